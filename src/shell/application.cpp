@@ -1,0 +1,44 @@
+#include "shell/application.h"
+
+#include "shell/modules.h"
+
+namespace kv {
+
+Application::Application(SystemServices& services) : services_(services), desktop_(services) {
+  desktop_.on_handler_error = [this](const std::string& text) {
+    desktop_.MessageBox(text, mb::kOk, "Ошибка!");
+  };
+}
+
+Application::~Application() = default;
+
+void Application::Run(EventSource& source) {
+  Form& main = desktop_.Load(KolventaForm(), [this](Form& f) { return CreateKolventa(*this, f); });
+  desktop_.Show(main);
+  desktop_.Run(source);
+}
+
+Form* Application::Show(std::string_view form_name) {
+  if (Form* open = desktop_.FindForm(form_name)) {
+    desktop_.Show(*open);
+    return open;
+  }
+  const WindowModule* m = FindWindowModule(form_name);
+  if (!m) return nullptr;
+  Form& f = desktop_.Load(m->definition(), [this, m](Form& form) { return m->create(*this, form); });
+  if (!f.loaded()) return nullptr;  // its Load closed it again
+  desktop_.Show(f);
+  return &f;
+}
+
+void Application::HandOver(const std::string& program) {
+  std::string why;
+  if (services_.HandOver(program, why)) {
+    handed_over_ = program;
+    desktop_.Quit();
+    return;
+  }
+  desktop_.MessageBox(why, mb::kOk, "Ошибка!");
+}
+
+}  // namespace kv

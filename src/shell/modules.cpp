@@ -1,0 +1,23 @@
+#include "shell/modules.h"
+
+#include <array>
+
+namespace kv {
+
+namespace {
+const std::array kModules{
+    WindowModule{"Z_O_I_M", &ZoimForm, &CreateZoim},
+};
+}  // namespace
+
+std::span<const WindowModule> WindowModules() {
+  return kModules;
+}
+
+const WindowModule* FindWindowModule(std::string_view form) {
+  for (const auto& m : kModules)
+    if (m.form == form) return &m;
+  return nullptr;
+}
+
+}  // namespace kv

@@ -1,0 +1,36 @@
+// The windows of the program, by form name.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "toolkit/form.h"
+
+namespace kv {
+
+class Application;
+
+struct WindowModule {
+  std::string_view form;
+  const FormDef& (*definition)();
+  std::unique_ptr<FormHandler> (*create)(Application& app, Form& form);
+};
+
+std::span<const WindowModule> WindowModules();
+const WindowModule* FindWindowModule(std::string_view form);
+
+// The main window.
+const FormDef& KolventaForm();
+std::unique_ptr<FormHandler> CreateKolventa(Application& app, Form& form);
+
+// One pair per window module: its form table and its handlers.
+#define KV_DECLARE_WINDOW(Id) \
+  const FormDef& Id##Form();  \
+  std::unique_ptr<FormHandler> Create##Id(Application& app, Form& form);
+
+KV_DECLARE_WINDOW(Zoim)
+
+#undef KV_DECLARE_WINDOW
+
+}  // namespace kv

@@ -1,0 +1,330 @@
+#include "shell/numbers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <system_error>
+
+namespace kv {
+
+namespace {
+
+__extension__ typedef __int128 Int128;
+
+constexpr int64_t kScale = 10000;
+
+[[noreturn]] void ThrowOverflow() {
+  throw RunError(err::kOverflow);
+}
+
+Fixed4 FromWide(Int128 v) {
+  if (v > std::numeric_limits<int64_t>::max() || v < std::numeric_limits<int64_t>::min()) ThrowOverflow();
+  return Fixed4::FromRaw(static_cast<int64_t>(v));
+}
+
+// n / d rounded to the nearest integer, ties to the even one; d != 0.
+Int128 DivideRoundEven(Int128 n, Int128 d) {
+  Int128 q = n / d;
+  Int128 r = n % d;
+  if (r != 0) {
+    Int128 twice = 2 * (r < 0 ? -r : r);
+    Int128 abs_d = d < 0 ? -d : d;
+    if (twice > abs_d || (twice == abs_d && q % 2 != 0)) q += ((n < 0) != (d < 0)) ? -1 : 1;
+  }
+  return q;
+}
+
+// ---- Reading ----
+
+bool IsIgnored(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Walks a field's text, stepping over the characters that are ignored anywhere.
+class TextCursor {
+ public:
+  explicit TextCursor(std::string_view text) : text_(text) {}
+  // The next significant character, upper-cased (ASCII letters only); -1 at the end.
+  int Peek() {
+    while (pos_ < text_.size() && IsIgnored(text_[pos_])) ++pos_;
+    if (pos_ >= text_.size()) return -1;
+    unsigned char c = static_cast<unsigned char>(text_[pos_]);
+    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+    return c;
+  }
+  void Advance() { ++pos_; }
+
+ private:
+  std::string_view text_;
+  size_t pos_ = 0;
+};
+
+bool IsDigit(int c) {
+  return c >= '0' && c <= '9';
+}
+
+int DigitValue(int c, int base) {
+  int v = -1;
+  if (c >= '0' && c <= '9') v = c - '0';
+  if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+  return v < base ? v : -1;
+}
+
+// "&H..." hexadecimal, "&O..." or "&..." octal: an unsigned whole number.
+double ReadBased(TextCursor& cur) {
+  int base = 8;
+  if (cur.Peek() == 'H') {
+    base = 16;
+    cur.Advance();
+  } else if (cur.Peek() == 'O') {
+    cur.Advance();
+  }
+  uint64_t value = 0;
+  for (int v; (v = DigitValue(cur.Peek(), base)) >= 0; cur.Advance()) {
+    if (value >
+        (std::numeric_limits<uint64_t>::max() - static_cast<uint64_t>(v)) / static_cast<uint64_t>(base))
+      ThrowOverflow();
+    value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(v);
+  }
+  return static_cast<double>(value);
+}
+
+double ReadDecimal(TextCursor& cur) {
+  bool negative = false;
+  if (cur.Peek() == '+' || cur.Peek() == '-') {
+    negative = cur.Peek() == '-';
+    cur.Advance();
+  }
+  std::string digits;  // integer and fraction digits together
+  int64_t int_digits = 0;
+  for (; IsDigit(cur.Peek()); cur.Advance(), ++int_digits) digits.push_back(static_cast<char>(cur.Peek()));
+  if (cur.Peek() == '.') {
+    cur.Advance();
+    for (; IsDigit(cur.Peek()); cur.Advance()) digits.push_back(static_cast<char>(cur.Peek()));
+  }
+  if (digits.empty()) return 0.0;
+
+  int64_t exponent = 0;
+  if (cur.Peek() == 'E' || cur.Peek() == 'D') {
+    cur.Advance();
+    bool exp_negative = false;
+    if (cur.Peek() == '+' || cur.Peek() == '-') {
+      exp_negative = cur.Peek() == '-';
+      cur.Advance();
+    }
+    // Saturates far beyond any double's range so that long exponents cannot wrap.
+    for (; IsDigit(cur.Peek()); cur.Advance())
+      exponent = std::min<int64_t>(exponent * 10 + (cur.Peek() - '0'), 1000000);
+    if (exp_negative) exponent = -exponent;
+  }
+
+  size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return 0.0;
+  size_t last = digits.find_last_not_of('0');
+  // Decimal exponent of the first significant digit.
+  int64_t lead_exp = int_digits - static_cast<int64_t>(first) - 1 + exponent;
+  if (lead_exp > 400) ThrowOverflow();
+  if (lead_exp < -400) return 0.0;
+
+  std::string canonical;
+  canonical.reserve(last - first + 16);
+  canonical.push_back(digits[first]);
+  if (last > first) {
+    canonical.push_back('.');
+    canonical.append(digits, first + 1, last - first);
+  }
+  canonical.push_back('e');
+  canonical += std::to_string(lead_exp);
+
+  double value = 0.0;
+  auto [ptr, ec] = std::from_chars(canonical.data(), canonical.data() + canonical.size(), value);
+  (void)ptr;
+  if (ec == std::errc::result_out_of_range) {
+    if (lead_exp >= 0) ThrowOverflow();
+    return 0.0;
+  }
+  return negative ? -value : value;
+}
+
+// ---- Writing ----
+
+// The value rounded to `digits` significant digits, half up on its exact decimal expansion, without
+// trailing zeros; plain notation where it fits, else one digit, the point, `letter` and the exponent.
+std::string DecimalText(double x, int digits, char letter) {
+  if (!std::isfinite(x)) ThrowOverflow();
+  if (x == 0.0) return "0";
+
+  // 780 places after the point hold the exact expansion of every double (at most 767 significant digits).
+  constexpr int kExactPlaces = 780;
+  char buf[kExactPlaces + 16];
+  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, kExactPlaces);
+  // buf: d.ddd...e[+-]xxx
+  std::string all;
+  all.push_back(buf[0]);
+  const char* p = buf + 2;
+  for (; p < res.ptr && *p != 'e'; ++p) all.push_back(*p);
+  int exp10 = 0;
+  ++p;  // 'e'
+  if (*p == '+') ++p;
+  std::from_chars(p, res.ptr, exp10);
+
+  std::string sig = all.substr(0, static_cast<size_t>(digits));
+  if (all[static_cast<size_t>(digits)] >= '5') {
+    int i = digits - 1;
+    for (; i >= 0 && sig[static_cast<size_t>(i)] == '9'; --i) sig[static_cast<size_t>(i)] = '0';
+    if (i >= 0) {
+      ++sig[static_cast<size_t>(i)];
+    } else {
+      sig.insert(sig.begin(), '1');
+      sig.pop_back();
+      ++exp10;
+    }
+  }
+  sig.erase(sig.find_last_not_of('0') + 1);
+  const int len = static_cast<int>(sig.size());
+  const int last_pos = exp10 - (len - 1);  // decimal position of the last digit
+
+  std::string out = x < 0 ? "-" : "";
+  if (exp10 + 1 > digits || -last_pos > digits) {
+    out.push_back(sig[0]);
+    if (len > 1) {
+      out.push_back('.');
+      out.append(sig, 1);
+    }
+    out.push_back(letter);
+    out.push_back(exp10 < 0 ? '-' : '+');
+    std::string e = std::to_string(std::abs(exp10));
+    if (e.size() < 2) e.insert(e.begin(), '0');
+    out += e;
+  } else if (exp10 >= 0) {
+    std::string int_part = sig.substr(0, std::min(len, exp10 + 1));
+    int_part.append(static_cast<size_t>(std::max(0, exp10 + 1 - len)), '0');
+    out += int_part;
+    if (len > exp10 + 1) {
+      out.push_back('.');
+      out.append(sig, static_cast<size_t>(exp10 + 1));
+    }
+  } else {
+    out.push_back('.');
+    out.append(static_cast<size_t>(-exp10 - 1), '0');
+    out += sig;
+  }
+  return out;
+}
+
+}  // namespace
+
+RunError::RunError(int code) : std::runtime_error(TextOf(code)), code_(code) {}
+
+std::string RunError::TextOf(int code) {
+  switch (code) {
+    case err::kIllegalFunctionCall:
+      return "Illegal function call";
+    case err::kOverflow:
+      return "Overflow";
+    case err::kDivisionByZero:
+      return "Division by zero";
+    case err::kDeviceTimeout:
+      return "Device timeout";
+    case err::kDeviceFault:
+      return "Device fault";
+    case err::kOutOfPaper:
+      return "Out of paper";
+    case err::kDeviceUnavailable:
+      return "Device unavailable";
+    default:
+      return "Application-defined or object-defined error";
+  }
+}
+
+double ReadNumber(std::string_view text) {
+  TextCursor cur(text);
+  if (cur.Peek() == '&') {
+    cur.Advance();
+    return ReadBased(cur);
+  }
+  return ReadDecimal(cur);
+}
+
+Fixed4 Fixed4::FromDouble(long double x) {
+  if (!std::isfinite(x)) ThrowOverflow();
+  const long double y = x * 10000.0L;  // in extended precision, rounded once
+  if (!(std::fabs(y) < 0x1p64L)) ThrowOverflow();
+  // Below 2^64 the fraction y - floor(y) is exact, so the tie test is exact too.
+  long double whole = std::floor(y);
+  const long double frac = y - whole;
+  if (frac > 0.5L || (frac == 0.5L && std::fmod(whole, 2.0L) != 0.0L)) whole += 1.0L;
+  if (whole < -0x1p63L || whole >= 0x1p63L) ThrowOverflow();
+  return FromRaw(static_cast<int64_t>(whole));
+}
+
+Fixed4 Fixed4::FromInt(int64_t n) {
+  if (n > std::numeric_limits<int64_t>::max() / kScale || n < std::numeric_limits<int64_t>::min() / kScale)
+    ThrowOverflow();
+  return FromRaw(n * kScale);
+}
+
+Fixed4 operator+(Fixed4 a, Fixed4 b) {
+  int64_t r;
+  if (__builtin_add_overflow(a.raw_, b.raw_, &r)) ThrowOverflow();
+  return Fixed4::FromRaw(r);
+}
+
+Fixed4 operator-(Fixed4 a, Fixed4 b) {
+  int64_t r;
+  if (__builtin_sub_overflow(a.raw_, b.raw_, &r)) ThrowOverflow();
+  return Fixed4::FromRaw(r);
+}
+
+Fixed4 Fixed4::operator-() const {
+  if (raw_ == std::numeric_limits<int64_t>::min()) ThrowOverflow();
+  return FromRaw(-raw_);
+}
+
+Fixed4 operator*(Fixed4 a, Fixed4 b) {
+  return FromWide(DivideRoundEven(static_cast<Int128>(a.raw_) * b.raw_, kScale));
+}
+
+Fixed4 operator/(Fixed4 a, Fixed4 b) {
+  if (b.raw_ == 0) throw RunError(a.raw_ == 0 ? err::kOverflow : err::kDivisionByZero);
+  return FromWide(DivideRoundEven(static_cast<Int128>(a.raw_) * kScale, b.raw_));
+}
+
+std::string Fixed4Text(Fixed4 x) {
+  const int64_t raw = x.raw();
+  if (raw == 0) return "0";
+  // Magnitude in unsigned arithmetic so that the most negative value has one too.
+  const uint64_t mag = raw < 0 ? 0 - static_cast<uint64_t>(raw) : static_cast<uint64_t>(raw);
+  std::string out = raw < 0 ? "-" : "";
+  const uint64_t whole = mag / kScale;
+  uint64_t frac = mag % kScale;
+  if (whole != 0) out += std::to_string(whole);
+  if (frac != 0) {
+    std::string f = std::to_string(frac + kScale).substr(1);  // four digits with leading zeros
+    f.erase(f.find_last_not_of('0') + 1);
+    out += '.';
+    out += f;
+  }
+  return out;
+}
+
+std::string Fixed4Text(long double x) {
+  return Fixed4Text(Fixed4::FromDouble(x));
+}
+
+std::string NumberText(double x) {
+  return DecimalText(x, 15, 'D');
+}
+
+std::string SingleText(float x) {
+  return DecimalText(static_cast<double>(x), 7, 'E');
+}
+
+std::string WithLeadingBlank(const std::string& text) {
+  if (!text.empty() && text[0] == '-') return text;
+  return " " + text;
+}
+
+}  // namespace kv

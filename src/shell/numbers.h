@@ -1,0 +1,85 @@
+// Numbers as the windows read and show them: ReadNumber, the four-decimal Fixed4 type and the two result
+// texts, and the run-time errors the windows raise or trap.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace kv {
+
+// Run-time error codes and their standard texts.
+namespace err {
+inline constexpr int kIllegalFunctionCall = 5;
+inline constexpr int kOverflow = 6;
+inline constexpr int kDivisionByZero = 11;
+inline constexpr int kDeviceTimeout = 24;
+inline constexpr int kDeviceFault = 25;
+inline constexpr int kOutOfPaper = 27;
+inline constexpr int kDeviceUnavailable = 68;
+}  // namespace err
+
+// The one error type of the program: a code and its standard text.
+class RunError : public std::runtime_error {
+ public:
+  explicit RunError(int code);
+  int code() const { return code_; }
+  static std::string TextOf(int code);
+
+ private:
+  int code_;
+};
+
+// The double a field's text denotes (blanks ignored, optional sign, digits, point, E or D exponent;
+// "&H"/"&O"/"&" prefixed whole numbers in hexadecimal or octal). No digits give 0.
+// A zero result is always +0. Values too small for a double read as 0; values too large throw
+// RunError(kOverflow). The ampersand forms are unsigned whole numbers 0 to 2^64 - 1 (larger: kOverflow);
+// a sign before the ampersand reads as 0.
+double ReadNumber(std::string_view text);
+
+// A quantity times 10000 in a signed 64-bit integer: four exact decimals.
+class Fixed4 {
+ public:
+  constexpr Fixed4() = default;
+  static constexpr Fixed4 FromRaw(int64_t raw) {
+    Fixed4 f;
+    f.raw_ = raw;
+    return f;
+  }
+  // x times 10000 rounded to nearest, ties to even; RunError(kOverflow) outside the range.
+  static Fixed4 FromDouble(long double x);
+  // A whole number n (n times 10000 exactly); RunError(kOverflow) outside the range.
+  static Fixed4 FromInt(int64_t n);
+  constexpr int64_t raw() const { return raw_; }
+  long double ToLongDouble() const { return static_cast<long double>(raw_) / 10000.0L; }
+  double ToDouble() const { return static_cast<double>(ToLongDouble()); }
+
+  // Exact; RunError(kOverflow) when the result leaves the range.
+  friend Fixed4 operator+(Fixed4 a, Fixed4 b);
+  friend Fixed4 operator-(Fixed4 a, Fixed4 b);
+  Fixed4 operator-() const;
+  // The exact 128-bit product of the scaled integers divided by 10000, rounded half to even.
+  friend Fixed4 operator*(Fixed4 a, Fixed4 b);
+  // a / b rounded to four decimals (half to even); RunError(kDivisionByZero) for b = 0 (kOverflow for 0 / 0,
+  // the invalid operation), RunError(kOverflow) when out of range. Calculations that divide in floating
+  // point go through ToLongDouble and FromDouble instead.
+  friend Fixed4 operator/(Fixed4 a, Fixed4 b);
+  constexpr auto operator<=>(const Fixed4&) const = default;
+
+ private:
+  int64_t raw_ = 0;
+};
+
+// Result texts. Both give no leading blank (what a field shows); WithLeadingBlank adds it for texts that
+// do not start with "-" (report lines keep it).
+std::string Fixed4Text(Fixed4 x);
+std::string Fixed4Text(long double x);  // converts through Fixed4::FromDouble (may throw kOverflow)
+// 15 significant digits, "D" exponent where plain notation would not do. Infinities and NaN have no text:
+// RunError(kOverflow).
+std::string NumberText(double x);
+// The same for a single-precision value: 7 digits and "E" (also kOverflow for infinities and NaN).
+std::string SingleText(float x);
+std::string WithLeadingBlank(const std::string& text);
+
+}  // namespace kv

@@ -1,0 +1,80 @@
+#include "shell/window.h"
+
+#include "toolkit/desktop.h"
+
+namespace kv {
+
+std::string JoinLines(std::initializer_list<std::string_view> lines) {
+  std::string out;
+  bool first = true;
+  for (std::string_view l : lines) {
+    if (!first) out += '\r';
+    out += l;
+    first = false;
+  }
+  return out;
+}
+
+int Window::MsgBox(const std::string& text, int type, const std::string& title) const {
+  return app_.desktop().MessageBox(text, type, title);
+}
+
+void Window::Bell() const {
+  app_.desktop().Bell();
+}
+
+void Window::ShowHelp(std::initializer_list<std::string_view> lines, std::string_view title) const {
+  MsgBox(JoinLines(lines), mb::kOk, std::string(title));
+}
+
+void Window::FocusNextWithWrap(int index, int count, std::string_view name) const {
+  int next = index + 1 >= count ? 0 : index + 1;
+  if (Control* c = form_.Find(name, next)) c->SetFocus();
+}
+
+void Window::FocusNextEnabled(int index, int count, std::string_view name) const {
+  for (int step = 1; step < count; ++step) {
+    Control* c = form_.Find(name, (index + step) % count);
+    if (c && c->Enabled()) {
+      c->SetFocus();
+      return;
+    }
+  }
+}
+
+void Window::SetInputRole(Control& field, bool input) {
+  field.SetEnabled(input);
+  field.SetBackColor(input ? kColorInput : kColorResult);
+}
+
+void Window::ReportError(const RunError& e) const {
+  MsgBox(e.what(), mb::kOk, "Ошибка!");
+}
+
+bool Window::ShowFixed4(Control& field, long double x) const {
+  std::string text;
+  try {
+    text = Fixed4Text(x);
+  } catch (const RunError& e) {
+    field.SetText("");
+    ReportError(e);
+    return false;
+  }
+  field.SetText(text);
+  return true;
+}
+
+bool Window::ShowNumber(Control& field, double x) const {
+  std::string text;
+  try {
+    text = NumberText(x);
+  } catch (const RunError& e) {
+    field.SetText("");
+    ReportError(e);
+    return false;
+  }
+  field.SetText(text);
+  return true;
+}
+
+}  // namespace kv

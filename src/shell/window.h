@@ -1,0 +1,68 @@
+// The shared behaviour of the calculator and table windows: access to the controls by name and index,
+// the Enter rules, the field colours, help boxes, and showing results without ever showing a wrong one.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "shell/application.h"
+#include "shell/numbers.h"
+#include "toolkit/form.h"
+
+namespace kv {
+
+// Field backgrounds.
+inline constexpr int kColorInput = 3;   // an input in use
+inline constexpr int kColorBad = 12;    // an unacceptable input
+inline constexpr int kColorResult = 7;  // a result of the current option (disabled)
+
+class Window : public FormHandler {
+ public:
+  Window(Application& app, Form& form) : app_(app), form_(form) {}
+
+ protected:
+  Application& app() const { return app_; }
+  Form& form() const { return form_; }
+  Control& Ctl(std::string_view name, int index = -1) const { return form_.Get(name, index); }
+  Control& Text1(int i) const { return form_.Get("Text1", i); }
+  Control& Label1(int i) const { return form_.Get("Label1", i); }
+  Control& Option1(int i) const { return form_.Get("Option1", i); }
+  static bool Is(const Control& c, std::string_view name) { return c.name() == name; }
+
+  bool Closed() const { return !form_.loaded(); }
+  void Close() { form_.Unload(); }
+  int MsgBox(const std::string& text, int type, const std::string& title) const;
+  void Bell() const;
+  // A help box: the lines joined by carriage returns, one "OK" button.
+  void ShowHelp(std::initializer_list<std::string_view> lines, std::string_view title) const;
+
+  // Enter in field `index` of `count` fields named `name`:
+  // next-with-wrap (and next-modulo): field index + 1, field 0 after the last;
+  void FocusNextWithWrap(int index, int count, std::string_view name = "Text1") const;
+  void FocusNextModulo(int index, int count, std::string_view name = "Text1") const {
+    FocusNextWithWrap(index, count, name);
+  }
+  // next-enabled: the first enabled field after index, taken modulo count; the focus stays if none.
+  void FocusNextEnabled(int index, int count, std::string_view name = "Text1") const;
+
+  // Makes a field an input (enabled, cyan) or a result (disabled, grey).
+  static void SetInputRole(Control& field, bool input);
+
+  // Writes a result as four exact decimals. When it is beyond the range the error is shown, the field
+  // is emptied and false returned.
+  bool ShowFixed4(Control& field, long double x) const;
+  // The same with up to 15 significant digits.
+  bool ShowNumber(Control& field, double x) const;
+  // A message box with the error's text.
+  void ReportError(const RunError& e) const;
+
+ private:
+  Application& app_;
+  Form& form_;
+};
+
+// Joins lines with carriage returns, as message boxes take them.
+std::string JoinLines(std::initializer_list<std::string_view> lines);
+
+}  // namespace kv

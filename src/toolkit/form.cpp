@@ -1,0 +1,341 @@
+#include "toolkit/form.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "toolkit/desktop.h"
+#include "toolkit/keys.h"
+
+namespace kv {
+
+namespace {
+int Length(const std::string& s) {
+  return static_cast<int>(FromUtf8(s).size());
+}
+}  // namespace
+
+// ---- Control ----
+
+Control::Control(Form& form, const ControlDef& def)
+    : form_(&form),
+      kind_(def.kind),
+      name_(def.name),
+      index_(def.index),
+      parent_name_(def.parent),
+      tab_(def.tab),
+      top_(def.top),
+      left_(def.left),
+      height_(def.height),
+      width_(def.width),
+      text_(def.text),
+      back_(def.back),
+      fore_(def.fore),
+      enabled_(def.enabled),
+      visible_(def.visible),
+      value_(def.value),
+      align_(def.align),
+      border_(def.border),
+      tab_stop_(def.tab_stop) {
+  sel_start_ = Length(text_);
+}
+
+void Control::SetGeometry(int top, int left, int height, int width) {
+  top_ = top;
+  left_ = left;
+  height_ = height;
+  width_ = width;
+}
+
+int Control::ScreenRow() const {
+  if (parent_) return parent_->ScreenRow() + 1 + top_;
+  return form_->ClientRow() + top_;
+}
+
+int Control::ScreenCol() const {
+  if (parent_) return parent_->ScreenCol() + 1 + left_;
+  return form_->ClientCol() + left_;
+}
+
+bool Control::Contains(int row, int col) const {
+  int r = ScreenRow(), c = ScreenCol();
+  return row >= r && row < r + height_ && col >= c && col < c + width_;
+}
+
+void Control::SetText(const std::string& text) {
+  bool changed = text != text_;
+  text_ = text;
+  if (kind_ == Kind::kTextBox) {
+    sel_start_ = Length(text_);
+    KeepCaretVisible();
+    // Change is raised at once, inside the running handler, when the text really changes.
+    if (changed) form_->desktop().RaiseChange(*this);
+  }
+}
+
+void Control::SetEnabled(bool on) {
+  enabled_ = on;
+}
+
+void Control::SetVisible(bool on) {
+  visible_ = on;
+}
+
+void Control::SetValue(bool on) {
+  if (kind_ != Kind::kOption) {
+    value_ = on;
+    return;
+  }
+  if (!on) {
+    value_ = false;
+    return;
+  }
+  bool was = value_;
+  for (auto& other : form_->controls_) {
+    if (other.get() != this && other->kind_ == Kind::kOption && other->parent_ == parent_)
+      other->value_ = false;
+  }
+  value_ = true;
+  if (!was) form_->desktop().RaiseClick(*this);
+}
+
+void Control::AddItem(const std::string& item) {
+  items_.push_back(item);
+}
+
+void Control::RemoveItem(int i) {
+  if (i < 0 || i >= ListCount()) return;
+  items_.erase(items_.begin() + i);
+  if (list_index_ >= ListCount()) list_index_ = ListCount() - 1;
+  SetTopItem(top_item_);
+}
+
+void Control::Clear() {
+  items_.clear();
+  list_index_ = -1;
+  top_item_ = 0;
+}
+
+void Control::SetListIndex(int i) {
+  if (i < -1 || i >= ListCount()) return;
+  if (i == list_index_) return;
+  list_index_ = i;
+  if (i >= 0) {
+    int rows = std::max(1, height_);
+    if (i < top_item_) top_item_ = i;
+    if (i >= top_item_ + rows) top_item_ = i - rows + 1;
+  }
+  form_->desktop().RaiseClick(*this);
+}
+
+void Control::SetTopItem(int i) {
+  int rows = std::max(1, height_);
+  int max_top = std::max(0, ListCount() - rows);
+  top_item_ = std::clamp(i, 0, max_top);
+}
+
+void Control::SetSelStart(int pos) {
+  sel_start_ = std::clamp(pos, 0, Length(text_));
+  KeepCaretVisible();
+}
+
+void Control::KeepCaretVisible() {
+  int w = std::max(1, width_);
+  if (sel_start_ < scroll_) scroll_ = sel_start_;
+  if (sel_start_ > scroll_ + w - 1) scroll_ = sel_start_ - w + 1;
+  scroll_ = std::max(0, scroll_);
+}
+
+void Control::SetFocus() {
+  form_->desktop().SetFocus(*this);
+}
+
+bool Control::HasFocus() const {
+  return form_->desktop().FocusedControl() == this;
+}
+
+bool Control::IsEffectivelyEnabled() const {
+  for (const Control* c = this; c; c = c->parent_)
+    if (!c->enabled_) return false;
+  return true;
+}
+
+bool Control::IsEffectivelyVisible() const {
+  for (const Control* c = this; c; c = c->parent_)
+    if (!c->visible_) return false;
+  return true;
+}
+
+bool Control::CanFocus() const {
+  if (kind_ == Kind::kLabel || kind_ == Kind::kFrame) return false;
+  return IsEffectivelyEnabled() && IsEffectivelyVisible();
+}
+
+bool Control::TypeChar(char32_t ch) {
+  if (kind_ != Kind::kTextBox) return false;
+  std::u32string t = FromUtf8(text_);
+  sel_start_ = std::clamp(sel_start_, 0, static_cast<int>(t.size()));
+  if (ch == 8) {
+    if (sel_start_ == 0) return false;
+    t.erase(sel_start_ - 1, 1);
+    --sel_start_;
+  } else if (ch >= 32) {
+    t.insert(t.begin() + sel_start_, ch);
+    ++sel_start_;
+  } else {
+    return false;
+  }
+  text_ = ToUtf8(t);
+  KeepCaretVisible();
+  return true;
+}
+
+bool Control::EditKey(int code) {
+  if (kind_ != Kind::kTextBox) return false;
+  std::u32string t = FromUtf8(text_);
+  int n = static_cast<int>(t.size());
+  sel_start_ = std::clamp(sel_start_, 0, n);
+  bool changed = false;
+  switch (code) {
+    case key::kDelete:
+      if (sel_start_ < n) {
+        t.erase(sel_start_, 1);
+        text_ = ToUtf8(t);
+        changed = true;
+      }
+      break;
+    case key::kHome:
+      sel_start_ = 0;
+      break;
+    case key::kEnd:
+      sel_start_ = n;
+      break;
+    case key::kLeft:
+      if (sel_start_ > 0) --sel_start_;
+      break;
+    case key::kRight:
+      if (sel_start_ < n) ++sel_start_;
+      break;
+    default:
+      break;
+  }
+  KeepCaretVisible();
+  return changed;
+}
+
+// ---- MenuItem ----
+
+char32_t MenuItem::AccessKey() const {
+  std::u32string c = FromUtf8(caption);
+  for (size_t i = 0; i + 1 < c.size(); ++i)
+    if (c[i] == U'&') return UpperLetter(c[i + 1]);
+  return 0;
+}
+
+std::string MenuItem::Shown() const {
+  std::string out;
+  for (char ch : caption)
+    if (ch != '&') out.push_back(ch);
+  return out;
+}
+
+// ---- Form ----
+
+Form::Form(Desktop& desktop, const FormDef& def)
+    : normal_top(def.top),
+      normal_left(def.left),
+      normal_height(def.height),
+      normal_width(def.width),
+      state(def.state == 2 ? WindowState::kMaximized : WindowState::kNormal),
+      desktop_(&desktop),
+      name_(def.name),
+      title_(def.title),
+      border_(def.border),
+      back_(def.back),
+      fore_(def.fore) {
+  // The menu tree first: the drop-down items follow their title.
+  for (const MenuDef& m : def.menu) {
+    MenuItem item{std::string(m.name), m.index, std::string(m.caption), {}};
+    if (m.parent.empty()) {
+      menu_.push_back(item);
+    } else {
+      for (auto& title : menu_)
+        if (title.name == m.parent) title.children.push_back(item);
+    }
+  }
+  for (const ControlDef& d : def.controls) {
+    controls_.push_back(std::make_unique<Control>(*this, d));
+    Control* c = controls_.back().get();
+    by_name_[{c->name_, c->index_}] = c;
+  }
+  for (auto& c : controls_) {
+    if (c->parent_name_.empty()) continue;
+    std::string pname = c->parent_name_;
+    int pindex = -1;
+    if (auto open = pname.find('('); open != std::string::npos) {
+      pindex = std::stoi(pname.substr(open + 1));
+      pname = pname.substr(0, open);
+    }
+    c->parent_ = Find(pname, pindex);
+    if (!c->parent_) throw std::logic_error("form " + name_ + ": no container " + c->parent_name_);
+  }
+}
+
+int Form::top() const {
+  if (state == WindowState::kMaximized) return 0;
+  return normal_top;
+}
+int Form::left() const {
+  if (state == WindowState::kMaximized) return 0;
+  return normal_left;
+}
+int Form::height() const {
+  if (state == WindowState::kMaximized) return 25;
+  return normal_height;
+}
+int Form::width() const {
+  if (state == WindowState::kMaximized) return 80;
+  return normal_width;
+}
+
+Control* Form::Find(std::string_view name, int index) const {
+  auto it = by_name_.find(std::pair<std::string, int>(std::string(name), index));
+  return it == by_name_.end() ? nullptr : it->second;
+}
+
+Control& Form::Get(std::string_view name, int index) const {
+  Control* c = Find(name, index);
+  if (!c) throw std::out_of_range("form " + name_ + " has no control " + std::string(name));
+  return *c;
+}
+
+std::vector<Control*> Form::TabStops() const {
+  std::vector<Control*> stops;
+  for (const auto& c : controls_) {
+    if (!c->CanFocus() || !c->tab_stop_) continue;
+    if (c->kind_ == Kind::kOption) {
+      // An option group is one stop: its selected button, or its first when none is selected.
+      bool any_selected = false;
+      const Control* first = nullptr;
+      for (const auto& o : controls_) {
+        if (o->kind_ != Kind::kOption || o->parent_ != c->parent_ || !o->CanFocus()) continue;
+        if (o->value_) any_selected = true;
+        if (!first || o->tab_ < first->tab_) first = o.get();
+      }
+      if (any_selected ? !c->value_ : c.get() != first) continue;
+    }
+    stops.push_back(c.get());
+  }
+  std::stable_sort(stops.begin(), stops.end(), [](Control* a, Control* b) { return a->tab_ < b->tab_; });
+  return stops;
+}
+
+Control* Form::FirstFocusable() const {
+  auto stops = TabStops();
+  return stops.empty() ? nullptr : stops.front();
+}
+
+void Form::Unload() {
+  desktop_->Unload(*this);
+}
+
+}  // namespace kv

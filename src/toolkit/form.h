@@ -1,0 +1,254 @@
+// Forms and controls: the declarative tables windows are defined by, and the live objects built from them.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kv {
+
+class Desktop;
+class Form;
+
+enum class Kind { kLabel, kTextBox, kOption, kFrame, kButton, kList, kPicture };
+
+// One row of a window's control table. Geometry is in cells, relative to the parent's client area
+// (the form's, or a frame's inside its border). `index` is -1 for a control that is not in an array;
+// `parent` is empty for the form, else the frame as "Frame1" or "Frame1(0)".
+struct ControlDef {
+  int tab = 0;
+  Kind kind = Kind::kLabel;
+  std::string_view name;
+  int index = -1;
+  std::string_view parent;
+  int top = 0, left = 0, height = 1, width = 1;
+  std::string_view text;
+  int back = 7, fore = 0;
+  bool enabled = true;
+  bool visible = true;
+  bool value = false;    // option buttons: the selected one
+  int align = 0;         // labels: 0 left, 1 right, 2 centre
+  int border = 0;        // labels: 1 a single-line border
+  bool tab_stop = true;  // false: reached by the mouse and SetFocus only, never by Tab
+};
+
+// A menu item of a form's menu bar; `parent` empty for a title on the bar. An empty caption is a
+// separator.
+struct MenuDef {
+  std::string_view name;
+  int index = -1;
+  std::string_view parent;
+  std::string_view caption;
+};
+
+struct FormDef {
+  std::string_view name;
+  std::string_view title;
+  int top = 0, left = 0, height = 3, width = 10;
+  int back = 7, fore = 0;
+  int border = 1;  // 0 none (no title bar), others a framed window
+  int state = 0;   // 0 normal, 2 maximized
+  std::vector<ControlDef> controls;
+  std::vector<MenuDef> menu;
+};
+
+class Control;
+
+// The events of a form, each with the control it happens in. A window module overrides the ones it
+// handles.
+class FormHandler {
+ public:
+  virtual ~FormHandler() = default;
+  virtual void Load() {}
+  virtual void Unload() {}
+  virtual void Click(Control& c) {}
+  virtual void FormClick() {}
+  virtual void MenuClick(const std::string& name) {}
+  virtual void Change(Control& c) {}
+  virtual void GotFocus(Control& c) {}
+  virtual void LostFocus(Control& c) {}
+  virtual void KeyDown(Control& c, int code, int shift) {}
+  // Setting `ch` to 0 cancels the character.
+  virtual void KeyPress(Control& c, char32_t& ch) {}
+  virtual void KeyUp(Control& c, int code, int shift) {}
+  // Keys of a form that has no control taking the focus.
+  virtual void FormKeyDown(int code, int shift) {}
+  virtual void FormKeyUp(int code, int shift) {}
+};
+
+class Control {
+ public:
+  Control(Form& form, const ControlDef& def);
+
+  Form& form() const { return *form_; }
+  Kind kind() const { return kind_; }
+  const std::string& name() const { return name_; }
+  int index() const { return index_; }
+  Control* parent() const { return parent_; }
+  int tab() const { return tab_; }
+  // Geometry as the table gives it.
+  int top() const { return top_; }
+  int left() const { return left_; }
+  int height() const { return height_; }
+  int width() const { return width_; }
+  void SetGeometry(int top, int left, int height, int width);
+  // Screen position of the control's first cell.
+  int ScreenRow() const;
+  int ScreenCol() const;
+  bool Contains(int row, int col) const;
+
+  const std::string& Text() const { return text_; }
+  // Sets the text (or caption); raises Change at once for text boxes. The caret goes to the end.
+  void SetText(const std::string& text);
+  const std::string& Caption() const { return text_; }
+  void SetCaption(const std::string& text) { SetText(text); }
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  bool Visible() const { return visible_; }
+  void SetVisible(bool on);
+  int BackColor() const { return back_; }
+  void SetBackColor(int c) { back_ = c; }
+  int ForeColor() const { return fore_; }
+  void SetForeColor(int c) { fore_ = c; }
+  int align() const { return align_; }
+  int border() const { return border_; }
+  bool tab_stop() const { return tab_stop_; }
+
+  // Option buttons. Setting true selects it within its group and raises its Click.
+  bool Value() const { return value_; }
+  void SetValue(bool on);
+
+  // List boxes.
+  void AddItem(const std::string& item);
+  void RemoveItem(int i);
+  void Clear();
+  int ListCount() const { return static_cast<int>(items_.size()); }
+  const std::vector<std::string>& Items() const { return items_; }
+  const std::string& Item(int i) const { return items_.at(i); }
+  int ListIndex() const { return list_index_; }
+  // Selects an item (-1 none) and raises Click when it changes.
+  void SetListIndex(int i);
+  void Refresh() {}
+  int TopItem() const { return top_item_; }
+  void SetTopItem(int i);
+
+  // Text boxes: the caret, in characters from the start.
+  int SelStart() const { return sel_start_; }
+  void SetSelStart(int pos);
+  int ScrollOffset() const { return scroll_; }
+
+  void SetFocus();
+  bool HasFocus() const;
+  // Whether Tab, a click or SetFocus may give it the focus.
+  bool CanFocus() const;
+  bool IsEffectivelyEnabled() const;
+  bool IsEffectivelyVisible() const;
+
+  // Editing by the toolkit (text boxes): a character typed at the caret, Backspace, Delete, caret keys.
+  // Return whether the text changed.
+  bool TypeChar(char32_t ch);
+  bool EditKey(int code);
+  void KeepCaretVisible();
+
+ private:
+  friend class Form;
+  Form* form_;
+  Kind kind_;
+  std::string name_;
+  int index_;
+  Control* parent_ = nullptr;
+  std::string parent_name_;
+  int tab_;
+  int top_, left_, height_, width_;
+  std::string text_;
+  int back_, fore_;
+  bool enabled_, visible_, value_;
+  int align_, border_;
+  bool tab_stop_;
+  std::vector<std::string> items_;
+  int list_index_ = -1;
+  int top_item_ = 0;
+  int sel_start_ = 0;
+  int scroll_ = 0;
+};
+
+struct MenuItem {
+  std::string name;
+  int index = -1;
+  std::string caption;  // with "&" before the access key; empty: separator
+  std::vector<MenuItem> children;
+  bool IsSeparator() const { return caption.empty(); }
+  // The access key, upper case, or 0.
+  char32_t AccessKey() const;
+  // The caption without "&".
+  std::string Shown() const;
+};
+
+enum class WindowState { kNormal, kMinimized, kMaximized };
+
+class Form {
+ public:
+  Form(Desktop& desktop, const FormDef& def);
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  Desktop& desktop() const { return *desktop_; }
+  const std::string& name() const { return name_; }
+  const std::string& Caption() const { return title_; }
+  void SetCaption(const std::string& t) { title_ = t; }
+  int border() const { return border_; }
+  int BackColor() const { return back_; }
+  int ForeColor() const { return fore_; }
+  void SetBackColor(int c) { back_ = c; }
+
+  // Current geometry on the screen (depends on the window state).
+  int top() const;
+  int left() const;
+  int height() const;
+  int width() const;
+  // Geometry of the normal state; move and size change it.
+  int normal_top = 0, normal_left = 0, normal_height = 0, normal_width = 0;
+  WindowState state = WindowState::kNormal;
+  int minimized_slot = 0;  // set by the desktop when minimized
+  // Client area on the screen.
+  int ClientRow() const { return top() + (border_ ? 1 : 0) + (menu_.empty() ? 0 : 1); }
+  int ClientCol() const { return left() + (border_ ? 1 : 0); }
+
+  // The control `name` or `name(index)`; throws std::out_of_range when missing.
+  Control& Get(std::string_view name, int index = -1) const;
+  Control* Find(std::string_view name, int index = -1) const;
+  const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+  const std::vector<MenuItem>& menu() const { return menu_; }
+
+  Control* focus() const { return focus_; }
+  bool loaded() const { return loaded_; }
+  FormHandler* handler() const { return handler_.get(); }
+  void SetHandler(std::unique_ptr<FormHandler> h) { handler_ = std::move(h); }
+
+  // Focus order: the controls that can take the focus, by TabIndex; an option group counts once.
+  std::vector<Control*> TabStops() const;
+  Control* FirstFocusable() const;
+  // Unloads the form (its contents are lost).
+  void Unload();
+
+ private:
+  friend class Desktop;
+  friend class Control;
+  Desktop* desktop_;
+  std::string name_;
+  std::string title_;
+  int border_;
+  int back_, fore_;
+  std::vector<std::unique_ptr<Control>> controls_;
+  std::map<std::pair<std::string, int>, Control*, std::less<>> by_name_;
+  std::vector<MenuItem> menu_;
+  Control* focus_ = nullptr;
+  bool loaded_ = true;
+  bool shown_ = false;
+  std::unique_ptr<FormHandler> handler_;
+};
+
+}  // namespace kv

@@ -1,0 +1,443 @@
+#include "shell/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace kv {
+namespace {
+
+constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+
+// Runs f and returns the code of the RunError it throws, or -1 when it throws none.
+template <typename F>
+int ErrorCode(F f) {
+  try {
+    f();
+  } catch (const RunError& e) {
+    return e.code();
+  }
+  return -1;
+}
+
+Fixed4 R(int64_t raw) {
+  return Fixed4::FromRaw(raw);
+}
+
+// ---- RunError ----
+
+TEST(RunErrorTest, CodesCarryTheirStandardTexts) {
+  const struct {
+    int code;
+    const char* text;
+  } cases[] = {
+      {err::kIllegalFunctionCall, "Illegal function call"},
+      {err::kOverflow, "Overflow"},
+      {err::kDivisionByZero, "Division by zero"},
+      {err::kDeviceTimeout, "Device timeout"},
+      {err::kDeviceFault, "Device fault"},
+      {err::kOutOfPaper, "Out of paper"},
+      {err::kDeviceUnavailable, "Device unavailable"},
+      {0, "Application-defined or object-defined error"},
+      {99, "Application-defined or object-defined error"},
+  };
+  for (const auto& c : cases) {
+    RunError e(c.code);
+    EXPECT_EQ(e.code(), c.code);
+    EXPECT_STREQ(e.what(), c.text);
+    EXPECT_EQ(RunError::TextOf(c.code), c.text);
+  }
+}
+
+// ---- ReadNumber ----
+
+TEST(ReadNumberTest, DecimalTexts) {
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"1.5", 1.5},
+      {"2,5", 2},
+      {"1,5", 1},
+      {"1 2", 12},
+      {"2e3", 2000},
+      {"2E3", 2000},
+      {"2d3", 2000},
+      {"2D-3", 0.002},
+      {"1e+3", 1000},
+      {"-.5", -0.5},
+      {".5", 0.5},
+      {"+7", 7},
+      {"007", 7},
+      {"0.1", 0.1},
+      {"12\xD0\x92", 12},  // a Cyrillic letter ends the number
+      {"1e", 1},
+      {"1e+", 1},
+      {"1.2.3", 1.2},
+      {"1e5.5", 100000},
+      {"1e2e3", 100},
+      {" - 1 . 5 e 1 ", -15},
+      {"\t1\r\n2", 12},
+      {"5-3", 5},
+      {"12abc", 12},
+      {"1.7976931348623157e308", DBL_MAX},
+      {"4.9e-324", std::numeric_limits<double>::denorm_min()},
+      {"123456789012345678901234567890", 123456789012345678901234567890.0},
+      // Correctly rounded: an exact tie goes to even, anything beyond it goes up.
+      {"9007199254740993", 9007199254740992.0},
+      {"9007199254740993.0000000000000000001", 9007199254740994.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ReadNumber(c.text), c.value);
+  }
+}
+
+TEST(ReadNumberTest, NoDigitsOrZeroGivePositiveZero) {
+  for (const char* text : {"",       "   ",      "abc",     ".",       "+",
+                           "-",      "--5",      "e5",      ".e5",     "-0",
+                           "-0.000", "0e999999", "-1e-400", "-1e-330", "1e-999999999999999999999",
+                           "&",      "&H",       "&O",      "-&H1F",   "&HG",
+                           "&O8"}) {
+    SCOPED_TRACE(text);
+    double v = ReadNumber(text);
+    EXPECT_EQ(v, 0.0);
+    EXPECT_FALSE(std::signbit(v));
+  }
+}
+
+TEST(ReadNumberTest, LongMantissasAreScaledExactly) {
+  EXPECT_EQ(ReadNumber("0." + std::string(399, '0') + "1e400"), 1.0);
+  EXPECT_EQ(ReadNumber("1" + std::string(400, '0') + "e-400"), 1.0);
+  EXPECT_EQ(ReadNumber(std::string(5000, '0') + "25"), 25.0);
+}
+
+TEST(ReadNumberTest, BeyondTheDoubleRangeIsOverflow) {
+  for (const char* text : {"1e999", "1.8e308", "-1e309", "1.7976931348623159e308", "1e99999999999999999999",
+                           "&H10000000000000000"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ErrorCode([&] { ReadNumber(text); }), err::kOverflow);
+  }
+}
+
+TEST(ReadNumberTest, AmpersandFormsAreHexadecimalOrOctalWholeNumbers) {
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"&H1F", 31},
+      {"&h1f", 31},
+      {"& H 1 F", 31},
+      {"&H1F.5", 31},
+      {"&HFFz", 255},
+      {"&O17", 15},
+      {"&o17", 15},
+      {"&17", 15},
+      {"&18", 1},
+      {"&HFFFFFFFFFFFFFFFF", 18446744073709551615.0},
+      {"&1777777777777777777777", 18446744073709551615.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ReadNumber(c.text), c.value);
+  }
+}
+
+// ---- Fixed4 ----
+
+TEST(Fixed4Test, FromDoubleRoundsToNearestTiesToEven) {
+  const struct {
+    long double x;
+    int64_t raw;
+  } cases[] = {
+      {0, 0},
+      {-0.0L, 0},
+      {2.5L, 25000},
+      {-0.25L, -2500},
+      {1.0L / 3, 3333},
+      {2.0L / 3, 6667},
+      {-2.0L / 3, -6667},
+      {0.00004L, 0},
+      {-0.00004L, 0},
+      // Long double texts whose product by 10000 is exactly a half: ties go to the even neighbour.
+      {0.00005L, 0},
+      {0.00015L, 2},
+      {0.00025L, 2},
+      {-0.00005L, 0},
+      {-0.00015L, -2},
+      {-0.00025L, -2},
+      // The doubles nearest these texts lie off the half, and the extended product keeps that.
+      {0.00005, 1},  // 5.0000000000000002e-05
+      {0.00015, 1},  // 1.4999999999999999e-04
+      {0.00025, 3},  // 2.5000000000000001e-04
+      {922337203685477.0L, 9223372036854770000},
+      {922337203685477.5L, 9223372036854775000},
+      {-922337203685477.5L, -9223372036854775000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<double>(c.x));
+    EXPECT_EQ(Fixed4::FromDouble(c.x).raw(), c.raw);
+  }
+}
+
+TEST(Fixed4Test, FromDoubleOutsideTheRangeIsOverflow) {
+  for (long double x :
+       {922337203685477.625L, -922337203685477.625L, 922337203685478.0L, 1e15L, -1e300L, LDBL_MAX,
+        std::numeric_limits<long double>::infinity(), -std::numeric_limits<long double>::infinity(),
+        std::numeric_limits<long double>::quiet_NaN()}) {
+    SCOPED_TRACE(static_cast<double>(x));
+    EXPECT_EQ(ErrorCode([&] { Fixed4::FromDouble(x); }), err::kOverflow);
+  }
+}
+
+TEST(Fixed4Test, FromIntAndBackToFloatingPoint) {
+  EXPECT_EQ(Fixed4::FromInt(5).raw(), 50000);
+  EXPECT_EQ(Fixed4::FromInt(-922337203685477).raw(), -9223372036854770000);
+  EXPECT_EQ(Fixed4::FromInt(922337203685477).raw(), 9223372036854770000);
+  EXPECT_EQ(ErrorCode([] { Fixed4::FromInt(922337203685478); }), err::kOverflow);
+  EXPECT_EQ(ErrorCode([] { Fixed4::FromInt(-922337203685478); }), err::kOverflow);
+  EXPECT_EQ(R(25000).ToDouble(), 2.5);
+  EXPECT_EQ(R(-1).ToLongDouble(), -0.0001L);
+  EXPECT_EQ(R(kMin).ToLongDouble(), -922337203685477.5808L);
+}
+
+TEST(Fixed4Test, ComparesScaledIntegers) {
+  EXPECT_LT(Fixed4::FromInt(1), R(10001));
+  EXPECT_GT(R(1), Fixed4{});
+  EXPECT_LT(R(-1), Fixed4{});
+  EXPECT_EQ(Fixed4::FromDouble(1.00001L), Fixed4::FromInt(1));
+  EXPECT_NE(R(kMin), R(kMax));
+}
+
+TEST(Fixed4Test, AdditionAndSubtractionAreExactAndCheckOverflow) {
+  EXPECT_EQ((R(1) + R(2)).raw(), 3);
+  EXPECT_EQ((R(kMax) + R(kMin)).raw(), -1);
+  EXPECT_EQ((R(kMin) + R(kMax)).raw(), -1);
+  EXPECT_EQ((R(kMax) - R(kMax)).raw(), 0);
+  EXPECT_EQ((R(-1) - R(kMax)).raw(), kMin);
+  EXPECT_EQ((-R(kMax)).raw(), -kMax);
+  EXPECT_EQ((-R(-5)).raw(), 5);
+  EXPECT_EQ(ErrorCode([] { R(kMax) + R(1); }), err::kOverflow);
+  EXPECT_EQ(ErrorCode([] { R(kMin) + R(-1); }), err::kOverflow);
+  EXPECT_EQ(ErrorCode([] { R(kMin) - R(1); }), err::kOverflow);
+  EXPECT_EQ(ErrorCode([] { R(kMax) - R(-1); }), err::kOverflow);
+  EXPECT_EQ(ErrorCode([] { R(0) - R(kMin); }), err::kOverflow);
+  EXPECT_EQ(ErrorCode([] { -R(kMin); }), err::kOverflow);
+}
+
+TEST(Fixed4Test, ProductRoundsTheExactProductHalfToEven) {
+  const struct {
+    int64_t a, b, raw;
+  } cases[] = {
+      {25000, 25000, 62500},  // 2.5 * 2.5 = 6.25
+      {3333, 30000, 9999},
+      {250, 250, 6},  // .025 squared: .000625 becomes .0006
+      {71, 71, 1},    // .5041 ten-thousandths
+      {70, 70, 0},    // .49 ten-thousandths
+      {5000, 1, 0},   // exact halves of a ten-thousandth
+      {15000, 1, 2},
+      {25000, 1, 2},
+      {35000, 1, 4},
+      {5001, 1, 1},
+      {4999, 1, 0},
+      {-5000, 1, 0},
+      {-15000, 1, -2},
+      {1, -25000, -2},
+      {-5001, -1, 1},
+      {kMax, 10000, kMax},
+      {kMin, 10000, kMin},
+      {kMax, 5000, 4611686018427387904},  // (2^63 - 1) / 2, a half, to even
+      {kMax, -5000, -4611686018427387904},
+      {300000000000, 300000000000, 9000000000000000000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.a) + " * " + std::to_string(c.b));
+    EXPECT_EQ((R(c.a) * R(c.b)).raw(), c.raw);
+    EXPECT_EQ((R(c.b) * R(c.a)).raw(), c.raw);
+  }
+}
+
+TEST(Fixed4Test, ProductOutsideTheRangeIsOverflow) {
+  EXPECT_EQ(ErrorCode([] { Fixed4::FromInt(100000000) * Fixed4::FromInt(10000000); }), err::kOverflow);
+  EXPECT_EQ(ErrorCode([] { R(kMin) * R(-10000); }), err::kOverflow);
+  EXPECT_EQ(ErrorCode([] { R(kMax) * R(kMax); }), err::kOverflow);
+  EXPECT_EQ(ErrorCode([] { R(kMax) * R(10001); }), err::kOverflow);
+}
+
+TEST(Fixed4Test, QuotientRoundsHalfToEven) {
+  const struct {
+    int64_t a, b, raw;
+  } cases[] = {
+      {10000, 30000, 3333},                                                  // 1/3
+      {20000, 30000, 6667},                                                  // 2/3
+      {-20000, 30000, -6667}, {20000, -30000, -6667}, {10000, 80000, 1250},  // 1/8
+      {1, 20000, 0},                                                         // .0001 / 2: a half
+      {3, 20000, 2},          {5, 20000, 2},          {-3, 20000, -2},
+      {kMin, 10000, kMin},    {kMax, -10000, -kMax},  {0, 7, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.a) + " / " + std::to_string(c.b));
+    EXPECT_EQ((R(c.a) / R(c.b)).raw(), c.raw);
+  }
+}
+
+TEST(Fixed4Test, QuotientErrors) {
+  EXPECT_EQ(ErrorCode([] { R(10000) / R(0); }), err::kDivisionByZero);
+  EXPECT_EQ(ErrorCode([] { R(-1) / R(0); }), err::kDivisionByZero);
+  EXPECT_EQ(ErrorCode([] { R(0) / R(0); }), err::kOverflow);
+  EXPECT_EQ(ErrorCode([] { R(kMax) / R(1); }), err::kOverflow);
+  EXPECT_EQ(ErrorCode([] { R(kMin) / R(-10000); }), err::kOverflow);
+}
+
+// ---- Texts ----
+
+TEST(Fixed4TextTest, ScaledValues) {
+  const struct {
+    int64_t raw;
+    const char* text;
+  } cases[] = {
+      {0, "0"},
+      {25000, "2.5"},
+      {5000, ".5"},
+      {3333, ".3333"},
+      {6667, ".6667"},
+      {12340000, "1234"},
+      {-2500, "-.25"},
+      {1, ".0001"},
+      {-1, "-.0001"},
+      {10000, "1"},
+      {100000, "10"},
+      {10001, "1.0001"},
+      {12345678, "1234.5678"},
+      {-12345678, "-1234.5678"},
+      {999999999999990000, "99999999999999"},
+      {kMax, "922337203685477.5807"},
+      {kMin, "-922337203685477.5808"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.raw);
+    EXPECT_EQ(Fixed4Text(R(c.raw)), c.text);
+  }
+}
+
+TEST(Fixed4TextTest, FloatingPointValuesAreRoundedFirst) {
+  const struct {
+    long double x;
+    const char* text;
+  } cases[] = {
+      {2.5L, "2.5"},      {0.5L, ".5"},     {1.0L / 3, ".3333"}, {2.0L / 3, ".6667"},
+      {1234, "1234"},     {-0.25L, "-.25"}, {0.00004L, "0"},     {-0.00004L, "0"},
+      {0, "0"},           {-0.0L, "0"},     {0.40984L, ".4098"}, {53.13010235415598L, "53.1301"},
+      {0.00005, ".0001"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<double>(c.x));
+    EXPECT_EQ(Fixed4Text(c.x), c.text);
+  }
+  EXPECT_EQ(ErrorCode([] { Fixed4Text(1e15L); }), err::kOverflow);
+}
+
+TEST(NumberTextTest, FifteenDigitsPlainOrWithExponent) {
+  const struct {
+    double x;
+    const char* text;
+  } cases[] = {
+      {0, "0"},
+      {-0.0, "0"},
+      {1, "1"},
+      {-1, "-1"},
+      {2.5, "2.5"},
+      {0.5, ".5"},
+      {-0.5, "-.5"},
+      {0.1, ".1"},
+      {0.001, ".001"},
+      {100, "100"},
+      {-123.456, "-123.456"},
+      {1.0 / 3, ".333333333333333"},
+      {2.0 / 3, ".666666666666667"},
+      {0.1 + 0.2, ".3"},
+      {1e20, "1D+20"},
+      {-1e20, "-1D+20"},
+      {1.5e-16, "1.5D-16"},
+      {2.5e300, "2.5D+300"},
+      {1e100, "1D+100"},
+      {1e14, "100000000000000"},
+      {123456789012345.0, "123456789012345"},
+      {999999999999999.0, "999999999999999"},
+      {1e15, "1D+15"},
+      {1234567890123456.0, "1.23456789012346D+15"},
+      {999999999999999.5, "1D+15"},  // rounding carries into a sixteenth integer digit
+      {1e-15, ".000000000000001"},
+      {1.2e-14, ".000000000000012"},
+      {1.5e-15, "1.5D-15"},
+      {1.23e-14, "1.23D-14"},
+      {1e-16, "1D-16"},
+      {0.0000123, ".0000123"},
+      {0.0001234567890123456, "1.23456789012346D-04"},
+      {123456.789, "123456.789"},
+      {DBL_MAX, "1.79769313486232D+308"},
+      {std::numeric_limits<double>::denorm_min(), "4.94065645841247D-324"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(NumberText(c.x), c.text);
+  }
+}
+
+TEST(NumberTextTest, RoundsHalfUpOnTheExactDecimalExpansion) {
+  // Exact sixteenth digits of 5 round up, whatever the parity.
+  EXPECT_EQ(NumberText(1000000000000005.0), "1.00000000000001D+15");
+  EXPECT_EQ(NumberText(1000000000000025.0), "1.00000000000003D+15");
+  EXPECT_EQ(NumberText(-1000000000000005.0), "-1.00000000000001D+15");
+  // Exactly 5.099661697442884999986...: the sixteenth digit is 4, so it rounds down even though the
+  // nearest seventeen-digit text ends in 5.
+  EXPECT_EQ(NumberText(5.099661697442885), "5.09966169744288");
+}
+
+TEST(NumberTextTest, InfinityAndNaNAreOverflow) {
+  for (double x : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                   std::numeric_limits<double>::quiet_NaN()}) {
+    EXPECT_EQ(ErrorCode([&] { NumberText(x); }), err::kOverflow);
+  }
+  EXPECT_EQ(ErrorCode([] { SingleText(std::numeric_limits<float>::infinity()); }), err::kOverflow);
+}
+
+TEST(SingleTextTest, SevenDigitsAndE) {
+  const struct {
+    float x;
+    const char* text;
+  } cases[] = {
+      {0.0f, "0"},
+      {0.4f, ".4"},
+      {0.1f, ".1"},
+      {-2.5f, "-2.5"},
+      {1e10f, "1E+10"},
+      {1.0f / 3, ".3333333"},
+      {2.0f / 3, ".6666667"},
+      {1234567.0f, "1234567"},
+      {12345678.0f, "1.234568E+07"},
+      {10000005.0f, "1.000001E+07"},  // an exact half rounds up
+      {1e-7f, ".0000001"},
+      {1.5e-7f, "1.5E-07"},
+      {FLT_MAX, "3.402823E+38"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(SingleText(c.x), c.text);
+  }
+}
+
+TEST(WithLeadingBlankTest, OnlyTextsNotStartingWithMinus) {
+  EXPECT_EQ(WithLeadingBlank("2.5"), " 2.5");
+  EXPECT_EQ(WithLeadingBlank(".4016"), " .4016");
+  EXPECT_EQ(WithLeadingBlank("0"), " 0");
+  EXPECT_EQ(WithLeadingBlank("-.25"), "-.25");
+  EXPECT_EQ(WithLeadingBlank(NumberText(-1e20)), "-1D+20");
+}
+
+}  // namespace
+}  // namespace kv
