@@ -1,0 +1,114 @@
+// Ohm's law and power, typed as a user types it.
+#include "support/replay_harness.h"
+
+namespace kv::testing {
+namespace {
+
+const char* kOpen = "<A-Р> \"з\" ";  // Радиоэлементы -> Закон Ома и мощность
+
+struct ZoimCase {
+  const char* name;
+  const char* keys;  // after opening; the window opens on option "U,I"
+  std::string u, i, r, p;
+};
+
+class ZoimCases : public ::testing::TestWithParam<ZoimCase> {};
+
+TEST_P(ZoimCases, ComputesTheTwoWantedValues) {
+  const ZoimCase& c = GetParam();
+  Played run = Play(std::string(kOpen) + c.keys);
+  ASSERT_TRUE(run.IsOpen("Z_O_I_M"));
+  EXPECT_EQ(run.Text("Z_O_I_M", "Text1", 0), c.u);
+  EXPECT_EQ(run.Text("Z_O_I_M", "Text1", 1), c.i);
+  EXPECT_EQ(run.Text("Z_O_I_M", "Text1", 2), c.r);
+  EXPECT_EQ(run.Text("Z_O_I_M", "Text1", 3), c.p);
+  EXPECT_TRUE(run.Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ZoimCases,
+    ::testing::Values(ZoimCase{"UI", "<Enter> \"4\" <Enter> \"16\"", "8", "2", "4", "16"},
+                      ZoimCase{"UP", "<Right> <Right> <Enter> \".5\" <Enter> \"3\"", "1.5", ".5", "3", ".75"},
+                      // P is U times the unrounded I.
+                      ZoimCase{"IP", "<Right> <Right> <Right> <Right> <Enter> \"1\" <Enter> \"3\"", "1",
+                               ".3333", "3", ".3333"},
+                      ZoimCase{"UR", "<Right> <Enter> \"2\" <Enter> \"10\"", "5", "2", "2.5", "10"},
+                      ZoimCase{"IR", "<Right> <Right> <Right> <Enter> \"10\" <Tab> \"20\"", "10", "2", "5",
+                               "20"},
+                      // A comma ends the number: 1,5 reads as 1.
+                      ZoimCase{"RP", "<Left> <Enter> \"1,5\" <Enter> \"4\"", "1,5", "4", ".25", "4"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Zoim, NonPositiveInputTurnsLightRedAndEmptiesTheResults) {
+  Played run = Play(std::string(kOpen) + "<Left> <Enter> \"10\" <Enter> \"2\" <State> <BS> \"0\"");
+  // With I = 2 the results were there; with I = 0 they are gone.
+  ASSERT_EQ(run.states.size(), 1u);
+  EXPECT_EQ(run.Back("Z_O_I_M", "Text1", 1), 12);
+  EXPECT_EQ(run.Back("Z_O_I_M", "Text1", 0), 3);
+  EXPECT_EQ(run.Text("Z_O_I_M", "Text1", 2), "");
+  EXPECT_EQ(run.Text("Z_O_I_M", "Text1", 3), "");
+}
+
+TEST(Zoim, EmptyInputReadsAsZeroAtTheNextKey) {
+  Played run = Play(std::string(kOpen) + "<Enter> \"4\"");
+  // P is still empty: it reads as 0 and is painted light red once a key is released in R.
+  EXPECT_EQ(run.Back("Z_O_I_M", "Text1", 2), 3);
+  EXPECT_EQ(run.Back("Z_O_I_M", "Text1", 3), 12);
+  EXPECT_EQ(run.Text("Z_O_I_M", "Text1", 0), "");
+}
+
+TEST(Zoim, SwitchingOptionGreysTheNewResultsButKeepsTexts) {
+  Played run = Play(std::string(kOpen) + "<Enter> \"4\" <Enter> \"16\" <S-Tab> <S-Tab> <Right>");
+  // Now option "U,R": U and R are results, I and P inputs; texts unchanged until the next key.
+  EXPECT_TRUE(run.Control("Z_O_I_M", "Option1", 1)["value"].get<bool>());
+  EXPECT_EQ(run.Back("Z_O_I_M", "Text1", 0), 7);
+  EXPECT_EQ(run.Back("Z_O_I_M", "Text1", 2), 7);
+  EXPECT_EQ(run.Back("Z_O_I_M", "Text1", 1), 3);
+  EXPECT_FALSE(run.Control("Z_O_I_M", "Text1", 2)["enabled"].get<bool>());
+  EXPECT_EQ(run.Text("Z_O_I_M", "Text1", 0), "8");
+  EXPECT_EQ(run.Text("Z_O_I_M", "Text1", 2), "4");
+}
+
+TEST(Zoim, EnterWrapsOverEnabledFieldsOnly) {
+  // Option "U,I": fields 2 and 3 are the inputs; Enter in 3 wraps to 2.
+  Played run = Play(std::string(kOpen) + "<Enter> <Enter> <Enter> <State> <Enter>");
+  EXPECT_EQ(run.states[0]["focus"]["control"], "Text1");
+  EXPECT_EQ(run.states[0]["focus"]["index"], 2);
+  EXPECT_EQ(run.state["focus"]["index"], 3);
+}
+
+TEST(Zoim, EscClosesAndReopeningShowsAFreshWindow) {
+  Played run = Play(std::string(kOpen) + "<Enter> \"4\" <Esc> <State> " + kOpen);
+  EXPECT_TRUE(run.states[0]["windows"].size() == 1);  // only the main window
+  EXPECT_EQ(run.Text("Z_O_I_M", "Text1", 2), "");
+  EXPECT_TRUE(run.Control("Z_O_I_M", "Option1", 0)["value"].get<bool>());
+  EXPECT_EQ(run.state["focus"]["control"], "Option1");
+}
+
+TEST(Zoim, ChoosingTheOpenWindowAgainKeepsItsFields) {
+  Played run = Play(std::string(kOpen) + "<Enter> \"4\" <C-F6> " + kOpen);
+  EXPECT_EQ(run.state["windows"].size(), 2u);
+  EXPECT_EQ(run.Text("Z_O_I_M", "Text1", 2), "4");
+  EXPECT_TRUE(run.Window("Z_O_I_M")["active"].get<bool>());
+}
+
+TEST(Zoim, ExitButtonClosesOnEnterAndOnClick) {
+  Played by_enter = Play(std::string(kOpen) + "<S-Tab> <Enter>");
+  EXPECT_FALSE(by_enter.IsOpen("Z_O_I_M"));
+  // The button spans rows 15-17 of the screen (window top 2, border, table row 12).
+  Played by_click = Play(std::string(kOpen) + "<Click 16 30>");
+  EXPECT_FALSE(by_click.IsOpen("Z_O_I_M"));
+}
+
+TEST(Zoim, ResultBeyondFourDecimalRangeShowsOverflowAndNoNumber) {
+  // Option "U,P": U = I * R = 1e20 does not fit.
+  Played run = Play(std::string(kOpen) + "<Right> <Right> <Enter> \"1e10\" <Enter> \"1e10\" <Enter>");
+  ASSERT_FALSE(run.Messages().empty());
+  EXPECT_EQ(run.Messages()[0]["text"], "Overflow");
+  EXPECT_EQ(run.Text("Z_O_I_M", "Text1", 0), "");
+  EXPECT_EQ(run.Text("Z_O_I_M", "Text1", 3), "");
+  EXPECT_TRUE(run.state["running"].get<bool>());
+}
+
+}  // namespace
+}  // namespace kv::testing

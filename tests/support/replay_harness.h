@@ -1,0 +1,88 @@
+// Runs key scripts through the headless program and reads back its screen and state.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "replay/replay.h"
+
+namespace kv::testing {
+
+using Json = nlohmann::json;
+
+struct Played {
+  std::string output;                // everything printed
+  Json state;                        // the final state
+  std::vector<std::string> screens;  // each <Screen>, rows joined by "\n"
+  std::vector<Json> states;          // each <State>
+
+  // The window `form`, or a null json when it is not loaded.
+  Json Window(const std::string& form) const {
+    for (const auto& w : state["windows"])
+      if (w["form"] == form) return w;
+    return Json();
+  }
+  bool IsOpen(const std::string& form) const { return !Window(form).is_null(); }
+  // A control of a window in the final state.
+  Json Control(const std::string& form, const std::string& name, int index = -1) const {
+    Json w = Window(form);
+    if (w.is_null()) {
+      ADD_FAILURE() << "window " << form << " is not open";
+      return Json();
+    }
+    for (const auto& c : w["controls"]) {
+      bool same_index = index < 0 ? c["index"].is_null() : (c["index"].is_number() && c["index"] == index);
+      if (c["name"] == name && same_index) return c;
+    }
+    ADD_FAILURE() << "no control " << name << "(" << index << ") in " << form;
+    return Json();
+  }
+  std::string Text(const std::string& form, const std::string& name, int index = -1) const {
+    Json c = Control(form, name, index);
+    return c.is_null() ? std::string("<missing>") : c["text"].get<std::string>();
+  }
+  int Back(const std::string& form, const std::string& name, int index = -1) const {
+    Json c = Control(form, name, index);
+    return c.is_null() ? -1 : c["back"].get<int>();
+  }
+  const Json& Messages() const { return state["messages"]; }
+  // The last screen printed, as rows.
+  std::vector<std::string> LastScreenRows() const {
+    std::vector<std::string> rows;
+    if (screens.empty()) return rows;
+    std::istringstream in(screens.back());
+    for (std::string line; std::getline(in, line);) rows.push_back(line);
+    return rows;
+  }
+};
+
+inline Played Play(const std::string& script, ReplayOptions options = {}) {
+  Played run;
+  std::ostringstream out;
+  Replay(ParseScript(script), out, options);
+  run.output = out.str();
+  std::istringstream in(run.output);
+  std::string line, last;
+  while (std::getline(in, line)) {
+    if (line == "--- screen") {
+      std::string screen, row;
+      while (std::getline(in, row) && row != "---") screen += row + "\n";
+      run.screens.push_back(screen);
+      continue;
+    }
+    if (!line.empty() && line[0] == '{') {
+      run.states.push_back(Json::parse(line));
+      last = line;
+    }
+  }
+  // The last line is always the final state; it was also collected into `states`.
+  run.state = Json::parse(last);
+  run.states.pop_back();
+  return run;
+}
+
+}  // namespace kv::testing
