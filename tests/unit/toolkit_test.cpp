@@ -1,0 +1,503 @@
+// The window toolkit on its own: event order, focus and tab order, option groups, lists, message boxes,
+// window control keys and menus.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "toolkit/desktop.h"
+
+namespace kv {
+namespace {
+
+class NullServices : public SystemServices {
+ public:
+  void Bell() override {}
+  bool DecimalComma() override { return false; }
+  bool HandOver(const std::string&, std::string& why) override {
+    why = "no";
+    return false;
+  }
+};
+
+// Feeds queued input; stops the loop when the queue is empty.
+class QueueSource : public EventSource {
+ public:
+  std::deque<InputEvent> queue;
+  InputEvent Next(Desktop&) override {
+    if (queue.empty()) throw InputExhausted{};
+    InputEvent e = queue.front();
+    queue.pop_front();
+    return e;
+  }
+  void Present(Desktop&) override { ++presented; }
+  int presented = 0;
+};
+
+std::string Name(const Control& c) {
+  return c.index() < 0 ? c.name() : c.name() + std::to_string(c.index());
+}
+
+// Writes every event as a line; optional reactions make the scenarios.
+class Recorder : public FormHandler {
+ public:
+  explicit Recorder(std::vector<std::string>& log) : log_(log) {}
+  std::function<void(Control&, int)> on_key_down, on_key_up;
+  std::function<void(Control&)> on_click;
+  void Click(Control& c) override {
+    log_.push_back("Click " + Name(c));
+    if (on_click) on_click(c);
+  }
+  void FormClick() override { log_.push_back("FormClick"); }
+  void Change(Control& c) override { log_.push_back("Change " + Name(c) + " " + c.Text()); }
+  void GotFocus(Control& c) override { log_.push_back("GotFocus " + Name(c)); }
+  void LostFocus(Control& c) override { log_.push_back("LostFocus " + Name(c)); }
+  void KeyDown(Control& c, int code, int) override {
+    log_.push_back("KeyDown " + Name(c) + " " + std::to_string(code));
+    if (on_key_down) on_key_down(c, code);
+  }
+  void KeyPress(Control& c, char32_t& ch) override {
+    log_.push_back("KeyPress " + Name(c) + " " + std::to_string(static_cast<int>(ch)));
+  }
+  void KeyUp(Control& c, int code, int) override {
+    log_.push_back("KeyUp " + Name(c) + " " + std::to_string(code));
+    if (on_key_up) on_key_up(c, code);
+  }
+  void MenuClick(const std::string& name) override { log_.push_back("Menu " + name); }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+const FormDef kForm{
+    .name = "F",
+    .title = "Test",
+    .top = 1,
+    .left = 1,
+    .height = 12,
+    .width = 40,
+    .controls =
+        {
+            {3, Kind::kTextBox, "Text1", 0, "", 1, 1, 1, 6, "", 3, 0},
+            {4, Kind::kTextBox, "Text1", 1, "", 2, 1, 1, 6, "", 3, 0},
+            {0, Kind::kFrame, "Frame1", -1, "", 4, 1, 3, 30, "Choose"},
+            {1, Kind::kOption, "Option1", 0, "Frame1", 0, 1, 1, 3, "", 7, 0, true, true, true},
+            {2, Kind::kOption, "Option1", 1, "Frame1", 0, 6, 1, 3, ""},
+            {5, Kind::kLabel, "Label1", -1, "", 1, 10, 1, 10, "label"},
+            {6, Kind::kButton, "Command1", -1, "", 8, 1, 1, 10, "Go"},
+            {7, Kind::kList, "List1", -1, "", 1, 20, 3, 10, ""},
+        },
+};
+
+class ToolkitTest : public ::testing::Test {
+ protected:
+  NullServices services;
+  Desktop desktop{services};
+  QueueSource source;
+  std::vector<std::string> log;
+  Recorder* rec = nullptr;
+  Form* form = nullptr;
+
+  void SetUp() override {
+    form = &desktop.Load(kForm, [this](Form&) {
+      auto r = std::make_unique<Recorder>(log);
+      rec = r.get();
+      return r;
+    });
+    desktop.Show(*form);
+  }
+  Control& C(const char* name, int index = -1) { return form->Get(name, index); }
+  void Key(KeyInput k) { desktop.Dispatch(InputEvent::Key(k)); }
+  void Type(const std::u32string& s) {
+    for (char32_t ch : s) Key(KeyFromChar(ch));
+  }
+  void Named(const char* name, int shift = 0) { Key(*NamedKey(name, shift)); }
+  void Click(int row, int col) {
+    desktop.Dispatch(InputEvent::Mouse({MouseInput::Kind::kPress, row, col}));
+    desktop.Dispatch(InputEvent::Mouse({MouseInput::Kind::kRelease, row, col}));
+  }
+};
+
+TEST_F(ToolkitTest, OpensWithFocusOnFirstTabStop) {
+  EXPECT_EQ(desktop.FocusedControl(), &C("Option1", 0));
+  EXPECT_EQ(log, (std::vector<std::string>{"GotFocus Option10"}));
+}
+
+TEST_F(ToolkitTest, KeyEventsComeInOrderAndEditTheTextBox) {
+  C("Text1", 0).SetFocus();
+  log.clear();
+  Type(U"5");
+  EXPECT_EQ(log, (std::vector<std::string>{"KeyDown Text10 53", "KeyPress Text10 53", "Change Text10 5",
+                                           "KeyUp Text10 53"}));
+  log.clear();
+  Named("BS");
+  EXPECT_EQ(log, (std::vector<std::string>{"KeyDown Text10 8", "KeyPress Text10 8", "Change Text10 ",
+                                           "KeyUp Text10 8"}));
+}
+
+TEST_F(ToolkitTest, EditingKeysMoveTheCaretAndDelete) {
+  Control& t = C("Text1", 0);
+  t.SetFocus();
+  Type(U"1234");
+  Named("Home");
+  Named("Del");
+  EXPECT_EQ(t.Text(), "234");
+  Named("End");
+  Named("Left");
+  Type(U"x");
+  EXPECT_EQ(t.Text(), "23x4");
+  EXPECT_EQ(t.SelStart(), 3);
+  // Wider than the box (6 cells): the view scrolls to keep the caret visible.
+  Named("End");
+  Type(U"56789");
+  EXPECT_GT(t.ScrollOffset(), 0);
+  EXPECT_LE(t.SelStart() - t.ScrollOffset(), 5);
+}
+
+TEST_F(ToolkitTest, SettingTextFromCodeRaisesChangeAndPutsCaretAtEnd) {
+  Control& t = C("Text1", 0);
+  t.SetFocus();
+  log.clear();
+  t.SetText("42");
+  EXPECT_EQ(log, (std::vector<std::string>{"Change Text10 42"}));
+  EXPECT_EQ(t.SelStart(), 2);
+  t.SetText("42");  // the same text: nothing changes, nothing is raised
+  EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(ToolkitTest, KeyUpGoesToTheControlThatReceivedTheFocus) {
+  C("Text1", 0).SetFocus();
+  rec->on_key_down = [&](Control& c, int code) {
+    if (code == 13 && c.name() == "Text1") C("Text1", 1).SetFocus();
+  };
+  log.clear();
+  Named("Enter");
+  EXPECT_EQ(log, (std::vector<std::string>{"KeyDown Text10 13", "LostFocus Text10", "GotFocus Text11",
+                                           "KeyPress Text11 13", "KeyUp Text11 13"}));
+}
+
+TEST_F(ToolkitTest, UnloadingInAHandlerEndsTheKey) {
+  C("Text1", 0).SetFocus();
+  rec->on_key_down = [&](Control&, int) { form->Unload(); };
+  log.clear();
+  Type(U"7");
+  EXPECT_EQ(log, (std::vector<std::string>{"KeyDown Text10 55"}));
+  EXPECT_FALSE(desktop.running());
+}
+
+TEST_F(ToolkitTest, TabOrderSkipsDisabledAndTreatsAnOptionGroupAsOneStop) {
+  C("Text1", 0).SetEnabled(false);
+  std::vector<std::string> seen;
+  for (int i = 0; i < 5; ++i) {
+    Named("Tab");
+    seen.push_back(Name(*desktop.FocusedControl()));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"Text11", "Command1", "List1", "Option10", "Text11"}));
+  Named("Tab", kShiftMask);
+  EXPECT_EQ(desktop.FocusedControl(), &C("Option1", 0));
+  Named("Tab", kShiftMask);
+  EXPECT_EQ(desktop.FocusedControl(), &C("List1"));
+}
+
+TEST_F(ToolkitTest, ArrowsMoveWithinTheOptionGroupGotFocusBeforeClick) {
+  log.clear();
+  Named("Right");
+  EXPECT_EQ(log, (std::vector<std::string>{"KeyDown Option10 39", "LostFocus Option10", "GotFocus Option11",
+                                           "Click Option11", "KeyUp Option11 39"}));
+  EXPECT_TRUE(C("Option1", 1).Value());
+  EXPECT_FALSE(C("Option1", 0).Value());
+  Named("Right");  // wraps around the group
+  EXPECT_TRUE(C("Option1", 0).Value());
+  // The group's tab stop is the selected button.
+  C("Option1", 1).SetValue(true);
+  C("Text1", 0).SetFocus();
+  Named("Tab", kShiftMask);
+  EXPECT_EQ(desktop.FocusedControl(), &C("Option1", 1));
+}
+
+TEST_F(ToolkitTest, EnterOnAButtonRaisesNoClickSpaceDoes) {
+  C("Command1").SetFocus();
+  log.clear();
+  Named("Enter");
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"KeyDown Command1 13", "KeyPress Command1 13", "KeyUp Command1 13"}));
+  log.clear();
+  Named("Space");
+  EXPECT_EQ(log.back(), "Click Command1");
+}
+
+TEST_F(ToolkitTest, MouseClicksFocusSelectAndPlaceTheCaret) {
+  // Form at (1,1) with a border: client area starts at row 2, column 2.
+  Control& t = C("Text1", 0);
+  t.SetText("abcd");
+  Click(3, 5);  // Text1(0) is at client row 1, column 1 -> screen row 3, column 3
+  EXPECT_EQ(desktop.FocusedControl(), &t);
+  EXPECT_EQ(t.SelStart(), 2);
+  Click(7, 10);  // Option1(1): the frame's inside starts at row 7, column 4; the button is 6 further
+  EXPECT_TRUE(C("Option1", 1).Value());
+  log.clear();
+  Click(12, 20);  // free area
+  EXPECT_EQ(log, (std::vector<std::string>{"FormClick"}));
+}
+
+TEST_F(ToolkitTest, ListMovesWithKeysAndScrolls) {
+  Control& list = C("List1");
+  for (int i = 0; i < 10; ++i) list.AddItem("item " + std::to_string(i));
+  list.SetFocus();
+  log.clear();
+  Named("Down");
+  EXPECT_EQ(list.ListIndex(), 0);
+  EXPECT_EQ(log[1], "Click List1");
+  Named("PgDn");
+  EXPECT_EQ(list.ListIndex(), 3);
+  Named("End");
+  EXPECT_EQ(list.ListIndex(), 9);
+  EXPECT_EQ(list.TopItem(), 7);
+  Named("Home");
+  EXPECT_EQ(list.TopItem(), 0);
+  // The bottom arrow of the scroll bar (rightmost column) scrolls without selecting.
+  int row = list.ScreenRow() + 2, col = list.ScreenCol() + list.width() - 1;
+  Click(row, col);
+  EXPECT_EQ(list.TopItem(), 1);
+  EXPECT_EQ(list.ListIndex(), 0);
+  Click(list.ScreenRow() + 1, list.ScreenCol());
+  EXPECT_EQ(list.ListIndex(), 2);
+  list.RemoveItem(2);
+  EXPECT_EQ(list.ListCount(), 9);
+}
+
+TEST_F(ToolkitTest, MessageBoxWaitsForItsAnswer) {
+  struct Case {
+    int type;
+    std::vector<InputEvent> keys;
+    int answer;
+  };
+  auto key = [](const char* n) { return InputEvent::Key(*NamedKey(n)); };
+  auto ch = [](char32_t c) { return InputEvent::Key(KeyFromChar(c)); };
+  std::vector<Case> cases = {
+      {mb::kOk, {key("Enter")}, mb::kAnswerOk},
+      {mb::kOk, {key("Esc")}, mb::kAnswerOk},
+      {mb::kOkCancel, {key("Tab"), key("Enter")}, mb::kAnswerCancel},
+      {mb::kOkCancel, {key("Esc")}, mb::kAnswerCancel},
+      {mb::kOkCancel, {key("Right"), key("Left"), key("Space")}, mb::kAnswerOk},
+      {mb::kYesNo, {key("Enter")}, mb::kAnswerYes},
+      {mb::kYesNo, {key("Esc"), ch(U'n')}, mb::kAnswerNo},
+      {mb::kYesNo, {ch(U'Д')}, mb::kAnswerYes},
+      {mb::kYesNo, {ch(U'н')}, mb::kAnswerNo},
+      {mb::kYesNo, {key("Down"), key("Enter")}, mb::kAnswerNo},
+  };
+  // A source that answers the box from the case's keys while a handler waits in it.
+  for (const Case& c : cases) {
+    source.queue.assign(c.keys.begin(), c.keys.end());
+    int got = -1;
+    rec->on_click = [&](Control&) { got = desktop.MessageBox("line 1\rline 2", c.type, "Title"); };
+    source.queue.push_front(InputEvent::Key(*NamedKey("Space")));
+    C("Command1").SetFocus();
+    try {
+      desktop.Run(source);
+    } catch (const InputExhausted&) {
+    }
+    EXPECT_EQ(got, c.answer) << "type " << c.type;
+    EXPECT_EQ(desktop.messages().back().text, "line 1\rline 2");
+    EXPECT_EQ(desktop.messages().back().answer, c.answer);
+  }
+}
+
+TEST_F(ToolkitTest, MessageBoxButtonsAnswerTheMouse) {
+  // Presses the button, then clicks "Cancel" wherever the box shows it.
+  struct ClickingSource : EventSource {
+    int step = 0;
+    InputEvent Next(Desktop& d) override {
+      if (step++ == 0) return InputEvent::Key(*NamedKey("Space"));
+      if (step > 2) throw InputExhausted{};
+      CellScreen s;
+      d.Render(s);
+      for (int r = 0; r < kScreenRows; ++r) {
+        std::u32string row = FromUtf8(s.RowText(r));
+        auto at = row.find(U"Cancel");
+        if (at != std::u32string::npos)
+          return InputEvent::Mouse({MouseInput::Kind::kPress, r, static_cast<int>(at)});
+      }
+      return InputEvent{};
+    }
+    void Present(Desktop&) override {}
+  } clicking;
+  int got = -1;
+  rec->on_click = [&](Control&) { got = desktop.MessageBox("question", mb::kOkCancel, "T"); };
+  C("Command1").SetFocus();
+  try {
+    desktop.Run(clicking);
+  } catch (const InputExhausted&) {
+  }
+  EXPECT_EQ(got, mb::kAnswerCancel);
+}
+
+TEST_F(ToolkitTest, WindowControlKeys) {
+  Form& other = desktop.Load(
+      FormDef{.name = "G", .title = "Other", .top = 5, .left = 5, .height = 6, .width = 20}, nullptr);
+  desktop.Show(other);
+  EXPECT_EQ(desktop.ActiveForm(), &other);
+  Named("F6", kCtrlMask);  // next window
+  EXPECT_EQ(desktop.ActiveForm(), form);
+  Named("F7", kCtrlMask);  // move mode
+  Named("Down");
+  Named("Right");
+  Named("Right");
+  Named("Enter");
+  EXPECT_EQ(form->top(), 2);
+  EXPECT_EQ(form->left(), 3);
+  Named("F8", kCtrlMask);  // size mode
+  Named("Up");
+  Named("Esc");
+  EXPECT_EQ(form->height(), 11);
+  Named("F10", kCtrlMask);
+  EXPECT_EQ(form->state, WindowState::kMaximized);
+  EXPECT_EQ(form->height(), 25);
+  Named("F5", kCtrlMask);
+  EXPECT_EQ(form->state, WindowState::kNormal);
+  EXPECT_EQ(form->height(), 11);
+  Named("F9", kCtrlMask);
+  EXPECT_EQ(form->state, WindowState::kMinimized);
+  EXPECT_EQ(desktop.ActiveForm(), &other);
+  Named("F4", kCtrlMask);  // closes "Other"; the minimized one is what is left
+  EXPECT_EQ(desktop.FindForm("G"), nullptr);
+  EXPECT_TRUE(desktop.running());
+  Named("F4", kCtrlMask);
+  EXPECT_FALSE(desktop.running());
+}
+
+TEST_F(ToolkitTest, DraggingTheTitleBarMovesTheWindow) {
+  desktop.Dispatch(InputEvent::Mouse({MouseInput::Kind::kPress, 1, 10}));
+  desktop.Dispatch(InputEvent::Mouse({MouseInput::Kind::kMove, 3, 12}));
+  EXPECT_EQ(form->top(), 3);
+  // Terminals that report only presses and releases: the release alone moves it.
+  desktop.Dispatch(InputEvent::Mouse({MouseInput::Kind::kRelease, 6, 20}));
+  EXPECT_EQ(form->top(), 6);
+  EXPECT_EQ(form->left(), 11);
+}
+
+const FormDef kMenuForm{
+    .name = "M",
+    .title = "Main",
+    .top = 0,
+    .left = 0,
+    .height = 25,
+    .width = 80,
+    .menu =
+        {
+            {"A", 0, "", "&Математика"},
+            {"A1", -1, "A", "&Калькулятор"},
+            {"Sep", -1, "A", ""},
+            {"A2", -1, "A", "&Децибелы"},
+            {"B", -1, "", "&Радио"},
+            {"B1", -1, "B", "&Пассивный"},
+            {"B2", -1, "B", "&Параллельный"},
+            {"B3", -1, "B", "&Фаза"},
+            {"C", -1, "", "  Стр&>"},
+        },
+};
+
+class MenuTest : public ToolkitTest {
+ protected:
+  Form* menu_form = nullptr;
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    form->Unload();
+    menu_form = &desktop.Load(kMenuForm, [this](Form&) { return std::make_unique<Recorder>(log); });
+    desktop.Show(*menu_form);
+    log.clear();
+  }
+  void Alt(char32_t ch) {
+    KeyInput k = KeyFromChar(ch);
+    k.shift |= kAltMask;
+    Key(k);
+  }
+};
+
+TEST_F(MenuTest, AltAndTheAccessKeyOpenAMenuAndTheLetterChooses) {
+  Alt(U'м');
+  EXPECT_TRUE(desktop.MenuOpen());
+  Type(U"д");
+  EXPECT_FALSE(desktop.MenuOpen());
+  EXPECT_EQ(log, (std::vector<std::string>{"Menu A2"}));
+}
+
+TEST_F(MenuTest, LatinKeyOnTheSamePlaceOfTheRussianLayoutWorks) {
+  Alt(U'h');  // the key of "Р"
+  EXPECT_TRUE(desktop.MenuOpen());
+  Type(U"a");  // the key of "Ф"
+  EXPECT_EQ(log, (std::vector<std::string>{"Menu B3"}));
+  Alt(U'V');   // upper case "М" on the key V
+  Type(U"R");  // "К"
+  EXPECT_EQ(log.back(), "Menu A1");
+}
+
+TEST_F(MenuTest, ASharedLetterMovesTheHighlightAndEnterChooses) {
+  Alt(U'Р');
+  Type(U"п");
+  EXPECT_TRUE(desktop.MenuOpen());
+  Named("Enter");
+  EXPECT_EQ(log, (std::vector<std::string>{"Menu B2"}));
+}
+
+TEST_F(MenuTest, ArrowsSkipSeparatorsAndEscCloses) {
+  Named("F10");
+  Named("Down");
+  Named("Enter");
+  EXPECT_EQ(log, (std::vector<std::string>{"Menu A2"}));
+  Named("F10");
+  Named("Right");
+  Named("Up");
+  Named("Enter");
+  EXPECT_EQ(log.back(), "Menu B3");
+  Named("F10");
+  Named("Esc");
+  EXPECT_FALSE(desktop.MenuOpen());
+  EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(MenuTest, AnItemWithoutDropDownActsAtOnce) {
+  Alt(U'>');
+  EXPECT_EQ(log, (std::vector<std::string>{"Menu C"}));
+  EXPECT_FALSE(desktop.MenuOpen());
+}
+
+TEST_F(MenuTest, MouseOpensAndChooses) {
+  auto cols = desktop.MenuTitleColumns(*menu_form);
+  Click(1, cols[1] + 1);
+  EXPECT_TRUE(desktop.MenuOpen());
+  Click(3, cols[1] + 3);  // the first item of the drop-down
+  EXPECT_EQ(log, (std::vector<std::string>{"Menu B1"}));
+}
+
+TEST(CellScreenTest, GlyphsOfTheProgramsFont) {
+  CellScreen s;
+  s.PutText(0, 0, "мм¤ ё0.5", 7, 0);
+  EXPECT_EQ(s.RowText(0).substr(0, std::string("мм² ±0.5").size()), "мм² ±0.5");
+}
+
+TEST(HandOverName, OnlyExecutablesInTheCurrentDirectory) {
+  EXPECT_TRUE(IsHandOverName("kolvent2.exe"));
+  EXPECT_TRUE(IsHandOverName("A.COM"));
+  EXPECT_FALSE(IsHandOverName("kolvent2"));
+  EXPECT_FALSE(IsHandOverName("../x.exe"));
+  EXPECT_FALSE(IsHandOverName("dir/x.exe"));
+  EXPECT_FALSE(IsHandOverName(".exe"));
+}
+
+TEST(Keys, CodesOfTypedCharacters) {
+  EXPECT_EQ(KeyFromChar(U'.').code, 46);
+  EXPECT_EQ(KeyFromChar(U'-').code, 45);
+  EXPECT_EQ(KeyFromChar(U'0').code, 48);
+  EXPECT_EQ(KeyFromChar(U'a').code, 65);
+  EXPECT_EQ(KeyFromChar(U'Й').code, 81);
+  EXPECT_EQ(KeyFromChar(U'Й').shift, kShiftMask);
+  EXPECT_EQ(KeyFromChar(U'ж').code, 186);
+  EXPECT_EQ(NamedKey("F12")->code, 123);
+  EXPECT_FALSE(NamedKey("F13"));
+  EXPECT_FALSE(NamedKey("Foo"));
+}
+
+}  // namespace
+}  // namespace kv
