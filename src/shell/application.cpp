@@ -12,9 +12,13 @@ Application::Application(SystemServices& services) : services_(services), deskto
 
 Application::~Application() = default;
 
-void Application::Run(EventSource& source) {
+void Application::Start() {
   Form& main = desktop_.Load(KolventaForm(), [this](Form& f) { return CreateKolventa(*this, f); });
   desktop_.Show(main);
+}
+
+void Application::Run(EventSource& source) {
+  Start();
   desktop_.Run(source);
 }
 

@@ -25,6 +25,8 @@ class Application {
 
   // Shows the main window and runs the event loop until the program ends.
   void Run(EventSource& source);
+  // Shows the main window only (Run does this first).
+  void Start();
   // Shows a window by its form name, loading it first when needed; an open window is only brought to
   // the front. Returns null for a window this program does not have.
   Form* Show(std::string_view form_name);
