@@ -12,6 +12,10 @@ struct ZoimCase {
   std::string u, i, r, p;
 };
 
+void PrintTo(const ZoimCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ZoimCases : public ::testing::TestWithParam<ZoimCase> {};
 
 TEST_P(ZoimCases, ComputesTheTwoWantedValues) {
