@@ -6,6 +6,8 @@ namespace kv {
 
 namespace {
 const std::array kModules{
+    WindowModule{"C_A_L_C", &CalcForm, &CreateCalc},
+    WindowModule{"D_I_N", &DinForm, &CreateDin},
     WindowModule{"Z_O_I_M", &ZoimForm, &CreateZoim},
 };
 }  // namespace

@@ -1,0 +1,219 @@
+// A ratio of two voltages or two powers as a plain ratio, in decibels and in nepers: the user types into
+// any of the three fields and the other two follow after every released key.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "shell/modules.h"
+#include "shell/numbers.h"
+#include "shell/window.h"
+
+namespace kv {
+
+namespace {
+
+using K = Kind;
+
+const FormDef kDin{
+    .name = "D_I_N",
+    .title = "Перевод отношений величин в децибелы , неперы и обратно",
+    .top = 3,
+    .left = 7,
+    .height = 14,
+    .width = 64,
+    .back = 7,
+    .fore = 0,
+    .border = 1,
+    .controls =
+        {
+            {0, K::kTextBox, "Text1", 0, "", 1, 34, 1, 22, "", 3, 0},
+            {1, K::kTextBox, "Text1", 1, "", 3, 39, 1, 17, "", 3, 0},
+            {2, K::kTextBox, "Text1", 2, "", 5, 39, 1, 17, "", 3, 0},
+            {3, K::kOption, "Option1", 0, "Frame1", 0, 1, 1, 3, "Option1", 7, 0, true, true, true},
+            {4, K::kOption, "Option1", 1, "Frame1", 1, 1, 1, 3, "Option1"},
+            {5, K::kButton, "Command1", -1, "", 8, 40, 3, 17, "Выход"},
+            {6, K::kLabel, "Label1", -1, "", 1, 4, 1, 19, "Отношение в разах :"},
+            {7, K::kLabel, "Label2", -1, "", 3, 4, 1, 23, "Отношение в децибелах :"},
+            {8, K::kLabel, "Label3", -1, "", 5, 4, 1, 21, "Отношение в неперах :"},
+            {9, K::kLabel, "Label4", -1, "", 1, 57, 1, 3, "раз"},
+            {10, K::kLabel, "Label5", -1, "", 3, 57, 1, 2, "дБ"},
+            {11, K::kLabel, "Label6", -1, "", 5, 57, 1, 2, "Нп"},
+            {12, K::kFrame, "Frame1", -1, "", 7, 4, 4, 24, "Отношение"},
+            {13, K::kLabel, "Label7", -1, "Frame1", 0, 5, 1, 13, "по напряжению"},
+            {14, K::kLabel, "Label8", -1, "Frame1", 1, 5, 1, 11, "по мощности"},
+            {15, K::kLabel, "Label9", -1, "", 11, 4, 1, 53, ""},
+        },
+};
+
+constexpr double kMaxRatio = 1e300;
+constexpr double kMaxDecibels = 6000;
+constexpr double kMaxNepers = 691;
+constexpr float kLog10E = 0.4342945f;
+
+constexpr const char* kHint = "По окончании ввода нулей нажмите <ENTER>!";
+
+// Kept for the whole run.
+struct DinState {
+  int16_t LastField = 0;  // the field typed in last
+  int16_t k = 20;         // 20 for voltages, 10 for powers
+};
+
+// Four exact decimals, as a Fixed4 holds them.
+double Round4(long double v) {
+  return Fixed4::FromDouble(v).ToDouble();
+}
+
+// A ratio the window can show: a positive normal double. Powers in decibels or nepers within their
+// bounds may still give one beyond the largest double or below the smallest normal one.
+bool RatioInRange(long double r) {
+  return r >= static_cast<long double>(std::numeric_limits<double>::min()) &&
+         r <= static_cast<long double>(std::numeric_limits<double>::max());
+}
+
+// The number in a field; false when the text denotes one beyond a double.
+bool ReadField(const Control& field, double& x) {
+  try {
+    x = ReadNumber(field.Text());
+  } catch (const RunError&) {
+    return false;
+  }
+  return true;
+}
+
+class Din : public Window {
+ public:
+  using Window::Window;
+
+  void Load() override { St().k = 20; }
+
+  void Change(Control& c) override {
+    if (Is(c, "Text1") && !writing_) St().LastField = static_cast<int16_t>(c.index());
+  }
+
+  void KeyDown(Control& c, int code, int) override {
+    if (Is(c, "Command1")) {
+      if (code == 13) Close();
+      return;
+    }
+    if (!Is(c, "Text1")) return;
+    if (code == 13) FocusNextWithWrap(c.index(), 3);
+    if (code == 112) Help();
+  }
+
+  void KeyUp(Control& c, int code, int) override {
+    if (!Is(c, "Text1")) return;
+    // While zeros, a point or a sign are typed the field is left alone, so that 0.001 or -0.5 can be
+    // typed at all.
+    if (code == 45 || code == 46 || code == 48) {
+      Ctl("Label9").SetCaption(kHint);
+      return;
+    }
+    Ctl("Label9").SetCaption(std::string(41, ' '));
+    Compute();
+  }
+
+  void GotFocus(Control& c) override {
+    if (!Is(c, "Option1")) return;
+    St().k = c.index() == 0 ? 20 : 10;
+    Compute();
+  }
+
+  void Click(Control& c) override {
+    if (Is(c, "Command1")) Close();
+  }
+
+  void FormClick() override { Help(); }
+
+ private:
+  DinState& St() const { return app().State<DinState>(); }
+
+  void Help() const {
+    ShowHelp({"     Возможны прямые и обратные расчеты. Диапазон",
+              "возможных значений чисел примерно от 10 в степени",
+              "-300 до 10 в степени +300. Расчет ведется относи-", "тельно последней введенной величины."},
+             "Помошь");
+  }
+
+  void Compute() {
+    const int f = St().LastField;
+    const long double k = St().k;
+    double ratio = 0, decibels = 0, nepers = 0;
+    bool beep = false;
+    double x = 0;
+    switch (f) {
+      case 0:
+        if (!ReadField(Text1(0), x) || x > kMaxRatio || !RatioInRange(x)) {
+          beep = true;
+          break;
+        }
+        ratio = x;
+        nepers = static_cast<double>(std::log(static_cast<long double>(ratio)) * k / 20);
+        decibels = Round4(kLog10E * static_cast<long double>(nepers) * 20);
+        break;
+      case 1: {
+        if (Text1(1).Text().empty()) {
+          Write(0, "");
+          Write(2, "");
+          return;
+        }
+        if (!ReadField(Text1(1), x) || std::fabs(x) > kMaxDecibels) break;
+        decibels = x;
+        const long double r = std::pow(10.0L, decibels / k);
+        if (!RatioInRange(r)) {
+          beep = true;
+          break;
+        }
+        ratio = static_cast<double>(r);
+        nepers = static_cast<double>(std::log(static_cast<long double>(ratio)) * k / 20);
+        break;
+      }
+      case 2: {
+        if (Text1(2).Text().empty()) {
+          Write(0, "");
+          Write(1, "");
+          return;
+        }
+        if (!ReadField(Text1(2), x) || std::fabs(x) > kMaxNepers) break;
+        nepers = x;
+        const long double r = std::exp(nepers * 20 / k);
+        if (!RatioInRange(r)) {
+          beep = true;
+          break;
+        }
+        ratio = static_cast<double>(r);
+        decibels = Round4(kLog10E * static_cast<long double>(nepers) * 20);
+        break;
+      }
+    }
+    if (beep) Bell();
+    if (ratio > 0) {
+      Write(0, NumberText(ratio));
+      Write(1, NumberText(decibels));
+      Write(2, NumberText(nepers));
+    } else {
+      for (int i = 0; i < 3; ++i) Write(i, "");
+    }
+  }
+
+  // The window's own writes leave LastField as it was.
+  void Write(int i, const std::string& text) {
+    writing_ = true;
+    Text1(i).SetText(text);
+    writing_ = false;
+  }
+
+  bool writing_ = false;
+};
+
+}  // namespace
+
+const FormDef& DinForm() {
+  return kDin;
+}
+
+std::unique_ptr<FormHandler> CreateDin(Application& app, Form& form) {
+  return std::make_unique<Din>(app, form);
+}
+
+}  // namespace kv
