@@ -850,6 +850,8 @@ void Desktop::ClickControl(Form& form, Control& c, int row, int col) {
       }
       break;
     }
+    case Kind::kButton:
+      break;  // focused on release
     default:
       if (c.CanFocus()) SetFocus(c);
       break;
@@ -887,6 +889,12 @@ void Desktop::HandleMouse(const MouseInput& m) {
     press_form_ = nullptr;
     if (c && c->form().loaded_ && c->Contains(m.row, m.col)) {
       Kind k = c->kind();
+      // A button takes the focus when it is clicked, not when pressed: a press that leaves it does
+      // nothing at all.
+      if (k == Kind::kButton) {
+        if (c->CanFocus()) SetFocus(*c);
+        if (!c->form().loaded_) return;
+      }
       if (k == Kind::kButton || k == Kind::kLabel || k == Kind::kFrame || k == Kind::kPicture) RaiseClick(*c);
     } else if (pf && pf->loaded_ && FormAt(m.row, m.col) == pf && !ControlAt(*pf, m.row, m.col)) {
       pf->handler()->FormClick();

@@ -501,3 +501,21 @@ TEST(Keys, CodesOfTypedCharacters) {
 
 }  // namespace
 }  // namespace kv
+
+namespace kv {
+namespace {
+
+TEST_F(ToolkitTest, APressThatLeavesAButtonDoesNothing) {
+  Control& b = C("Command1");
+  int row = b.ScreenRow(), col = b.ScreenCol();
+  log.clear();
+  desktop.Dispatch(InputEvent::Mouse({MouseInput::Kind::kPress, row, col}));
+  desktop.Dispatch(InputEvent::Mouse({MouseInput::Kind::kRelease, row + 3, col + 20}));
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(desktop.FocusedControl(), &C("Option1", 0));
+  Click(row, col);
+  EXPECT_EQ(log, (std::vector<std::string>{"LostFocus Option10", "GotFocus Command1", "Click Command1"}));
+}
+
+}  // namespace
+}  // namespace kv
