@@ -128,6 +128,14 @@ std::vector<std::u32string> WrapLabel(const std::string& text, int width, int ro
   return lines;
 }
 
+// The row of the scroll bar's thumb, counted from the list's first item row.
+int ListThumbRow(const Control& c) {
+  int rows = c.ListRows();
+  if (rows <= 2) return 0;
+  int span = std::max(1, c.ListCount() - rows);
+  return 1 + (c.TopItem() * (rows - 3)) / span;
+}
+
 }  // namespace
 
 bool IsHandOverName(const std::string& program) {
@@ -287,14 +295,14 @@ void Desktop::MoveInOptionGroup(Control& c, int step) {
   Control* next = group[((it - group.begin()) + step + n) % n];
   Form& f = c.form();
   SetFocus(*next);
-  if (!f.loaded_ || f.focus_ != next) return;
-  next->SetValue(true);
+  // Selected even when its GotFocus has passed the focus on.
+  if (f.loaded_) next->SetValue(true);
 }
 
 void Desktop::MoveInList(Control& c, int code) {
   int n = c.ListCount();
   if (n == 0) return;
-  int rows = std::max(1, c.height());
+  int rows = c.ListRows();
   int i = c.ListIndex();
   switch (code) {
     case key::kUp:
@@ -833,19 +841,20 @@ void Desktop::ClickControl(Form& form, Control& c, int row, int col) {
     case Kind::kList: {
       SetFocus(c);
       if (!form.loaded_) break;
-      int rows = std::max(1, c.height());
+      int rows = c.ListRows();
       bool bar = c.ListCount() > rows;
-      int r = row - c.ScreenRow();
+      int r = row - c.ListFirstRow();
+      if (r < 0 || r >= rows) break;  // the border
       if (bar && col == c.ScreenCol() + c.width() - 1) {
         if (r == 0) {
           c.SetTopItem(c.TopItem() - 1);
         } else if (r == rows - 1) {
           c.SetTopItem(c.TopItem() + 1);
         } else {
-          int thumb = rows > 2 ? 1 + (c.TopItem() * (rows - 2)) / std::max(1, c.ListCount() - rows + 1) : 0;
-          c.SetTopItem(c.TopItem() + (r < thumb ? -rows : rows));
+          c.SetTopItem(c.TopItem() + (r < ListThumbRow(c) ? -rows : rows));
         }
-      } else if (c.TopItem() + r < c.ListCount()) {
+      } else if (col >= c.ListFirstCol() && col < c.ListFirstCol() + c.ListTextWidth() &&
+                 c.TopItem() + r < c.ListCount()) {
         c.SetListIndex(c.TopItem() + r);
       }
       break;
@@ -1121,28 +1130,26 @@ void Desktop::DrawControl(CellScreen& s, const Form& f, const Control& c, const 
     }
     case Kind::kList: {
       p.Fill(r, col, h, w, c.ForeColor(), c.BackColor());
-      int rows = std::max(1, h);
+      if (c.ListBordered()) p.Box(r, col, h, w, c.ForeColor(), c.BackColor(), false);
+      int rows = c.ListRows();
       bool bar = c.ListCount() > rows;
-      int text_w = bar ? w - 1 : w;
+      int ir = c.ListFirstRow(), ic = c.ListFirstCol(), text_w = c.ListTextWidth();
+      if (bar && !c.ListBordered()) --text_w;
       for (int i = 0; i < rows; ++i) {
         int item = c.TopItem() + i;
         if (item >= c.ListCount()) break;
         bool sel = item == c.ListIndex();
         int ib = sel ? (focused ? focus_back_color : 8) : c.BackColor();
         int ifore = sel ? (IsDark(ib) ? 15 : 0) : c.ForeColor();
-        p.Fill(r + i, col, 1, text_w, ifore, ib);
-        p.Text(r + i, col, c.Item(item), ifore, ib, text_w);
+        p.Fill(ir + i, ic, 1, text_w, ifore, ib);
+        p.Text(ir + i, ic, c.Item(item), ifore, ib, text_w);
       }
       if (bar) {
         int bc = col + w - 1;
-        for (int i = 0; i < rows; ++i) p.Put(r + i, bc, U'░', 0, 7);
-        p.Put(r, bc, U'▲', 0, 7);
-        p.Put(r + rows - 1, bc, U'▼', 0, 7);
-        if (rows > 2) {
-          int span = std::max(1, c.ListCount() - rows);
-          int thumb = 1 + (c.TopItem() * (rows - 3)) / span;
-          p.Put(r + thumb, bc, U'█', 0, 7);
-        }
+        for (int i = 0; i < rows; ++i) p.Put(ir + i, bc, U'░', 0, 7);
+        p.Put(ir, bc, U'▲', 0, 7);
+        p.Put(ir + rows - 1, bc, U'▼', 0, 7);
+        if (rows > 2) p.Put(ir + ListThumbRow(c), bc, U'█', 0, 7);
       }
       break;
     }

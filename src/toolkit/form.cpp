@@ -120,7 +120,7 @@ void Control::SetListIndex(int i) {
   if (i == list_index_) return;
   list_index_ = i;
   if (i >= 0) {
-    int rows = std::max(1, height_);
+    int rows = ListRows();
     if (i < top_item_) top_item_ = i;
     if (i >= top_item_ + rows) top_item_ = i - rows + 1;
   }
@@ -128,7 +128,7 @@ void Control::SetListIndex(int i) {
 }
 
 void Control::SetTopItem(int i) {
-  int rows = std::max(1, height_);
+  int rows = ListRows();
   int max_top = std::max(0, ListCount() - rows);
   top_item_ = std::clamp(i, 0, max_top);
 }

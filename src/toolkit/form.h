@@ -1,6 +1,7 @@
 // Forms and controls: the declarative tables windows are defined by, and the live objects built from them.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -134,6 +135,13 @@ class Control {
   void Refresh() {}
   int TopItem() const { return top_item_; }
   void SetTopItem(int i);
+  // A list box has a single-line border when it is at least three rows high: its items fill the rows
+  // inside, and the scroll bar takes the right-hand border column.
+  bool ListBordered() const { return height_ >= 3 && width_ >= 3; }
+  int ListRows() const { return ListBordered() ? height_ - 2 : std::max(1, height_); }
+  int ListFirstRow() const { return ScreenRow() + (ListBordered() ? 1 : 0); }
+  int ListFirstCol() const { return ScreenCol() + (ListBordered() ? 1 : 0); }
+  int ListTextWidth() const { return ListBordered() ? width_ - 2 : width_; }
 
   // Text boxes: the caret, in characters from the start.
   int SelStart() const { return sel_start_; }

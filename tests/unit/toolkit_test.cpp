@@ -86,7 +86,7 @@ const FormDef kForm{
             {2, Kind::kOption, "Option1", 1, "Frame1", 0, 6, 1, 3, ""},
             {5, Kind::kLabel, "Label1", -1, "", 1, 10, 1, 10, "label"},
             {6, Kind::kButton, "Command1", -1, "", 8, 1, 1, 10, "Go"},
-            {7, Kind::kList, "List1", -1, "", 1, 20, 3, 10, ""},
+            {7, Kind::kList, "List1", -1, "", 1, 20, 5, 10, ""},  // bordered: three item rows
         },
 };
 
@@ -257,11 +257,13 @@ TEST_F(ToolkitTest, ListMovesWithKeysAndScrolls) {
   Named("Home");
   EXPECT_EQ(list.TopItem(), 0);
   // The bottom arrow of the scroll bar (rightmost column) scrolls without selecting.
-  int row = list.ScreenRow() + 2, col = list.ScreenCol() + list.width() - 1;
+  int row = list.ListFirstRow() + 2, col = list.ScreenCol() + list.width() - 1;
   Click(row, col);
   EXPECT_EQ(list.TopItem(), 1);
   EXPECT_EQ(list.ListIndex(), 0);
-  Click(list.ScreenRow() + 1, list.ScreenCol());
+  Click(list.ListFirstRow() + 1, list.ListFirstCol());
+  EXPECT_EQ(list.ListIndex(), 2);
+  Click(list.ScreenRow(), list.ListFirstCol());  // the border selects nothing
   EXPECT_EQ(list.ListIndex(), 2);
   list.RemoveItem(2);
   EXPECT_EQ(list.ListCount(), 9);

@@ -1,0 +1,268 @@
+#!/bin/sh
+# kolventa in a real terminal (a detached tmux pane): the start-up screen, keys under several terminal
+# types, a calculator, the mouse, terminal sizes, the hand-over, signals, and the terminal left usable.
+# Usage: sh terminal.sh <kolventa> [<kolventa-replay>]
+set -u
+LC_ALL=C.UTF-8
+export LC_ALL
+
+fail() {
+  echo "FAIL [${TERM_UNDER_TEST:-setup}]: $1" >&2
+  if [ -n "${SOCKET:-}" ] && tmux -L "$SOCKET" has-session -t kv 2>/dev/null; then
+    echo "--- pane:" >&2
+    tmux -L "$SOCKET" capture-pane -p -t kv >&2
+    echo "---" >&2
+  fi
+  exit 1
+}
+
+[ $# -ge 1 ] || fail "usage: sh terminal.sh <kolventa> [<kolventa-replay>]"
+command -v tmux >/dev/null 2>&1 || fail "tmux is not installed"
+KOLVENTA=$1
+case $KOLVENTA in /*) ;; *) KOLVENTA=$(pwd)/$KOLVENTA ;; esac
+[ -x "$KOLVENTA" ] || fail "no executable $KOLVENTA"
+
+SOCKET=kolventa-e2e-$$
+WORK=$(mktemp -d) || fail "no temporary directory"
+cleanup() {
+  tmux -L "$SOCKET" kill-server >/dev/null 2>&1
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+printf 'set -g status off\n' >"$WORK/tmux.conf"
+# Prints TTY-SANE when the terminal is back in its normal line mode.
+cat >"$WORK/check.sh" <<'EOF'
+s=" $(stty -a | tr '\n;' '  ') "
+case $s in
+  *" -icanon "* | *" -echo "* | *" -icrnl "* | *" -opost "*) echo "TTY-BROKEN" ;;
+  *) echo "TTY-SANE" ;;
+esac
+EOF
+
+t() { tmux -L "$SOCKET" "$@"; }
+pane() { t capture-pane -p -t kv; }
+
+# Runs a command until it succeeds, for up to 10 s.
+poll() {
+  i=0
+  while [ $i -lt 100 ]; do
+    "$@" && return 0
+    sleep 0.1
+    i=$((i + 1))
+  done
+  return 1
+}
+has() { pane | grep -q -e "$1"; }
+lacks() { ! has "$1"; }
+shown() { poll has "$1"; }
+gone() { poll lacks "$1"; }
+# Whether pane line $1 (1-based) matches $2.
+line_is() { pane | sed -n "$1p" | grep -q -e "$2"; }
+blank_below() { ! pane | sed -n "$1,\$p" | grep -q '[^ ]'; }
+expect() { shown "$1" || fail "$2: \"$1\" not shown"; }
+expect_gone() { gone "$1" || fail "$2: \"$1\" still shown"; }
+# The 1-based pane line showing a text.
+line_of() { pane | grep -n -e "$1" | head -n 1 | cut -d: -f1; }
+
+keys() { t send-keys -t kv "$@"; }
+typed() { t send-keys -t kv -l "$1"; }
+# Raw bytes to the program (mouse reports).
+raw() { t send-keys -t kv -H $(printf "$1" | od -An -tx1); }
+
+# Mouse reports in the encoding the terminal description announces: SGR for xterm, X10 otherwise.
+# mouse press|move|release row col (0-based cells)
+mouse() {
+  if [ "$TERM_UNDER_TEST" = xterm-256color ]; then
+    case $1 in press) b=0 end=M ;; move) b=32 end=M ;; release) b=0 end=m ;; esac
+    raw "\033[<$b;$(($3 + 1));$(($2 + 1))$end"
+  else
+    case $1 in press) b=32 ;; move) b=64 ;; release) b=35 ;; esac
+    raw "\033[M$(printf '\\%03o\\%03o\\%03o' "$b" $(($3 + 33)) $(($2 + 33)))"
+  fi
+}
+
+start_session() {
+  TERM_UNDER_TEST=$1
+  t kill-session -t kv >/dev/null 2>&1
+  t -f "$WORK/tmux.conf" new-session -d -s kv -x 80 -y 25 -c "$WORK" \
+    "env TERM=$1 LC_ALL=C.UTF-8 PS1='$ ' /bin/sh" || fail "tmux does not start"
+  t set -g window-size manual >/dev/null
+  expect '^\$' "shell prompt"
+}
+
+# Starts the program from the shell; the shell reports its exit status afterwards.
+run_kolventa() {
+  typed "sh -c 'echo \$\$ >kolventa.pid; exec \"\$0\"' '$KOLVENTA'; echo \"exit-status-\$?\""
+  keys Enter
+  expect "Колвента (страница 1)" "main window"
+}
+
+# The program has ended with the given status and the terminal works as before.
+expect_back() {
+  expect "^exit-status-$1" "$2: exit status"
+  typed "sh check.sh"
+  keys Enter
+  expect "^TTY-SANE" "$2: terminal state"
+  typed "clear"
+  keys Enter
+  expect_gone "exit-status" "$2: clear"
+}
+
+check_keys() {
+  run_kolventa
+  for title in "Математика" "Справочники" "Радиоэлементы" "Четырехполюсники" "Стр.№2>"; do
+    pane | grep -q -e "$title" || fail "menu title $title not shown"
+  done
+
+  # Alt+Р opens the menu, З chooses "Закон Ома и мощность".
+  keys M-р
+  expect "Закон Ома и мощность" "Alt+Р: the drop-down"
+  typed "з"
+  expect "Падение напряжения U на резисторе" "the Ohm's law window"
+  pane | grep -q "Закон Ома и мощность" || fail "title of the Ohm's law window"
+  # Enter leaves the option button for R, then P.
+  keys Enter
+  typed "4"
+  keys Enter
+  typed "16"
+  expect "напряжения U на резисторе : 8 " "U computed"
+  expect "через резистор : 2 " "I computed"
+  keys Escape
+  expect_gone "Падение напряжения" "Esc closes the window"
+
+  # Ctrl+F4 closes a window as well.
+  keys Escape р
+  expect "Закон Ома и мощность" "Esc р: the drop-down"
+  typed "з"
+  expect "Падение напряжения" "the Ohm's law window again"
+  keys C-F4
+  expect_gone "Падение напряжения" "Ctrl+F4 closes the window"
+
+  # F1 on the main window: two help boxes one after the other.
+  keys F1
+  expect "КЛАВИШИ УПРАВЛЕНИЯ ОКНАМИ" "F1: help box 1"
+  keys Enter
+  expect "КЛАВИШИ УПРАВЛЕНИЯ В ПОЛЯХ" "help box 2"
+  keys Enter
+  expect_gone "КЛАВИШИ УПРАВЛЕНИЯ" "help box 2 closed"
+
+  keys Escape
+  expect_back 0 "Esc on the main window"
+}
+
+check_mouse() {
+  run_kolventa
+  keys M-р
+  expect "Закон Ома и мощность" "drop-down"
+  typed "з"
+  expect "Падение напряжения" "the Ohm's law window"
+  row=$(line_of "Закон Ома и мощность")
+  row=$((row - 1))
+  # Dragging the window by its title bar moves it with the mouse.
+  mouse press "$row" 40
+  mouse move $((row + 3)) 42
+  mouse move $((row + 5)) 44
+  mouse release $((row + 5)) 44
+  poll line_is $((row + 6)) "Закон Ома и мощность" || fail "the dragged window is not 5 rows lower"
+  keys C-F4
+  expect_gone "Падение напряжения" "Ctrl+F4 closes the dragged window"
+  # A click on a menu title opens its drop-down.
+  col=$(pane | sed -n 2p | sed 's/Четырехполюсники.*//' | wc -m)
+  mouse press 1 "$col"
+  mouse release 1 "$col"
+  expect "Пассивный согласующий четырехполюсник" "click on a menu title"
+  keys Escape
+  expect_gone "Пассивный согласующий" "Esc closes the drop-down"
+  keys Escape
+  expect_back 0 "after the mouse"
+}
+
+check_sizes() {
+  run_kolventa
+  t resize-window -t kv -x 70 -y 20
+  expect "Нужен терминал не меньше 80x24 (сейчас 70x20)" "too small"
+  t resize-window -t kv -x 80 -y 24
+  expect "Колвента (страница 1)" "80x24"
+  keys M-р
+  expect "Закон Ома и мощность" "drop-down at 80x24"
+  keys Escape
+  expect_gone "Индуктивность однослойной" "drop-down closed"
+  t resize-window -t kv -x 100 -y 30
+  expect "Колвента (страница 1)" "100x30"
+  # Top-left corner: the bottom border on line 25, nothing of the program below it.
+  poll line_is 25 '^[╚└]' || fail "larger terminal: bottom border not on line 25"
+  blank_below 26 || fail "larger terminal: text below the screen"
+  t resize-window -t kv -x 80 -y 25
+  keys Escape
+  expect_back 0 "after resizing"
+}
+
+check_hand_over() {
+  # Missing, not executable, not a program: a message and the program goes on.
+  run_kolventa
+  keys 'M->'
+  expect "не найдена" "missing kolvent2.exe"
+  keys Enter
+  expect_gone "не найдена" "message closed"
+  printf '#!/bin/sh\necho HANDED-OVER-$#\n' >"$WORK/kolvent2.exe"
+  chmod 644 "$WORK/kolvent2.exe"
+  keys 'M->'
+  expect "нет права" "kolvent2.exe not executable"
+  keys Enter
+  expect_gone "нет права" "message closed"
+  printf 'not a program\n' >"$WORK/kolvent2.exe"
+  chmod 755 "$WORK/kolvent2.exe"
+  keys 'M->'
+  expect "не является" "kolvent2.exe not a program"
+  keys Enter
+  expect_gone "не является" "message closed"
+  expect "Колвента (страница 1)" "main window after the failed hand-overs"
+  pane | grep -q "Математика" || fail "menu bar after the failed hand-overs"
+  # A real one: the companion runs in the program's place, without arguments.
+  printf '#!/bin/sh\necho HANDED-OVER-$#\n' >"$WORK/kolvent2.exe"
+  keys 'M->'
+  expect "^HANDED-OVER-0" "hand-over"
+  expect_back 0 "after the hand-over"
+}
+
+check_signals() {
+  # Ended by a signal: the terminal is restored; the fatal ones still end with the signal.
+  for sig in TERM INT HUP SEGV ABRT; do
+    run_kolventa
+    kill -$sig "$(cat "$WORK/kolventa.pid")" || fail "no program to signal"
+    case $sig in TERM) status=143 ;; INT) status=130 ;; HUP) status=129 ;; SEGV) status=139 ;; ABRT) status=134 ;; esac
+    expect_back $status "SIG$sig"
+  done
+}
+
+check_refusals() {
+  typed "TERM=no-such-terminal '$KOLVENTA'; echo \"exit-status-\$?\""
+  keys Enter
+  expect 'Терминал "no-such-terminal" не поддерживается' "unknown terminal type"
+  expect_back 1 "unknown terminal type"
+}
+
+# Not in a terminal: a message and status 1.
+TERM_UNDER_TEST=none
+"$KOLVENTA" </dev/null >"$WORK/out" 2>"$WORK/err"
+[ $? -eq 1 ] || fail "without a terminal: exit status not 1"
+grep -q "только в терминале" "$WORK/err" || fail "without a terminal: no message"
+
+start_session xterm-256color
+check_keys
+check_mouse
+check_sizes
+check_hand_over
+check_signals
+check_refusals
+
+for term in tmux-256color screen-256color linux; do
+  start_session $term
+  check_keys
+done
+start_session tmux-256color
+check_mouse
+
+echo "terminal e2e: all checks passed"
