@@ -7,6 +7,7 @@ namespace kv {
 namespace {
 const std::array kModules{
     WindowModule{"Z_O_I_M", &ZoimForm, &CreateZoim},
+    WindowModule{"O_P", &OpForm, &CreateOp},
 };
 }  // namespace
 

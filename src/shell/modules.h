@@ -30,6 +30,7 @@ std::unique_ptr<FormHandler> CreateKolventa(Application& app, Form& form);
   std::unique_ptr<FormHandler> Create##Id(Application& app, Form& form);
 
 KV_DECLARE_WINDOW(Zoim)
+KV_DECLARE_WINDOW(Op)
 
 #undef KV_DECLARE_WINDOW
 
