@@ -9,6 +9,7 @@ const std::array kModules{
     WindowModule{"C_A_L_C", &CalcForm, &CreateCalc},
     WindowModule{"D_I_N", &DinForm, &CreateDin},
     WindowModule{"Z_O_I_M", &ZoimForm, &CreateZoim},
+    WindowModule{"O_P", &OpForm, &CreateOp},
 };
 }  // namespace
 

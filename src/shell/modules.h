@@ -32,6 +32,7 @@ std::unique_ptr<FormHandler> CreateKolventa(Application& app, Form& form);
 KV_DECLARE_WINDOW(Calc)
 KV_DECLARE_WINDOW(Din)
 KV_DECLARE_WINDOW(Zoim)
+KV_DECLARE_WINDOW(Op)
 
 #undef KV_DECLARE_WINDOW
 
