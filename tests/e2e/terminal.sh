@@ -262,7 +262,9 @@ for term in tmux-256color screen-256color linux; do
   start_session $term
   check_keys
 done
-start_session tmux-256color
-check_mouse
+for term in tmux-256color linux; do
+  start_session $term
+  check_mouse
+done
 
 echo "terminal e2e: all checks passed"

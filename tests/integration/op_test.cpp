@@ -240,50 +240,46 @@ TEST(OpTest, ReopeningStartsAgainWithPel) {
 }
 
 TEST(OpTest, TheListScrollsWithKeysAndMouse) {
-  // List rows are screen rows 4-18; the text starts at column 21.
-  auto row = [](const Played& run, int r) { return FromUtf8(run.LastScreenRows().at(4 + r)).substr(21, 45); };
+  // The list's 13 item rows are screen rows 5-17 inside its border; the text starts at column 22 and
+  // the scroll bar is column 69.
   const struct {
     const char* why;
     std::string keys;  // after focusing the list of ПЭЛ
     int list_index;
-    const char* top_row;
-    const char* bottom_row;
+    int top_item;
   } cases[] = {
       {"Down to the 16th item",
        "<Down> <Down> <Down> <Down> <Down> <Down> <Down> <Down> <Down> <Down> "
        "<Down> <Down> <Down> <Down> <Down> <Down>",
-       15, " .025   .0412   .0005    .001    35.2   .5812", "  .16    .183   .0201   .0402   .8756  18.270"},
-      {"End", "<End>", 73, " 1.35  1.4325  1.4314  2.8628   .0123  1291.9",
-       " 2.44   2.577  4.6759  9.3518   .0038  4220.1"},
-      {"End then PgUp", "<End> <PgUp>", 58, "  1.3    1.38  1.3273  2.6546   .0133  1198.0",
-       " 2.26   2.388  4.0115   8.023   .0044  3620.5"},
-      {"PgDn twice", "<PgDn> <PgDn>", 15, " .025   .0412   .0005    .001    35.2   .5812",
-       "  .16    .183   .0201   .0402   .8756  18.270"},
-      {"Home after End", "<End> <Home>", 0, "  .02    .036   .0003   .0006 58.6667   .4008",
-       "  .15   .1725   .0177   .0354   .9944  16.104"},
-      {"the scroll bar's down arrow", "<Click 18 69> <Click 18 69>", -1,
-       // The weight 20.6168 is cut, not rounded.
-       "  .03   .0465   .0007   .0014 25.1429   .7618", "  .17   .1935   .0227   .0454   .7753  20.616"},
-      {"the scroll bar below the thumb", "<Click 12 69>", -1, "  .16    .183   .0201   .0402   .8756  18.270",
-       "  .41   .4455    .132    .264   .1333  119.26"},
-      {"a click on an item", "<Click 12 69> <Click 6 40>", 17,
-       "  .16    .183   .0201   .0402   .8756  18.270", "  .41   .4455    .132    .264   .1333  119.26"},
+       15, 3},
+      {"End", "<End>", 73, 61},
+      {"End then PgUp", "<End> <PgUp>", 60, 60},
+      {"PgDn twice", "<PgDn> <PgDn>", 13, 1},
+      {"Home after End", "<End> <Home>", 0, 0},
+      {"the scroll bar's down arrow", "<Click 17 69> <Click 17 69>", -1, 2},
+      {"the scroll bar below the thumb", "<Click 12 69>", -1, 13},
+      {"a click on an item", "<Click 12 69> <Click 6 40>", 14, 13},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     Played run = Play(kOpen + "<Tab> " + c.keys + " <Screen>");
     EXPECT_EQ(run.state["focus"]["control"], "List1");
     EXPECT_EQ(run.Control(kForm, "List1")["listIndex"], c.list_index);
-    EXPECT_EQ(ToUtf8(row(run, 0)), c.top_row);
-    EXPECT_EQ(ToUtf8(row(run, 14)), c.bottom_row);
+    std::vector<std::string> items = Items(run);
+    ASSERT_EQ(items.size(), 74u);
+    for (int r = 0; r < 13; ++r)
+      EXPECT_EQ(ToUtf8(FromUtf8(run.LastScreenRows().at(5 + r)).substr(22, 45)), items[c.top_item + r]) << r;
   }
+  // The weight 20.6168 is cut to 7 characters, not rounded.
+  Played run = Play(kOpen);
+  EXPECT_EQ(Items(run)[16], "  .17   .1935   .0227   .0454   .7753  20.616");
 }
 
 TEST(OpTest, ABrandChangeAfterScrollingShowsTheNewListFromItsTop) {
   Played run = Play(kOpen + "<Tab> <End> <S-Tab> <Down> <Screen>");
   EXPECT_EQ(Items(run).size(), 60u);
   EXPECT_EQ(run.Control(kForm, "List1")["listIndex"], -1);
-  EXPECT_EQ(ToUtf8(FromUtf8(run.LastScreenRows().at(4)).substr(21, 45)),
+  EXPECT_EQ(ToUtf8(FromUtf8(run.LastScreenRows().at(5)).substr(22, 45)),
             "  .05    .127    .002    .004     8.8    3.64");
 }
 
