@@ -30,6 +30,12 @@ std::unique_ptr<FormHandler> CreateKolventa(Application& app, Form& form);
   std::unique_ptr<FormHandler> Create##Id(Application& app, Form& form);
 
 KV_DECLARE_WINDOW(Zoim)
+KV_DECLARE_WINDOW(Rjady)
+KV_DECLARE_WINDOW(Osp)
+KV_DECLARE_WINDOW(Sws)
+KV_DECLARE_WINDOW(Pnop)
+KV_DECLARE_WINDOW(S1mpws)
+KV_DECLARE_WINDOW(Ehkk)
 
 #undef KV_DECLARE_WINDOW
 
