@@ -5,12 +5,21 @@
 namespace kv {
 
 namespace {
+// One window per line.
+// clang-format off
 const std::array kModules{
     WindowModule{"C_A_L_C", &CalcForm, &CreateCalc},
     WindowModule{"D_I_N", &DinForm, &CreateDin},
     WindowModule{"Z_O_I_M", &ZoimForm, &CreateZoim},
     WindowModule{"O_P", &OpForm, &CreateOp},
+    WindowModule{"R_J_A_D_Y", &RjadyForm, &CreateRjady},
+    WindowModule{"O_S_P", &OspForm, &CreateOsp},
+    WindowModule{"S_W_S", &SwsForm, &CreateSws},
+    WindowModule{"P_N_O_P", &PnopForm, &CreatePnop},
+    WindowModule{"S_1_M_P_W_S", &S1mpwsForm, &CreateS1mpws},
+    WindowModule{"E_H_K_K", &EhkkForm, &CreateEhkk},
 };
+// clang-format on
 }  // namespace
 
 std::span<const WindowModule> WindowModules() {

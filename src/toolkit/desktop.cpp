@@ -853,7 +853,7 @@ void Desktop::ClickControl(Form& form, Control& c, int row, int col) {
         } else {
           c.SetTopItem(c.TopItem() + (r < ListThumbRow(c) ? -rows : rows));
         }
-      } else if (col >= c.ListFirstCol() && col < c.ListFirstCol() + c.ListTextWidth() &&
+      } else if (col > c.ScreenCol() && col < c.ScreenCol() + c.width() - 1 &&
                  c.TopItem() + r < c.ListCount()) {
         c.SetListIndex(c.TopItem() + r);
       }
@@ -1141,7 +1141,8 @@ void Desktop::DrawControl(CellScreen& s, const Form& f, const Control& c, const 
         bool sel = item == c.ListIndex();
         int ib = sel ? (focused ? focus_back_color : 8) : c.BackColor();
         int ifore = sel ? (IsDark(ib) ? 15 : 0) : c.ForeColor();
-        p.Fill(ir + i, ic, 1, text_w, ifore, ib);
+        int margin = c.ListBordered() ? 1 : 0;  // the highlight takes the margins too
+        p.Fill(ir + i, ic - margin, 1, text_w + 2 * margin, ifore, ib);
         p.Text(ir + i, ic, c.Item(item), ifore, ib, text_w);
       }
       if (bar) {

@@ -5,6 +5,7 @@
 set -u
 LC_ALL=C.UTF-8
 export LC_ALL
+ulimit -c 0 2>/dev/null # no core files from the signal checks
 
 fail() {
   echo "FAIL [${TERM_UNDER_TEST:-setup}]: $1" >&2
@@ -58,6 +59,14 @@ has() { pane | grep -q -e "$1"; }
 lacks() { ! has "$1"; }
 shown() { poll has "$1"; }
 gone() { poll lacks "$1"; }
+# cursor_at 1 row col: the cursor shown there; cursor_at 0: hidden.
+cursor_at() {
+  if [ "$1" = 0 ]; then
+    [ "$(t display -p -t kv '#{cursor_flag}')" = 0 ]
+  else
+    [ "$(t display -p -t kv '#{cursor_flag} #{cursor_y} #{cursor_x}')" = "$1 $2 $3" ]
+  fi
+}
 # Whether pane line $1 (1-based) matches $2.
 line_is() { pane | sed -n "$1p" | grep -q -e "$2"; }
 blank_below() { ! pane | sed -n "$1,\$p" | grep -q '[^ ]'; }
@@ -129,8 +138,22 @@ check_keys() {
   typed "16"
   expect "напряжения U на резисторе : 8 " "U computed"
   expect "через резистор : 2 " "I computed"
+  # The caret after the 16 typed last.
+  line=$(line_of "Мощность P")
+  col=$(pane | sed -n "${line}p" | sed 's/\(: 16\).*/\1/' | wc -m)
+  poll cursor_at 1 $((line - 1)) $((col - 1)) || fail "cursor not after the 16 typed"
+  # Editing keys: back to R (4), End 5 -> 45, Home Del 2 -> 25, End BS -> 2; then U = 5.6569, I = 2.8284.
+  keys BTab End
+  typed "5"
+  keys Home Delete
+  typed "2"
+  keys End BSpace
+  expect "резистора : 2 " "R edited"
+  expect "напряжения U на резисторе : 5.6569 " "U from the edited R"
+  expect "через резистор : 2.8284 " "I from the edited R"
   keys Escape
   expect_gone "Падение напряжения" "Esc closes the window"
+  poll cursor_at 0 || fail "cursor shown on the main window"
 
   # Ctrl+F4 closes a window as well.
   keys Escape р
@@ -168,15 +191,19 @@ check_mouse() {
   poll line_is $((row + 6)) "Закон Ома и мощность" || fail "the dragged window is not 5 rows lower"
   keys C-F4
   expect_gone "Падение напряжения" "Ctrl+F4 closes the dragged window"
-  # A click on a menu title opens its drop-down.
+  click_menu_title
+  keys Escape
+  expect_back 0 "after the mouse"
+}
+
+# A click on a menu title opens its drop-down.
+click_menu_title() {
   col=$(pane | sed -n 2p | sed 's/Четырехполюсники.*//' | wc -m)
   mouse press 1 "$col"
   mouse release 1 "$col"
   expect "Пассивный согласующий четырехполюсник" "click on a menu title"
   keys Escape
   expect_gone "Пассивный согласующий" "Esc closes the drop-down"
-  keys Escape
-  expect_back 0 "after the mouse"
 }
 
 check_sizes() {
@@ -220,6 +247,7 @@ check_hand_over() {
   expect_gone "не является" "message closed"
   expect "Колвента (страница 1)" "main window after the failed hand-overs"
   pane | grep -q "Математика" || fail "menu bar after the failed hand-overs"
+  click_menu_title
   # A real one: the companion runs in the program's place, without arguments.
   printf '#!/bin/sh\necho HANDED-OVER-$#\n' >"$WORK/kolvent2.exe"
   keys 'M->'
@@ -231,7 +259,11 @@ check_signals() {
   # Ended by a signal: the terminal is restored; the fatal ones still end with the signal.
   for sig in TERM INT HUP SEGV ABRT; do
     run_kolventa
-    kill -$sig "$(cat "$WORK/kolventa.pid")" || fail "no program to signal"
+    if [ $sig = INT ]; then
+      keys C-c
+    else
+      kill -$sig "$(cat "$WORK/kolventa.pid")" || fail "no program to signal"
+    fi
     case $sig in TERM) status=143 ;; INT) status=130 ;; HUP) status=129 ;; SEGV) status=139 ;; ABRT) status=134 ;; esac
     expect_back $status "SIG$sig"
   done

@@ -240,7 +240,7 @@ TEST(OpTest, ReopeningStartsAgainWithPel) {
 }
 
 TEST(OpTest, TheListScrollsWithKeysAndMouse) {
-  // The list's 13 item rows are screen rows 5-17 inside its border; the text starts at column 22 and
+  // The list's 13 item rows are screen rows 5-17 inside its border; the text starts at column 23 and
   // the scroll bar is column 69.
   const struct {
     const char* why;
@@ -268,7 +268,7 @@ TEST(OpTest, TheListScrollsWithKeysAndMouse) {
     std::vector<std::string> items = Items(run);
     ASSERT_EQ(items.size(), 74u);
     for (int r = 0; r < 13; ++r)
-      EXPECT_EQ(ToUtf8(FromUtf8(run.LastScreenRows().at(5 + r)).substr(22, 45)), items[c.top_item + r]) << r;
+      EXPECT_EQ(ToUtf8(FromUtf8(run.LastScreenRows().at(5 + r)).substr(23, 45)), items[c.top_item + r]) << r;
   }
   // The weight 20.6168 is cut to 7 characters, not rounded.
   Played run = Play(kOpen);
@@ -279,7 +279,7 @@ TEST(OpTest, ABrandChangeAfterScrollingShowsTheNewListFromItsTop) {
   Played run = Play(kOpen + "<Tab> <End> <S-Tab> <Down> <Screen>");
   EXPECT_EQ(Items(run).size(), 60u);
   EXPECT_EQ(run.Control(kForm, "List1")["listIndex"], -1);
-  EXPECT_EQ(ToUtf8(FromUtf8(run.LastScreenRows().at(5)).substr(22, 45)),
+  EXPECT_EQ(ToUtf8(FromUtf8(run.LastScreenRows().at(5)).substr(23, 45)),
             "  .05    .127    .002    .004     8.8    3.64");
 }
 

@@ -1,0 +1,42 @@
+// kolventa: the toolbox of radio calculators in the terminal.
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "shell/application.h"
+#include "terminal/input.h"
+#include "terminal/terminal.h"
+
+int main() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fprintf(stderr,
+                 "kolventa: программа работает только в терминале "
+                 "(стандартный ввод и вывод должны быть терминалом).\n");
+    return 1;
+  }
+  bool decimal_comma = kv::SetUpLocale();
+  kv::Terminal terminal;
+  std::string why;
+  if (!terminal.Open(why)) {
+    std::fprintf(stderr, "kolventa: %s\n", why.c_str());
+    return 1;
+  }
+  try {
+    kv::TerminalServices services(terminal, decimal_comma);
+    kv::TerminalInput input(terminal);
+    kv::Application app(services);
+    app.Run(input);
+  } catch (const std::exception& e) {
+    terminal.Restore();
+    std::fprintf(stderr, "kolventa: %s\n", e.what());
+    return 1;
+  } catch (...) {
+    terminal.Restore();
+    std::fprintf(stderr, "kolventa: непредвиденная ошибка.\n");
+    return 1;
+  }
+  terminal.Restore();
+  return 0;
+}

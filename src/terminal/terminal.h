@@ -1,0 +1,85 @@
+// The real terminal through ncurses: set-up and restoring, drawing the cell screen, and the machine's
+// services (bell, decimal separator, hand-over).
+#pragma once
+
+#include <exception>
+#include <string>
+
+#include "toolkit/cell_screen.h"
+#include "toolkit/services.h"
+
+namespace kv {
+
+// Sets the user's locale (with a UTF-8 character type where the user's is not UTF-8), reads the decimal
+// separator and puts the number format back to "C", so that every number in the program is written and
+// read with a point. Returns whether the user's system writes the decimal separator as ",".
+bool SetUpLocale();
+
+// The terminal cannot be used any more (closed, hung up).
+class TerminalLost : public std::exception {
+ public:
+  const char* what() const noexcept override { return "Терминал закрыт."; }
+};
+
+// The full-screen terminal. One instance per program.
+class Terminal {
+ public:
+  Terminal() = default;
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Starts full-screen mode. False with `why` when the terminal cannot be used.
+  bool Open(std::string& why);
+  // Back to the normal terminal: safe to call more than once and when not open.
+  void Restore();
+  // Full-screen mode again after Restore (a hand-over that failed); the next Draw repaints everything.
+  void Resume();
+  bool open() const { return open_; }
+
+  // Shows the screen, writing only the cells that changed since the last call.
+  void Draw(const CellScreen& screen);
+  // The terminal changed its size: the next Draw repaints everything.
+  void Resized();
+  // Whether the terminal is large enough to show the program (80x24 at least).
+  bool Fits() const;
+
+  void Beep();
+
+ private:
+  struct Style {
+    unsigned attr;
+    short pair;
+  };
+  void SetUpColours();
+  Style StyleFor(int fore, int back) const;
+  void DrawNotice();
+  void PrepareEmergencyReset();
+  void MouseOn();
+
+  bool open_ = false;
+  bool full_redraw_ = true;
+  bool notice_shown_ = false;
+  int colour_count_ = 0;  // 16, 8 or 0 (no colours)
+  bool spare_pair_ = false;
+  bool xterm_mouse_ = false;
+  bool motion_pending_ = false;
+  int cursor_state_ = -1;
+  CellScreen shown_;
+};
+
+class TerminalServices : public SystemServices {
+ public:
+  TerminalServices(Terminal& terminal, bool decimal_comma)
+      : terminal_(terminal), decimal_comma_(decimal_comma) {}
+  void Bell() override;
+  bool DecimalComma() override { return decimal_comma_; }
+  // Never returns when the program starts.
+  bool HandOver(const std::string& program, std::string& why) override;
+
+ private:
+  Terminal& terminal_;
+  bool decimal_comma_;
+};
+
+}  // namespace kv
