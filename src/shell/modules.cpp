@@ -6,6 +6,8 @@ namespace kv {
 
 namespace {
 const std::array kModules{
+    WindowModule{"S_I_K", &SikForm, &CreateSik},
+    WindowModule{"P_K_C", &PkcForm, &CreatePkc},
     WindowModule{"Z_O_I_M", &ZoimForm, &CreateZoim},
 };
 }  // namespace

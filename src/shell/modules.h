@@ -29,6 +29,8 @@ std::unique_ptr<FormHandler> CreateKolventa(Application& app, Form& form);
   const FormDef& Id##Form();  \
   std::unique_ptr<FormHandler> Create##Id(Application& app, Form& form);
 
+KV_DECLARE_WINDOW(Sik)
+KV_DECLARE_WINDOW(Pkc)
 KV_DECLARE_WINDOW(Zoim)
 
 #undef KV_DECLARE_WINDOW
