@@ -10,6 +10,8 @@ namespace {
 const std::array kModules{
     WindowModule{"C_A_L_C", &CalcForm, &CreateCalc},
     WindowModule{"D_I_N", &DinForm, &CreateDin},
+    WindowModule{"S_I_K", &SikForm, &CreateSik},
+    WindowModule{"P_K_C", &PkcForm, &CreatePkc},
     WindowModule{"Z_O_I_M", &ZoimForm, &CreateZoim},
     WindowModule{"O_P", &OpForm, &CreateOp},
     WindowModule{"R_J_A_D_Y", &RjadyForm, &CreateRjady},

@@ -31,6 +31,8 @@ std::unique_ptr<FormHandler> CreateKolventa(Application& app, Form& form);
 
 KV_DECLARE_WINDOW(Calc)
 KV_DECLARE_WINDOW(Din)
+KV_DECLARE_WINDOW(Sik)
+KV_DECLARE_WINDOW(Pkc)
 KV_DECLARE_WINDOW(Zoim)
 KV_DECLARE_WINDOW(Op)
 KV_DECLARE_WINDOW(Rjady)

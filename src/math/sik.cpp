@@ -1,0 +1,148 @@
+// Powers and roots: y = x^n from the number, or x = y^(1/n) from the answer, whichever was typed last.
+#include <functional>
+
+#include "math/power.h"
+#include "shell/modules.h"
+#include "shell/numbers.h"
+#include "shell/window.h"
+
+namespace kv {
+
+namespace {
+
+using K = Kind;
+
+const FormDef kSik{
+    .name = "S_I_K",
+    .title = "Степени и корни из действительных чисел",
+    .top = 3,
+    .left = 15,
+    .height = 12,
+    .width = 49,
+    .back = 7,
+    .fore = 0,
+    .border = 1,
+    .controls =
+        {
+            {0, K::kLabel, "Label1", -1, "", 1, 5, 1, 16, "Исходное число :"},
+            {1, K::kLabel, "Label2", -1, "", 3, 1, 1, 20, "Показатель степени :"},
+            {2, K::kLabel, "Label3", -1, "", 5, 14, 1, 7, "Ответ :"},
+            {3, K::kTextBox, "Text1", 0, "", 1, 23, 1, 22, "", 3, 0},
+            {4, K::kTextBox, "Text1", 1, "", 3, 23, 1, 22, "", 3, 0},
+            {5, K::kTextBox, "Text1", 2, "", 5, 23, 1, 22, "", 3, 0},
+            {6, K::kButton, "Command1", -1, "", 7, 17, 3, 13, "Выход"},
+        },
+};
+
+enum { kNumber, kExponent, kAnswer };
+
+// Kept for the whole run: the last values and the field whose text changed last.
+struct SikState {
+  double x = 0, n = 0, y = 0;
+  int last_field = 0;
+};
+
+class Sik : public Window {
+ public:
+  using Window::Window;
+
+  void Click(Control& c) override {
+    if (Is(c, "Command1")) Close();
+  }
+
+  void FormClick() override { Help(); }
+
+  // Only the user's typing chooses the input: the texts the window writes itself do not, so that a
+  // key that changes nothing (Enter, an arrow) computes from the same field again.
+  void Change(Control& c) override {
+    if (Is(c, "Text1") && !computing_) st().last_field = c.index();
+  }
+
+  void KeyDown(Control& c, int code, int) override {
+    if (Is(c, "Command1")) {
+      if (code == 13) Close();
+      return;
+    }
+    if (!Is(c, "Text1")) return;
+    if (code == 13) FocusNextWithWrap(c.index(), 3);
+    if (code == 112) Help();
+  }
+
+  void KeyUp(Control& c, int, int) override {
+    if (Is(c, "Text1")) Compute();
+  }
+
+ private:
+  SikState& st() const { return app().State<SikState>(); }
+
+  void Help() const {
+    ShowHelp({"     Возможны прямые и обратные расчеты. Диапазон",
+              "возможных значений чисел примерно от 10 в степени",
+              "-300 до 10 в степени +300. Расчет ведется относи-", "тельно последней введенной величины."},
+             "Помошь");
+  }
+
+  // Runs one step of the computation. A failed step is reported and the computation goes on with the
+  // next one, so an overflow leaves zeros and empty fields behind and any other error the values as
+  // they were.
+  void Step(const std::function<void()>& step) {
+    if (Closed()) return;
+    try {
+      step();
+    } catch (const RunError& e) {
+      if (e.code() == err::kOverflow) {
+        MsgBox("Слишком большое число!", mb::kOk, "Внимание!");
+        if (Closed()) return;
+        for (int i = 0; i < 3; ++i) Text1(i).SetText("");
+        st().x = st().n = st().y = 0;
+      } else {
+        MsgBox(e.what(), mb::kOk, "");
+      }
+    }
+  }
+
+  void Compute() {
+    computing_ = true;
+    ComputeSteps();
+    computing_ = false;
+  }
+
+  void ComputeSteps() {
+    SikState& s = st();
+    switch (s.last_field) {
+      case kExponent:
+        if (Text1(kNumber).Text().empty()) return;
+        [[fallthrough]];
+      case kNumber:
+        Step([&] { s.x = ReadNumber(Text1(kNumber).Text()); });
+        Step([&] { s.n = ReadNumber(Text1(kExponent).Text()); });
+        Step([&] { s.y = s.n != 0 ? static_cast<double>(Power(s.x, s.n)) : 1; });
+        Step([&] { Text1(kAnswer).SetText(NumberText(s.y)); });
+        break;
+      case kAnswer:
+        Step([&] { s.y = ReadNumber(Text1(kAnswer).Text()); });
+        Step([&] { s.n = ReadNumber(Text1(kExponent).Text()); });
+        if (s.n != 0) {
+          Step([&] { s.x = static_cast<double>(Power(s.y, Divide(1, s.n))); });
+          Step([&] { Text1(kNumber).SetText(NumberText(s.x)); });
+        } else {
+          Step([&] { Text1(kNumber).SetText("неопределенность"); });
+        }
+        break;
+    }
+  }
+
+  bool computing_ = false;
+};
+
+}  // namespace
+
+const FormDef& SikForm() {
+  return kSik;
+}
+
+std::unique_ptr<FormHandler> CreateSik(Application& app, Form& form) {
+  return std::make_unique<Sik>(app, form);
+}
+
+}  // namespace kv
