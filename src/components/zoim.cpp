@@ -167,12 +167,6 @@ class Zoim : public Window {
 
 }  // namespace
 
-const FormDef& ZoimForm() {
-  return kZoim;
-}
-
-std::unique_ptr<FormHandler> CreateZoim(Application& app, Form& form) {
-  return std::make_unique<Zoim>(app, form);
-}
+KV_DEFINE_WINDOW(Zoim, kZoim, Zoim)
 
 }  // namespace kv

@@ -272,12 +272,6 @@ class Calc : public Window {
 
 }  // namespace
 
-const FormDef& CalcForm() {
-  return kCalc;
-}
-
-std::unique_ptr<FormHandler> CreateCalc(Application& app, Form& form) {
-  return std::make_unique<Calc>(app, form);
-}
+KV_DEFINE_WINDOW(Calc, kCalc, Calc)
 
 }  // namespace kv

@@ -208,12 +208,6 @@ class Din : public Window {
 
 }  // namespace
 
-const FormDef& DinForm() {
-  return kDin;
-}
-
-std::unique_ptr<FormHandler> CreateDin(Application& app, Form& form) {
-  return std::make_unique<Din>(app, form);
-}
+KV_DEFINE_WINDOW(Din, kDin, Din)
 
 }  // namespace kv

@@ -332,12 +332,6 @@ class Pkc : public Window {
 
 }  // namespace
 
-const FormDef& PkcForm() {
-  return kPkc;
-}
-
-std::unique_ptr<FormHandler> CreatePkc(Application& app, Form& form) {
-  return std::make_unique<Pkc>(app, form);
-}
+KV_DEFINE_WINDOW(Pkc, kPkc, Pkc)
 
 }  // namespace kv

@@ -137,12 +137,6 @@ class Sik : public Window {
 
 }  // namespace
 
-const FormDef& SikForm() {
-  return kSik;
-}
-
-std::unique_ptr<FormHandler> CreateSik(Application& app, Form& form) {
-  return std::make_unique<Sik>(app, form);
-}
+KV_DEFINE_WINDOW(Sik, kSik, Sik)
 
 }  // namespace kv

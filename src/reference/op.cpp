@@ -175,12 +175,6 @@ class Op : public Window {
 
 }  // namespace
 
-const FormDef& OpForm() {
-  return kOp;
-}
-
-std::unique_ptr<FormHandler> CreateOp(Application& app, Form& form) {
-  return std::make_unique<Op>(app, form);
-}
+KV_DEFINE_WINDOW(Op, kOp, Op)
 
 }  // namespace kv

@@ -61,12 +61,6 @@ class Rjady : public Window {
 
 }  // namespace
 
-const FormDef& RjadyForm() {
-  return kRjady;
-}
-
-std::unique_ptr<FormHandler> CreateRjady(Application& app, Form& form) {
-  return std::make_unique<Rjady>(app, form);
-}
+KV_DEFINE_WINDOW(Rjady, kRjady, Rjady)
 
 }  // namespace kv

@@ -122,12 +122,6 @@ class Kolventa : public Window {
 
 }  // namespace
 
-const FormDef& KolventaForm() {
-  return kKolventa;
-}
-
-std::unique_ptr<FormHandler> CreateKolventa(Application& app, Form& form) {
-  return std::make_unique<Kolventa>(app, form);
-}
+KV_DEFINE_WINDOW(Kolventa, kKolventa, Kolventa)
 
 }  // namespace kv

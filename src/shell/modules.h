@@ -44,4 +44,13 @@ KV_DECLARE_WINDOW(Ehkk)
 
 #undef KV_DECLARE_WINDOW
 
+// Defines the pair for a window module: its form table and a handler of class Handler.
+#define KV_DEFINE_WINDOW(Id, form_table, Handler)                         \
+  const FormDef& Id##Form() {                                             \
+    return form_table;                                                    \
+  }                                                                       \
+  std::unique_ptr<FormHandler> Create##Id(Application& app, Form& form) { \
+    return std::make_unique<Handler>(app, form);                          \
+  }
+
 }  // namespace kv

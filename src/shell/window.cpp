@@ -51,10 +51,11 @@ void Window::ReportError(const RunError& e) const {
   MsgBox(e.what(), mb::kOk, "Ошибка!");
 }
 
-bool Window::ShowFixed4(Control& field, long double x) const {
+template <class MakeText>
+bool Window::ShowResult(Control& field, MakeText make_text) const {
   std::string text;
   try {
-    text = Fixed4Text(x);
+    text = make_text();
   } catch (const RunError& e) {
     field.SetText("");
     ReportError(e);
@@ -64,17 +65,12 @@ bool Window::ShowFixed4(Control& field, long double x) const {
   return true;
 }
 
+bool Window::ShowFixed4(Control& field, long double x) const {
+  return ShowResult(field, [x] { return Fixed4Text(x); });
+}
+
 bool Window::ShowNumber(Control& field, double x) const {
-  std::string text;
-  try {
-    text = NumberText(x);
-  } catch (const RunError& e) {
-    field.SetText("");
-    ReportError(e);
-    return false;
-  }
-  field.SetText(text);
-  return true;
+  return ShowResult(field, [x] { return NumberText(x); });
 }
 
 }  // namespace kv

@@ -58,6 +58,9 @@ class Window : public FormHandler {
   void ReportError(const RunError& e) const;
 
  private:
+  template <class MakeText>
+  bool ShowResult(Control& field, MakeText make_text) const;
+
   Application& app_;
   Form& form_;
 };
