@@ -89,13 +89,7 @@ class Zoim : public Window {
       }
       return;
     }
-    if (!Is(c, "Text1")) return;
-    if (code == 13) FocusNextEnabled(c.index(), 4);
-    if (code == 27) {
-      Close();
-      return;
-    }
-    Compute();
+    if (Is(c, "Text1") && FieldKeys(c, code, EnterRule::kNextEnabled, 4, true)) Compute();
   }
 
  private:

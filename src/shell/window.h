@@ -2,6 +2,7 @@
 // the Enter rules, the field colours, help boxes, and showing results without ever showing a wrong one.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -45,6 +46,13 @@ class Window : public FormHandler {
   }
   // next-enabled: the first enabled field after index, taken modulo count; the focus stays if none.
   void FocusNextEnabled(int index, int count, std::string_view name = "Text1") const;
+
+  enum class EnterRule { kNextWithWrap, kNextModulo, kNextEnabled };
+  // The usual keys of a field `field` of `count` fields named like it, on release: Enter moves the
+  // focus by `rule`, Esc closes the window when `esc_closes`, F1 shows the help box when `help` is
+  // given. Returns whether the window is still open, so that it recomputes after every key.
+  bool FieldKeys(Control& field, int code, EnterRule rule, int count, bool esc_closes,
+                 const std::function<void()>& help = nullptr);
 
   // Makes a field an input (enabled, cyan) or a result (disabled, grey).
   static void SetInputRole(Control& field, bool input);
