@@ -809,6 +809,9 @@ void Desktop::MenuMouse(const MouseInput& m) {
 // ---- Mouse ----
 
 Form* Desktop::FormAt(int row, int col) const {
+  for (const Form* f : order_)
+    if (f->state == WindowState::kMinimized && MinimizedRect(*f).Contains(row, col))
+      return const_cast<Form*>(f);
   for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
     const Form* f = *it;
     Rect r = f->state == WindowState::kMinimized ? MinimizedRect(*f)
@@ -958,7 +961,11 @@ void Desktop::HandleMouse(const MouseInput& m) {
 void Desktop::Render(CellScreen& s) const {
   s.Clear(0);
   if (hidden_) return;
-  for (const Form* f : order_) DrawForm(s, *f, f == active_);
+  // Minimized windows sit on top of the others, so they can always be clicked.
+  for (const Form* f : order_)
+    if (f->state != WindowState::kMinimized) DrawForm(s, *f, f == active_);
+  for (const Form* f : order_)
+    if (f->state == WindowState::kMinimized) DrawForm(s, *f, f == active_);
   for (const Form* f : overlays_) DrawForm(s, *f, false);
   if (menu_.open && menu_.form) {
     DrawMenuBar(s, *menu_.form);

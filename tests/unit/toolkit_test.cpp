@@ -362,6 +362,16 @@ TEST_F(ToolkitTest, WindowControlKeys) {
   Named("F9", kCtrlMask);
   EXPECT_EQ(form->state, WindowState::kMinimized);
   EXPECT_EQ(desktop.ActiveForm(), &other);
+  // The icon stays visible and clickable in front of the other window, and a click restores it.
+  other.normal_top = 0;
+  other.normal_height = 25;
+  CellScreen screen;
+  desktop.Render(screen);
+  EXPECT_EQ(screen.RowText(23).substr(0, 5), "[Test");
+  Click(23, 3);
+  EXPECT_EQ(form->state, WindowState::kNormal);
+  EXPECT_EQ(desktop.ActiveForm(), form);
+  Named("F9", kCtrlMask);
   Named("F4", kCtrlMask);  // closes "Other"; the minimized one is what is left
   EXPECT_EQ(desktop.FindForm("G"), nullptr);
   EXPECT_TRUE(desktop.running());
