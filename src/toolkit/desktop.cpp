@@ -539,7 +539,8 @@ void Desktop::DeliverKey(Form& form, const KeyInput& k) {
   }
   form.handler()->KeyDown(*c, k.code, k.shift);
   if (!form.loaded_) return;
-  if (FocusedControl() == c && !k.Ctrl() && !k.Alt()) DefaultKeyDown(*c, k);
+  // A control disabled while it had the focus keeps receiving keys but is no longer edited.
+  if (FocusedControl() == c && !k.Ctrl() && !k.Alt() && c->CanFocus()) DefaultKeyDown(*c, k);
   if (!form.loaded_) return;
   char32_t ch = (k.Ctrl() || k.Alt()) ? 0 : k.ch;
   Control* pressed_button = nullptr;
@@ -551,7 +552,7 @@ void Desktop::DeliverKey(Form& form, const KeyInput& k) {
     if (!tf.loaded_) return;
     if (ch && FocusedControl() == t) {
       if (t->kind() == Kind::kTextBox) {
-        if (t->TypeChar(ch)) RaiseChange(*t);
+        if (t->CanFocus() && t->TypeChar(ch)) RaiseChange(*t);
         if (!tf.loaded_) return;
       } else if (t->kind() == Kind::kButton && ch == U' ') {
         pressed_button = t;

@@ -155,6 +155,18 @@ TEST_F(ToolkitTest, EditingKeysMoveTheCaretAndDelete) {
   EXPECT_LE(t.SelStart() - t.ScrollOffset(), 5);
 }
 
+TEST_F(ToolkitTest, AFieldDisabledWhileFocusedIsNotEdited) {
+  Control& t = C("Text1", 0);
+  t.SetFocus();
+  Type(U"12");
+  t.SetEnabled(false);
+  Type(U"3");
+  Named("BS");
+  Named("Home");
+  Named("Del");
+  EXPECT_EQ(t.Text(), "12");
+}
+
 TEST_F(ToolkitTest, SettingTextFromCodeRaisesChangeAndPutsCaretAtEnd) {
   Control& t = C("Text1", 0);
   t.SetFocus();
