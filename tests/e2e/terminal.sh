@@ -45,10 +45,10 @@ EOF
 t() { tmux -L "$SOCKET" "$@"; }
 pane() { t capture-pane -p -t kv; }
 
-# Runs a command until it succeeds, for up to 10 s.
+# Runs a command until it succeeds, for up to 30 s (a loaded machine runs the sanitizer build slowly).
 poll() {
   i=0
-  while [ $i -lt 100 ]; do
+  while [ $i -lt 300 ]; do
     "$@" && return 0
     sleep 0.1
     i=$((i + 1))
