@@ -1,0 +1,132 @@
+// Shielded coil: how much a non-magnetic screen lowers the inductance of a coil, after every key stroke.
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "math/power.h"
+#include "shell/modules.h"
+#include "shell/numbers.h"
+#include "shell/window.h"
+
+namespace kv {
+
+namespace {
+
+using K = Kind;
+
+const FormDef kIek{
+    .name = "I_E_K",
+    .title = "Индуктивность экранированной катушки",
+    .top = 3,
+    .left = 7,
+    .height = 14,
+    .width = 65,
+    .back = 7,
+    .fore = 0,
+    .border = 1,
+    .controls =
+        {
+            {0, K::kFrame, "Frame1", 0, "", 1, 0, 8, 31, "Без экрана"},
+            {1, K::kTextBox, "Text1", 0, "Frame1(0)", 1, 17, 1, 8, "", 3, 0},
+            {2, K::kTextBox, "Text1", 1, "Frame1(0)", 3, 17, 1, 8, "", 3, 0},
+            {3, K::kTextBox, "Text1", 2, "Frame1(0)", 5, 17, 1, 8, "", 3, 0},
+            {4, K::kTextBox, "Text1", 3, "Frame1(1)", 1, 16, 1, 8, "", 3, 0},
+            {5, K::kTextBox, "Text1", 4, "Frame1(1)", 3, 16, 1, 8, "", 3, 0},
+            {6, K::kButton, "Command1", -1, "", 9, 24, 3, 13, "Выход"},
+            {7, K::kFrame, "Frame1", 1, "", 1, 32, 8, 31, "В экране"},
+            {8, K::kLabel, "Label1", 0, "Frame1(0)", 1, 0, 1, 17, "Диаметр катушки :"},
+            {9, K::kLabel, "Label1", 1, "Frame1(0)", 3, 0, 1, 15, "Длина катушки :"},
+            {10, K::kLabel, "Label1", 2, "Frame1(0)", 5, 0, 1, 15, "Индуктивность :"},
+            {11, K::kLabel, "Label1", 6, "Frame1(0)", 1, 26, 1, 2, "мм"},
+            {12, K::kLabel, "Label1", 7, "Frame1(0)", 3, 26, 1, 2, "мм"},
+            {13, K::kLabel, "Label1", 8, "Frame1(0)", 5, 26, 1, 3, "мкГн"},
+            {14, K::kLabel, "Label1", 3, "Frame1(1)", 1, 0, 1, 16, "Диаметр экрана :"},
+            {15, K::kLabel, "Label1", 4, "Frame1(1)", 3, 0, 1, 14, "Длина экрана :"},
+            {16, K::kLabel, "Label1", 5, "Frame1(1)", 5, 0, 1, 15, "Индуктивность :"},
+            {17, K::kLabel, "Label1", 9, "Frame1(1)", 1, 25, 1, 2, "мм"},
+            {18, K::kLabel, "Label1", 10, "Frame1(1)", 3, 25, 1, 2, "мм"},
+            {19, K::kLabel, "Label1", 11, "Frame1(1)", 5, 25, 1, 4, "мкГн"},
+            {20, K::kLabel, "Label1", 12, "Frame1(1)", 5, 16, 1, 8, "", 1, 15},
+        },
+};
+
+enum { kCoilDiameter, kCoilLength, kFreeInductance, kScreenDiameter, kScreenLength, kFields };
+
+constexpr size_t kColumns = 8;  // the width of the result
+
+// The inductance inside the screen, from the coil's diameter d, length l and inductance l0 without it,
+// and the screen's diameter sd and length sl.
+double ShieldedInductance(double d, double l, double l0, double sd, double sl) {
+  const double across = static_cast<double>(Power(static_cast<double>(d / static_cast<long double>(sd)), 3));
+  const double along = static_cast<double>(Power(static_cast<double>(l / (2.0L * sl)), 2));
+  return static_cast<double>(l0 * (1.0L - across) * (1.0L - along));
+}
+
+class Iek : public Window {
+ public:
+  using Window::Window;
+
+  void Click(Control& c) override {
+    if (Is(c, "Command1")) Close();
+  }
+
+  void FormClick() override { Help(); }
+
+  void KeyDown(Control& c, int code, int) override {
+    if (Is(c, "Command1") && code == 13) Close();
+  }
+
+  void KeyUp(Control& c, int code, int) override {
+    if (!Is(c, "Text1")) return;
+    if (FieldKeys(c, code, EnterRule::kNextModulo, kFields, true, [this] { Help(); })) Calculate();
+  }
+
+ private:
+  void Help() const {
+    ShowHelp({"  Применение немагнитного экрана уменьшает индуктивность",
+              "катушки.  Введя  параметры  катушки и ее экрана получите",
+              "величину идуктивности с учетом экрана."},
+             "Помощь");
+  }
+
+  void Calculate() {
+    std::array<double, kFields> v{};
+    try {
+      for (int i = 0; i < kFields; ++i) v[i] = ReadNumber(Text1(i).Text());
+    } catch (const RunError& e) {
+      // A field beyond the number range: no result stays on screen.
+      Label1(12).SetText("");
+      ReportError(e);
+      return;
+    }
+    const double d = v[kCoilDiameter], l = v[kCoilLength], sd = v[kScreenDiameter], sl = v[kScreenLength];
+    if (!(d > 0 && sd > 0 && l > 0 && sl > 0)) return;
+
+    Text1(kScreenDiameter).SetBackColor(kColorInput);
+    Text1(kScreenLength).SetBackColor(kColorInput);
+    // A screen narrower or shorter than the coil gives no result, and is not computed, so that it raises
+    // no error either.
+    if (d < sd && l < sl) {
+      try {
+        std::string text = Fixed4Text(ShieldedInductance(d, l, v[kFreeInductance], sd, sl));
+        // The whole part must fit the columns; only decimals may be cut.
+        if (std::min(text.find('.'), text.size()) > kColumns) throw RunError(err::kOverflow);
+        Label1(12).SetText(text.substr(0, kColumns));
+      } catch (const RunError& e) {
+        Label1(12).SetText("");
+        ReportError(e);
+        if (Closed()) return;
+      }
+    } else {
+      Label1(12).SetText("");
+    }
+    if (d >= sd) Text1(kScreenDiameter).SetBackColor(kColorBad);
+    if (l >= sl) Text1(kScreenLength).SetBackColor(kColorBad);
+  }
+};
+
+}  // namespace
+
+KV_DEFINE_WINDOW(Iek, kIek, Iek)
+
+}  // namespace kv
