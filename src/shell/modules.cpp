@@ -16,6 +16,7 @@ const std::array kModules{
     WindowModule{"I_O_K", &IokForm, &CreateIok},
     WindowModule{"R_M_S_K", &RmskForm, &CreateRmsk},
     WindowModule{"I_E_K", &IekForm, &CreateIek},
+    WindowModule{"S_R", &SrForm, &CreateSr},
     WindowModule{"O_P", &OpForm, &CreateOp},
     WindowModule{"R_J_A_D_Y", &RjadyForm, &CreateRjady},
     WindowModule{"O_S_P", &OspForm, &CreateOsp},

@@ -1,0 +1,308 @@
+// Two resistors, capacitors or inductors in parallel or in series: the total from the two parts, or two
+// parts for a total, optionally aligned to a preferred-value series. The field typed in last decides
+// which way the window computes.
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+#include "components/series_rounding.h"
+#include "shell/modules.h"
+#include "shell/numbers.h"
+#include "shell/window.h"
+#include "toolkit/keys.h"
+
+namespace kv {
+
+namespace {
+
+using K = Kind;
+
+const FormDef kSr{
+    .name = "S_R",
+    .title = "Соединение радиоэлементов",
+    .top = 1,
+    .left = 8,
+    .height = 20,
+    .width = 61,
+    .back = 7,
+    .fore = 0,
+    .border = 1,
+    .controls =
+        {
+            {0, K::kFrame, "Frame1", -1, "", 1, 1, 8, 47, "Ввод исходных величин"},
+            {1, K::kLabel, "Label1", 0, "Frame1", 1, 1, 1, 19, "Номинал детали №1 :"},
+            {2, K::kLabel, "Label1", 1, "Frame1", 3, 1, 1, 19, "Номинал детали №2 :"},
+            {3, K::kLabel, "Label1", 2, "Frame1", 5, 5, 1, 15, "Общий номинал :"},
+            {4, K::kTextBox, "Text1", 0, "Frame1", 1, 28, 1, 16, "", 3, 0},
+            {5, K::kTextBox, "Text1", 1, "Frame1", 3, 28, 1, 16, "", 3, 0},
+            {6, K::kTextBox, "Text1", 2, "Frame1", 5, 28, 1, 16, "", 3, 0},
+            {7, K::kFrame, "Frame2", -1, "", 9, 1, 4, 23, "Вид соединения"},
+            {8, K::kOption, "Option1", 0, "Frame2", 0, 0, 1, 3, "Option1", 7, 0, true, true, true},
+            {9, K::kOption, "Option1", 1, "Frame2", 1, 0, 1, 3, "Option1"},
+            {10, K::kLabel, "Label3", 0, "Frame2", 0, 4, 1, 12, "параллельное"},
+            {11, K::kLabel, "Label3", 1, "Frame2", 1, 4, 1, 16, "последовательное"},
+            {12, K::kFrame, "Frame3", -1, "", 13, 1, 5, 23, "Тип радиодеталей"},
+            {13, K::kOption, "Option2", 0, "Frame3", 0, 0, 1, 3, "Option2", 7, 0, true, true, true},
+            {14, K::kOption, "Option2", 1, "Frame3", 1, 0, 1, 3, "Option2"},
+            {15, K::kOption, "Option2", 2, "Frame3", 2, 0, 1, 3, "Option2"},
+            {16, K::kLabel, "Label4", 0, "Frame3", 0, 4, 1, 9, "резисторы"},
+            {17, K::kLabel, "Label4", 1, "Frame3", 1, 4, 1, 7, "емкости"},
+            {18, K::kLabel, "Label4", 2, "Frame3", 2, 4, 1, 13, "индуктивности"},
+            {19, K::kFrame, "Frame4", -1, "", 9, 25, 4, 23, "Способ подбора", 7, 0, false},
+            {20, K::kOption, "Option3", 0, "Frame4", 0, 0, 1, 3, "Option3", 7, 0, true, true, true},
+            {21, K::kOption, "Option3", 1, "Frame4", 1, 0, 1, 3, "Option3"},
+            {22, K::kLabel, "Label5", 0, "Frame4", 0, 4, 1, 16, "номиналы близкие"},
+            {23, K::kLabel, "Label5", 1, "Frame4", 1, 4, 1, 15, "максим.точность"},
+            {24, K::kFrame, "Frame5", -1, "", 13, 25, 5, 23, "Привязка к ряду Е*", 7, 0, false},
+            {25, K::kOption, "Option4", 0, "Frame5", 0, 0, 1, 3, "Option4", 7, 0, true, true, true},
+            {26, K::kOption, "Option4", 1, "Frame5", 1, 0, 1, 3, "Option4"},
+            {27, K::kOption, "Option4", 2, "Frame5", 2, 0, 1, 3, "Option4"},
+            {28, K::kOption, "Option4", 3, "Frame5", 1, 8, 1, 3, "Option4"},
+            {29, K::kOption, "Option4", 4, "Frame5", 2, 8, 1, 3, "Option4"},
+            {30, K::kLabel, "Label6", 0, "Frame5", 0, 4, 1, 12, "без привязки"},
+            {31, K::kLabel, "Label6", 1, "Frame5", 1, 4, 1, 2, "Е3"},
+            {32, K::kLabel, "Label6", 2, "Frame5", 2, 4, 1, 2, "Е6"},
+            {33, K::kLabel, "Label6", 3, "Frame5", 1, 12, 1, 3, "Е12"},
+            {34, K::kLabel, "Label6", 4, "Frame5", 2, 12, 1, 3, "Е24"},
+            {35, K::kButton, "Command1", -1, "", 14, 49, 3, 9, "Выход"},
+        },
+};
+
+enum { kPart1, kPart2, kTotal };
+
+// Characters a field keeps: the parts 15, the total 14. Results are written to fit, so that a text the
+// window wrote is never cut.
+constexpr size_t kLimit[3] = {15, 15, 14};
+
+constexpr ESeries kSeriesOf[4] = {ESeries::kE3, ESeries::kE6, ESeries::kE12, ESeries::kE24};
+
+// Kept for the whole run.
+struct SrState {
+  int16_t LastField = 0;  // the field a key was released in last: 0, 1 direct, 2 inverse
+  double A = 0, B = 0, T = 0;
+  PreferredSeries series;
+};
+
+// A formula's value as it is stored in a double; beyond the double range it is an overflow.
+double Stored(long double v) {
+  if (!(std::fabs(v) <= static_cast<long double>(std::numeric_limits<double>::max())))
+    throw RunError(err::kOverflow);
+  return static_cast<double>(v);
+}
+
+// The digits of |x| (x finite, not 0) rounded half up to `digits` significant ones without trailing
+// zeros, and the decimal exponent of the first.
+void RoundedDigits(double x, int digits, std::string& sig, int& exp10) {
+  constexpr int kExactPlaces = 780;  // the whole expansion of any double
+  char buf[kExactPlaces + 16];
+  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, kExactPlaces);
+  std::string all(1, buf[0]);
+  const char* p = buf + 2;
+  for (; p < res.ptr && *p != 'e'; ++p) all.push_back(*p);
+  ++p;
+  if (*p == '+') ++p;
+  std::from_chars(p, res.ptr, exp10);
+  sig = all.substr(0, static_cast<size_t>(digits));
+  if (all[static_cast<size_t>(digits)] >= '5') {
+    int i = digits - 1;
+    for (; i >= 0 && sig[static_cast<size_t>(i)] == '9'; --i) sig[static_cast<size_t>(i)] = '0';
+    if (i >= 0) {
+      ++sig[static_cast<size_t>(i)];
+    } else {
+      sig.insert(sig.begin(), '1');
+      sig.pop_back();
+      ++exp10;
+    }
+  }
+  sig.erase(sig.find_last_not_of('0') + 1);
+}
+
+// The text of a value in a field that keeps `limit` characters: the usual 15-digit text where it fits,
+// else as many significant digits as fit, in plain notation or with a "D" exponent.
+std::string FitText(double x, size_t limit) {
+  std::string text = NumberText(x);
+  if (text.size() <= limit) return text;
+  for (int digits = 15; digits >= 1; --digits) {
+    std::string sig;
+    int exp10 = 0;
+    RoundedDigits(x, digits, sig, exp10);
+    const std::string sign = x < 0 ? "-" : "";
+    const double rounded = std::strtod(
+        (sign + sig.substr(0, 1) + "." + sig.substr(1) + "e" + std::to_string(exp10)).c_str(), nullptr);
+    if (std::isfinite(rounded)) {
+      text = NumberText(rounded);
+      if (text.size() <= limit) return text;
+    }
+    std::string e = std::to_string(std::abs(exp10));
+    if (e.size() < 2) e.insert(e.begin(), '0');
+    text = sign + sig.substr(0, 1) + (sig.size() > 1 ? "." + sig.substr(1) : "") + "D" +
+           (exp10 < 0 ? "-" : "+") + e;
+    if (text.size() <= limit) return text;
+  }
+  return text;  // not reached: one digit and an exponent always fit
+}
+
+class Sr : public Window {
+ public:
+  using Window::Window;
+
+  void Click(Control& c) override {
+    if (Is(c, "Command1")) {
+      Close();
+      return;
+    }
+    // An option newly selected (by a click or an arrow key): computed with the new choice in force.
+    if (IsOption(c)) Compute();
+  }
+
+  void GotFocus(Control& c) override {
+    // A button that gets the focus unselected is selected right after, and its Click computes.
+    if (IsOption(c) && c.Value()) Compute();
+  }
+
+  void KeyDown(Control& c, int code, int) override {
+    if (Is(c, "Command1") && code == key::kEnter) {
+      Close();
+      return;
+    }
+    if (Is(c, "Text1") && code == key::kF1) Help();
+  }
+
+  void KeyUp(Control& c, int code, int) override {
+    if (!Is(c, "Text1")) return;
+    St().LastField = static_cast<int16_t>(c.index());
+    if (FieldKeys(c, code, EnterRule::kNextWithWrap, 3, false)) Compute();
+  }
+
+  void FormClick() override { Help(); }
+
+ private:
+  SrState& St() const { return app().State<SrState>(); }
+
+  static bool IsOption(const Control& c) {
+    return Is(c, "Option1") || Is(c, "Option2") || Is(c, "Option3") || Is(c, "Option4");
+  }
+
+  void Help() const {
+    ShowHelp({"   Программа прямых и обратных расчетов для параллельных",
+              "и последовательных  соединений радиоэлементов. Резульаты",
+              "вычислений могут выравниваться по рядам  Е3 - Е24 в диа-",
+              "пазоне значений 1 -:- 10 в 15 степени."},
+             "Помощь");
+  }
+
+  int Selected(std::string_view group, int count) const {
+    for (int i = 0; i < count; ++i)
+      if (Ctl(group, i).Value()) return i;
+    return 0;
+  }
+
+  // Product over sum: parallel resistors and inductors, series capacitors. The others add up.
+  bool ProductLaw() const { return Option1(0).Value() != Ctl("Option2", 1).Value(); }
+
+  // Cuts a field to the characters it keeps; the caret stays where the user put it.
+  void LimitLength(int i) {
+    Control& f = Text1(i);
+    std::u32string t = FromUtf8(f.Text());
+    if (t.size() <= kLimit[i]) return;
+    const int caret = f.SelStart();
+    t.resize(kLimit[i]);
+    f.SetText(ToUtf8(t));
+    f.SetSelStart(caret);
+  }
+
+  void Write(int i, double x) { Text1(i).SetText(FitText(x, kLimit[i])); }
+
+  void Compute() {
+    for (int i = 0; i < 3; ++i) LimitLength(i);
+    if (St().LastField == kTotal) {
+      Inverse();
+    } else {
+      Direct();
+    }
+  }
+
+  void Direct() {
+    SrState& s = St();
+    Ctl("Frame4").SetEnabled(false);
+    Ctl("Frame5").SetEnabled(false);
+    double a = 0, b = 0, t = s.T;
+    try {
+      a = ReadNumber(Text1(kPart1).Text());
+      b = ReadNumber(Text1(kPart2).Text());
+      const long double sum = static_cast<long double>(a) + b;
+      if (!ProductLaw()) {
+        t = Stored(sum);
+      } else if (sum > 0) {
+        t = Stored(a / sum * b);
+      }
+    } catch (const RunError& e) {
+      Text1(kTotal).SetText("");
+      ReportError(e);
+      return;
+    }
+    s.A = a;
+    s.B = b;
+    s.T = t;
+    // The other part shows the number read from it, unless its text would then lose digits.
+    const int other = s.LastField == kPart1 ? kPart2 : kPart1;
+    const double value = other == kPart1 ? a : b;
+    const std::string shown = FitText(value, kLimit[other]);
+    if (ReadNumber(shown) == value) Text1(other).SetText(shown);
+    Write(kTotal, t);
+  }
+
+  void Inverse() {
+    SrState& s = St();
+    Ctl("Frame4").SetEnabled(true);
+    Ctl("Frame5").SetEnabled(true);
+    double a = 0, b = 0, t = 0;
+    try {
+      t = ReadNumber(Text1(kTotal).Text());
+      const int k = Selected("Option4", 5);
+      const bool precise = Ctl("Option3", 1).Value();
+      PreferredSeries& series = s.series;
+      if (k > 0) series.SetSeries(kSeriesOf[k - 1]);
+      if (ProductLaw()) {
+        if (k == 0) {
+          a = b = Stored(2.0L * t);
+        } else {
+          b = precise ? series.SeriesAtOrAbove(t) : series.SeriesNearest(Stored(2.0L * t));
+          if (!(b > t)) {
+            // No partner can bring the total down to T: one part of B, if anything.
+            s.B = b;
+            s.T = t;
+            Text1(kPart1).SetText("");
+            Write(kPart2, b);
+            return;
+          }
+          a = series.SeriesNearest(Stored(t / (static_cast<long double>(b) - t) * b));
+        }
+      } else if (k == 0) {
+        a = b = t / 2;
+      } else {
+        b = precise ? series.SeriesAtOrBelow(t) : series.SeriesNearest(t / 2);
+        a = series.SeriesNearest(Stored(static_cast<long double>(t) - b));
+      }
+    } catch (const RunError& e) {
+      Text1(kPart1).SetText("");
+      Text1(kPart2).SetText("");
+      ReportError(e);
+      return;
+    }
+    s.A = a;
+    s.B = b;
+    s.T = t;
+    Write(kPart1, a);
+    Write(kPart2, b);
+  }
+};
+
+}  // namespace
+
+KV_DEFINE_WINDOW(Sr, kSr, Sr)
+
+}  // namespace kv
