@@ -976,7 +976,7 @@ void Desktop::Render(CellScreen& s) const {
   Control* c = FocusedControl();
   if (c && c->kind() == Kind::kTextBox && boxes_.empty() && !menu_.open && overlays_.empty() &&
       active_->state != WindowState::kMinimized) {
-    int col = c->ScreenCol() + c->SelStart() - c->ScrollOffset();
+    int col = c->ScreenCol() + std::min(c->SelStart() - c->ScrollOffset(), std::max(0, c->width() - 1));
     int row = c->ScreenRow();
     Rect client{active_->ClientRow(), active_->ClientCol(), active_->height() - 2, active_->width() - 2};
     if (client.Contains(row, col) && CellScreen::Inside(row, col)) {

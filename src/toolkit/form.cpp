@@ -140,6 +140,11 @@ void Control::SetSelStart(int pos) {
 
 void Control::KeepCaretVisible() {
   int w = std::max(1, width_);
+  // A text that fits is shown whole, from its first character, even with the caret just after it.
+  if (Length(text_) <= w) {
+    scroll_ = 0;
+    return;
+  }
   if (sel_start_ < scroll_) scroll_ = sel_start_;
   if (sel_start_ > scroll_ + w - 1) scroll_ = sel_start_ - w + 1;
   scroll_ = std::max(0, scroll_);

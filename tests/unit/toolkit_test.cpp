@@ -148,6 +148,9 @@ TEST_F(ToolkitTest, EditingKeysMoveTheCaretAndDelete) {
   Type(U"x");
   EXPECT_EQ(t.Text(), "23x4");
   EXPECT_EQ(t.SelStart(), 3);
+  // Exactly as wide as the box: shown whole.
+  t.SetText("123456");
+  EXPECT_EQ(t.ScrollOffset(), 0);
   // Wider than the box (6 cells): the view scrolls to keep the caret visible.
   Named("End");
   Type(U"56789");
