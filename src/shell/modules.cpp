@@ -17,6 +17,8 @@ const std::array kModules{
     WindowModule{"R_M_S_K", &RmskForm, &CreateRmsk},
     WindowModule{"I_E_K", &IekForm, &CreateIek},
     WindowModule{"S_R", &SrForm, &CreateSr},
+    WindowModule{"R_K_P_N", &RkpnForm, &CreateRkpn},
+    WindowModule{"I_K_S_S_S", &IksssForm, &CreateIksss},
     WindowModule{"O_P", &OpForm, &CreateOp},
     WindowModule{"R_J_A_D_Y", &RjadyForm, &CreateRjady},
     WindowModule{"O_S_P", &OspForm, &CreateOsp},
