@@ -173,14 +173,10 @@ class Rkpn : public Window {
     if (Is(c, "Text1")) {
       s.FocusField = static_cast<int16_t>(c.index());
     } else if (Is(c, "Option1")) {
-      // The mark follows the brand in use, whether the button was reached by a click or an arrow key.
-      c.SetValue(true);
       if (c.index() != s.Brand) s.LastTarget = Fixed4();
       s.Brand = static_cast<int16_t>(c.index());
       Calculate();
     } else if (Is(c, "Option2")) {
-      // The button that takes the focus is the wanted value.
-      c.SetValue(true);
       for (int j = 0; j < 3; ++j) SetInputRole(Text1(j), !Ctl("Option2", j).Value());
       Calculate();
     }

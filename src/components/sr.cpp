@@ -154,13 +154,11 @@ class Sr : public Window {
       Close();
       return;
     }
-    // An option newly selected (by a click or an arrow key): computed with the new choice in force.
-    if (IsOption(c)) Compute();
   }
 
+  // A button taking the focus is already the selected one: the computation uses the new choice.
   void GotFocus(Control& c) override {
-    // A button that gets the focus unselected is selected right after, and its Click computes.
-    if (IsOption(c) && c.Value()) Compute();
+    if (IsOption(c)) Compute();
   }
 
   void KeyDown(Control& c, int code, int) override {

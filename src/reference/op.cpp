@@ -140,8 +140,6 @@ class Op : public Window {
     while (list.ListCount() > 0) list.RemoveItem(0);
     State().Brand = static_cast<int16_t>(c.index());
     Fill();
-    // The mark follows the brand shown, whether the button was reached by a click or an arrow key.
-    c.SetValue(true);
     list.SetFocus();
   }
 

@@ -293,10 +293,14 @@ void Desktop::MoveInOptionGroup(Control& c, int step) {
   if (it == group.end() || group.size() < 2) return;
   int n = static_cast<int>(group.size());
   Control* next = group[((it - group.begin()) + step + n) % n];
-  Form& f = c.form();
-  SetFocus(*next);
-  // Selected even when its GotFocus has passed the focus on.
-  if (f.loaded_) next->SetValue(true);
+  SelectAndFocus(*next);
+}
+
+void Desktop::SelectAndFocus(Control& option) {
+  // The button is already the selected one when its GotFocus runs; its Click follows.
+  bool changed = option.SelectQuietly();
+  SetFocus(option);
+  if (changed) RaiseClick(option);
 }
 
 void Desktop::MoveInList(Control& c, int code) {
@@ -839,8 +843,7 @@ void Desktop::ClickControl(Form& form, Control& c, int row, int col) {
       if (form.loaded_ && c.HasFocus()) c.SetSelStart(c.ScrollOffset() + col - c.ScreenCol());
       break;
     case Kind::kOption:
-      SetFocus(c);
-      if (form.loaded_) c.SetValue(true);
+      SelectAndFocus(c);
       break;
     case Kind::kList: {
       SetFocus(c);

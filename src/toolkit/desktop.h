@@ -135,6 +135,7 @@ class Desktop {
   void Answer(MessageBoxState& box, int answer);
   void TabMove(Form& form, bool backwards);
   void MoveInOptionGroup(Control& c, int step);
+  void SelectAndFocus(Control& option);
   void MoveInList(Control& c, int code);
 
   // Menus.

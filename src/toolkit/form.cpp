@@ -89,13 +89,17 @@ void Control::SetValue(bool on) {
     value_ = false;
     return;
   }
+  if (SelectQuietly()) form_->desktop().RaiseClick(*this);
+}
+
+bool Control::SelectQuietly() {
   bool was = value_;
   for (auto& other : form_->controls_) {
     if (other.get() != this && other->kind_ == Kind::kOption && other->parent_ == parent_)
       other->value_ = false;
   }
   value_ = true;
-  if (!was) form_->desktop().RaiseClick(*this);
+  return !was;
 }
 
 void Control::AddItem(const std::string& item) {

@@ -121,6 +121,8 @@ class Control {
   // Option buttons. Setting true selects it within its group and raises its Click.
   bool Value() const { return value_; }
   void SetValue(bool on);
+  // Selects it within its group without raising Click; returns whether it was not selected before.
+  bool SelectQuietly();
 
   // List boxes.
   void AddItem(const std::string& item);

@@ -44,14 +44,17 @@ class Recorder : public FormHandler {
  public:
   explicit Recorder(std::vector<std::string>& log) : log_(log) {}
   std::function<void(Control&, int)> on_key_down, on_key_up;
-  std::function<void(Control&)> on_click;
+  std::function<void(Control&)> on_click, on_got_focus;
   void Click(Control& c) override {
     log_.push_back("Click " + Name(c));
     if (on_click) on_click(c);
   }
   void FormClick() override { log_.push_back("FormClick"); }
   void Change(Control& c) override { log_.push_back("Change " + Name(c) + " " + c.Text()); }
-  void GotFocus(Control& c) override { log_.push_back("GotFocus " + Name(c)); }
+  void GotFocus(Control& c) override {
+    log_.push_back("GotFocus " + Name(c));
+    if (on_got_focus) on_got_focus(c);
+  }
   void LostFocus(Control& c) override { log_.push_back("LostFocus " + Name(c)); }
   void KeyDown(Control& c, int code, int) override {
     log_.push_back("KeyDown " + Name(c) + " " + std::to_string(code));
@@ -229,6 +232,17 @@ TEST_F(ToolkitTest, ArrowsMoveWithinTheOptionGroupGotFocusBeforeClick) {
   C("Text1", 0).SetFocus();
   Named("Tab", kShiftMask);
   EXPECT_EQ(desktop.FocusedControl(), &C("Option1", 1));
+}
+
+TEST_F(ToolkitTest, AnOptionIsAlreadySelectedWhenItsGotFocusRuns) {
+  std::vector<bool> selected;
+  rec->on_got_focus = [&](Control& c) {
+    if (c.kind() == Kind::kOption) selected.push_back(c.Value() && !C("Option1", 1 - c.index()).Value());
+  };
+  Named("Right");                                                   // by the arrow key
+  Click(C("Option1", 0).ScreenRow(), C("Option1", 0).ScreenCol());  // by the mouse
+  EXPECT_EQ(selected, (std::vector<bool>{true, true}));
+  EXPECT_TRUE(C("Option1", 0).Value());
 }
 
 TEST_F(ToolkitTest, EnterOnAButtonRaisesNoClickSpaceDoes) {
