@@ -155,6 +155,17 @@ TEST_F(ToolkitTest, EditingKeysMoveTheCaretAndDelete) {
   EXPECT_LE(t.SelStart() - t.ScrollOffset(), 5);
 }
 
+TEST_F(ToolkitTest, APointTypedInsideTheTextDeletesNothing) {
+  Control& t = C("Text1", 0);
+  t.SetFocus();
+  Type(U"1234");
+  Named("Home");
+  Named("Right");
+  Type(U".");
+  EXPECT_EQ(t.Text(), "1.234");
+  EXPECT_EQ(t.SelStart(), 2);
+}
+
 TEST_F(ToolkitTest, SettingTextFromCodeRaisesChangeAndPutsCaretAtEnd) {
   Control& t = C("Text1", 0);
   t.SetFocus();
