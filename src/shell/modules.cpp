@@ -26,6 +26,7 @@ const std::array kModules{
     WindowModule{"P_N_O_P", &PnopForm, &CreatePnop},
     WindowModule{"S_1_M_P_W_S", &S1mpwsForm, &CreateS1mpws},
     WindowModule{"E_H_K_K", &EhkkForm, &CreateEhkk},
+    WindowModule{"T_N_O", &TnoForm, &CreateTno},
 };
 // clang-format on
 }  // namespace

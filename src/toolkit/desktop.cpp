@@ -573,7 +573,8 @@ void Desktop::DeliverKey(Form& form, const KeyInput& k) {
 void Desktop::DefaultKeyDown(Control& c, const KeyInput& k) {
   switch (c.kind()) {
     case Kind::kTextBox:
-      if (c.EditKey(k.code)) RaiseChange(c);
+      // The "." key shares its code with Delete; a key that types a character is no editing key.
+      if (!k.ch && c.EditKey(k.code)) RaiseChange(c);
       break;
     case Kind::kOption:
       if (k.code == key::kUp || k.code == key::kLeft) MoveInOptionGroup(c, -1);

@@ -173,6 +173,17 @@ TEST_F(ToolkitTest, AFieldDisabledWhileFocusedIsNotEdited) {
   EXPECT_EQ(t.Text(), "12");
 }
 
+TEST_F(ToolkitTest, APointTypedInsideTheTextDeletesNothing) {
+  Control& t = C("Text1", 0);
+  t.SetFocus();
+  Type(U"1234");
+  Named("Home");
+  Named("Right");
+  Type(U".");
+  EXPECT_EQ(t.Text(), "1.234");
+  EXPECT_EQ(t.SelStart(), 2);
+}
+
 TEST_F(ToolkitTest, SettingTextFromCodeRaisesChangeAndPutsCaretAtEnd) {
   Control& t = C("Text1", 0);
   t.SetFocus();
