@@ -20,6 +20,9 @@ const std::array kModules{
     WindowModule{"P_N_O_P", &PnopForm, &CreatePnop},
     WindowModule{"S_1_M_P_W_S", &S1mpwsForm, &CreateS1mpws},
     WindowModule{"E_H_K_K", &EhkkForm, &CreateEhkk},
+    WindowModule{"P_S_C", &PscForm, &CreatePsc},
+    WindowModule{"P_R_K", &PrkForm, &CreatePrk},
+    WindowModule{"F_C", &FcForm, &CreateFc},
 };
 // clang-format on
 }  // namespace
