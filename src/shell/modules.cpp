@@ -27,6 +27,9 @@ const std::array kModules{
     WindowModule{"S_1_M_P_W_S", &S1mpwsForm, &CreateS1mpws},
     WindowModule{"E_H_K_K", &EhkkForm, &CreateEhkk},
     WindowModule{"T_N_O", &TnoForm, &CreateTno},
+    WindowModule{"P_S_C", &PscForm, &CreatePsc},
+    WindowModule{"P_R_K", &PrkForm, &CreatePrk},
+    WindowModule{"F_C", &FcForm, &CreateFc},
 };
 // clang-format on
 }  // namespace

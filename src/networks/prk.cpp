@@ -1,0 +1,253 @@
+// Parallel resonant circuit: resonant frequency, bandwidth, quality factor, damping and the equivalent
+// loss resistances of an LC circuit from its inductance, its capacitance and the losses of both
+// branches, each loss typed as a resistance or as a conductance.
+#include <cstdint>
+#include <string>
+
+#include "math/power.h"
+#include "shell/modules.h"
+#include "shell/numbers.h"
+#include "shell/window.h"
+
+namespace kv {
+
+namespace {
+
+using K = Kind;
+
+const FormDef kPrk{
+    .name = "P_R_K",
+    .title = "Расчет параллельного резонансного контура",
+    .top = 1,
+    .left = 6,
+    .height = 20,
+    .width = 65,
+    .back = 7,
+    .fore = 0,
+    .border = 1,
+    .controls =
+        {
+            {0, K::kFrame, "Frame1", 0, "", 0, 1, 5, 61, "Индуктивная ветвь контура"},
+            {1, K::kTextBox, "Text1", 0, "Frame1(0)", 0, 31, 1, 13, "", 3, 0},
+            {2, K::kTextBox, "Text1", 1, "Frame1(0)", 1, 31, 1, 13, "", 3, 0},
+            {3, K::kTextBox, "Text1", 2, "Frame1(0)", 2, 31, 1, 13, "", 3, 0},
+            {4, K::kTextBox, "Text1", 3, "Frame1(1)", 0, 31, 1, 13, "", 3, 0},
+            {5, K::kTextBox, "Text1", 4, "Frame1(1)", 1, 31, 1, 13, "", 3, 0},
+            {6, K::kTextBox, "Text1", 5, "Frame1(1)", 2, 31, 1, 13, "", 3, 0},
+            {7, K::kTextBox, "Text1", 6, "Frame1(2)", 0, 31, 1, 13, "", 7, 0, false},
+            {8, K::kTextBox, "Text1", 7, "Frame1(2)", 1, 31, 1, 13, "", 7, 0, false},
+            {9, K::kTextBox, "Text1", 8, "Frame1(2)", 2, 31, 1, 13, "", 7, 0, false},
+            {10, K::kTextBox, "Text1", 9, "Frame1(2)", 3, 31, 1, 13, "", 7, 0, false},
+            {11, K::kTextBox, "Text1", 10, "Frame1(2)", 4, 31, 1, 13, "", 7, 0, false},
+            {12, K::kTextBox, "Text1", 11, "Frame1(2)", 5, 31, 1, 13, "", 7, 0, false},
+            {13, K::kLabel, "Label1", 0, "Frame1(0)", 0, 1, 1, 23, "Индуктивность контура :"},
+            {14, K::kLabel, "Label1", 1, "Frame1(0)", 1, 1, 1, 29, "Сопротивление индуктивности :"},
+            {15, K::kLabel, "Label1", 2, "Frame1(0)", 2, 1, 1, 28, "Проводимость индуктивности :"},
+            {16, K::kLabel, "Label1", 3, "Frame1(0)", 1, 55, 1, 3, "или"},
+            {17, K::kLabel, "Label1", 4, "Frame1(0)", 0, 45, 1, 4, "мкГн"},
+            {18, K::kLabel, "Label1", 5, "Frame1(0)", 1, 45, 1, 4, "Ом"},
+            {19, K::kLabel, "Label1", 6, "Frame1(0)", 2, 45, 1, 11, "*10^-3 1/Ом"},
+            {20, K::kFrame, "Frame1", 1, "", 5, 1, 5, 61, "Емкостная ветвь контура"},
+            {21, K::kLabel, "Label1", 7, "Frame1(1)", 1, 1, 1, 28, "Сопротивление конденсатора :"},
+            {22, K::kLabel, "Label1", 8, "Frame1(1)", 1, 55, 1, 3, "или"},
+            {23, K::kLabel, "Label1", 9, "Frame1(1)", 2, 1, 1, 27, "Проводимость конденсатора :"},
+            {24, K::kLabel, "Label1", 10, "Frame1(1)", 0, 45, 1, 4, "пФ"},
+            {25, K::kLabel, "Label1", 11, "Frame1(1)", 1, 45, 1, 4, "Ом"},
+            {26, K::kLabel, "Label1", 12, "Frame1(1)", 2, 45, 1, 11, "*10^-3 1/Ом"},
+            {27, K::kLabel, "Label1", 13, "Frame1(1)", 0, 1, 1, 17, "Емкость контура :"},
+            {28, K::kFrame, "Frame1", 2, "", 10, 1, 8, 51, "Параметры контура"},
+            {29, K::kLabel, "Label1", 14, "Frame1(2)", 1, 1, 1, 27, "Полоса пропускания (-3дБ) :"},
+            {30, K::kLabel, "Label1", 16, "Frame1(2)", 2, 1, 1, 21, "Добротность контура :"},
+            {31, K::kLabel, "Label1", 17, "Frame1(2)", 0, 45, 1, 3, "МГц"},
+            {32, K::kLabel, "Label1", 18, "Frame1(2)", 1, 45, 1, 3, "кГц"},
+            {33, K::kLabel, "Label1", 20, "Frame1(2)", 0, 1, 1, 19, "Частота резонанса :"},
+            {34, K::kLabel, "Label1", 15, "Frame1(2)", 3, 1, 1, 21, "Затухание в контуре :"},
+            {35, K::kLabel, "Label1", 19, "Frame1(2)", 4, 1, 1, 28, "Эквив.послед.сопротивление :"},
+            {36, K::kLabel, "Label1", 21, "Frame1(2)", 4, 45, 1, 3, "Ом"},
+            {37, K::kLabel, "Label1", 22, "Frame1(2)", 5, 1, 1, 28, "Эквив.паралл.сопротивление :"},
+            {38, K::kLabel, "Label1", 23, "Frame1(2)", 5, 45, 1, 3, "Ом"},
+            {39, K::kButton, "Command1", -1, "", 11, 53, 7, 9, "Выход"},
+        },
+};
+
+// The fields: the inputs (µH, Ω, mS, pF, Ω, mS), then the results (MHz, kHz, Q, damping, Ω, Ω).
+enum { kL, kRl, kGl, kC, kRc, kGc, kF0, kBw, kQ, kDamp, kRs, kRp, kFields };
+constexpr int kInputs = 6;
+
+// Single-precision pi and the single-precision 2 beside it; their product is exact.
+constexpr long double kTwoPi = 2.0f * 3.1415925f;
+static_assert(kTwoPi == 6.2831850051879883);
+
+// What the window shows for an unbounded value, and what it reads back as one.
+const std::string kInfinity = "бесконечность";
+
+// Kept for the whole run.
+struct PrkState {
+  int16_t last_field = 0;  // the field a key was last released in
+  double l = 0;            // inductance, H
+  double rl = 0, gl = 0;   // the coil's series loss resistance, Ω, and its reciprocal, S
+  double c = 0;            // capacitance, F
+  double rc = 0, gc = 0;   // the capacitor's parallel loss resistance, Ω, and its conductance, S
+  Fixed4 f0;               // resonant frequency, Hz
+  Fixed4 d;                // damping rate, 1/s
+  Fixed4 bw;               // bandwidth at -3 dB, Hz
+  Fixed4 q, damp;          // quality factor and damping
+  Fixed4 rs, rp;           // equivalent series and parallel loss resistances, Ω
+};
+
+long double L(Fixed4 a) {
+  return a.ToLongDouble();
+}
+
+Fixed4 F(long double a) {
+  return Fixed4::FromDouble(a);
+}
+
+class Prk : public Window {
+ public:
+  using Window::Window;
+
+  void Click(Control& c) override {
+    if (Is(c, "Command1")) Close();
+  }
+
+  void FormClick() override { Help(); }
+
+  // The window writes into fields the user is not in with their start in view; typing in a field goes
+  // on at its end.
+  void GotFocus(Control& c) override {
+    if (Is(c, "Text1")) c.SetSelStart(static_cast<int>(c.Text().size()));
+  }
+
+  // The window's own word for an unbounded value gives way to what the user types over it.
+  void KeyPress(Control& c, char32_t& ch) override {
+    if (Is(c, "Text1") && (ch >= 32 || ch == 8) && c.Text() == kInfinity) c.SetText("");
+  }
+
+  void KeyDown(Control& c, int code, int) override {
+    if (Is(c, "Command1") && code == 13) Close();
+  }
+
+  void KeyUp(Control& c, int code, int) override {
+    if (!Is(c, "Text1") || c.index() >= kInputs) return;
+    st().last_field = static_cast<int16_t>(c.index());
+    if (!FieldKeys(c, code, EnterRule::kNextWithWrap, kInputs, false, [this] { Help(); })) return;
+    Calculate();
+  }
+
+ private:
+  PrkState& st() const { return app().State<PrkState>(); }
+
+  void Help() const {
+    ShowHelp({"   Активое сопротивление потерь в катушке или",
+              "конденсаторе контура можно вводить как в виде", "сопротивления, так и в виде проводимости."},
+             "Помошь");
+  }
+
+  double Value(int field) const { return ReadNumber(Text1(field).Text()); }
+
+  // Writes a field. A field the user is not in shows its text from the first character, so that a
+  // long number is never read by its tail.
+  template <class MakeText>
+  void Put(int field, MakeText make_text) {
+    pending_ = field;
+    Control& f = Text1(field);
+    f.SetText(make_text());
+    if (!f.HasFocus()) f.SetSelStart(0);
+    written_ |= 1u << field;
+    pending_ = -1;
+  }
+  void Put(int field, const std::string& text) {
+    Put(field, [&text] { return text; });
+  }
+
+  // A value that cannot be shown (beyond four decimals' range) stops the calculation with the error
+  // shown: the field it was meant for and every result not yet written this time are emptied, so no
+  // result stays that belongs to other inputs.
+  void Calculate() {
+    written_ = 0;
+    pending_ = -1;
+    try {
+      CalculateSteps();
+    } catch (const RunError& e) {
+      if (pending_ >= 0) Text1(pending_).SetText("");
+      for (int i = kF0; i < kFields; ++i)
+        if (!(written_ & (1u << i))) Text1(i).SetText("");
+      ReportError(e);
+    }
+  }
+
+  // The loss of one branch, typed as a resistance r (ohms) or as a conductance g (millisiemens in its
+  // field): the form typed in last gives the other. A resistance of 0 gives an unbounded conductance;
+  // g then keeps its last value. A field showing the window's own "бесконечность" holds an unbounded
+  // value, not 0: it is not read, and the other form stays as it is.
+  void LossBranch(double& r, double& g, int r_field, int g_field, std::string (*conductance_text)(double)) {
+    const bool r_unbounded = Text1(r_field).Text() == kInfinity;
+    const bool g_unbounded = Text1(g_field).Text() == kInfinity;
+    if (!r_unbounded) r = Value(r_field);
+    if (st().last_field == g_field) {
+      if (g_unbounded) return;
+      g = static_cast<double>(Value(g_field) / 1000.0L);
+      if (g > 0) {
+        r = static_cast<double>(Divide(1, g));
+        Put(r_field, [&r] { return NumberText(r); });
+      } else {
+        Put(r_field, kInfinity);  // r keeps the value read
+      }
+    } else if (r_unbounded) {
+      return;
+    } else if (r > 0) {
+      g = static_cast<double>(Divide(1, r));
+      Put(g_field, [&] { return conductance_text(g); });
+    } else if (r == 0) {
+      Put(g_field, kInfinity);
+    }
+  }
+
+  void CalculateSteps() {
+    PrkState& s = st();
+    s.l = static_cast<double>(Value(kL) / 1000000.0L);
+    LossBranch(s.rl, s.gl, kRl, kGl, [](double g) { return Fixed4Text(F(g * 1000.0L)); });
+    s.c = static_cast<double>(Value(kC) / 1000000000000.0L);
+    LossBranch(s.rc, s.gc, kRc, kGc, [](double g) { return NumberText(static_cast<double>(g * 1000.0L)); });
+
+    // Without both reactances there is no circuit: the results stay as they are.
+    if (s.l <= 0 || s.c <= 0) return;
+    s.f0 = F(Divide(1, Power(static_cast<long double>(s.l) * s.c, 0.5L) * kTwoPi));
+    Put(kF0, [&s] { return Fixed4Text(F(L(s.f0) / 1000000)); });
+    s.d = F(s.rl / static_cast<long double>(s.l) + s.gc / static_cast<long double>(s.c));
+    s.bw = F(L(s.d) / kTwoPi);
+    Put(kBw, [&s] { return Fixed4Text(F(L(s.bw) / 1000)); });
+    if (s.bw > Fixed4()) {
+      s.q = F(L(s.f0) / L(s.bw));
+      Put(kQ, Fixed4Text(s.q));
+    } else {
+      Put(kQ, kInfinity);
+    }
+    // A frequency below four decimals' resolution leaves the damping unbounded, as Q is for no bandwidth.
+    if (s.f0 > Fixed4()) {
+      s.damp = F(L(s.bw) / L(s.f0));
+      Put(kDamp, Fixed4Text(s.damp));
+    } else {
+      Put(kDamp, kInfinity);
+    }
+    s.rs = F(L(s.d) * s.l);
+    Put(kRs, Fixed4Text(s.rs));
+    const double dc = static_cast<double>(L(s.d) * s.c);
+    if (dc > 0) {
+      s.rp = F(1 / static_cast<long double>(dc));
+      Put(kRp, Fixed4Text(s.rp));
+    } else {
+      Put(kRp, kInfinity);
+    }
+  }
+
+  int pending_ = -1;      // the field being written
+  unsigned written_ = 0;  // the fields written by this calculation
+};
+
+}  // namespace
+
+KV_DEFINE_WINDOW(Prk, kPrk, Prk)
+
+}  // namespace kv

@@ -1,0 +1,228 @@
+// Passive matching two-port: the resistive L pad that matches a larger resistance Z1 to a smaller Z2
+// with the least loss, in an unbalanced and a balanced form, with its minimum attenuation in decibels.
+#include <cmath>
+#include <string>
+
+#include "math/power.h"
+#include "shell/modules.h"
+#include "shell/numbers.h"
+#include "shell/window.h"
+
+namespace kv {
+
+namespace {
+
+using K = Kind;
+
+const FormDef kPsc{
+    .name = "P_S_C",
+    .title = "Пассивный согласующий четырехполюсник",
+    .top = 2,
+    .left = 5,
+    .height = 17,
+    .width = 65,
+    .back = 7,
+    .fore = 0,
+    .border = 1,
+    .controls =
+        {
+            {0, K::kLabel, "Label1", 0, "", 1, 1, 1, 42, "Полное входное сопр. согласуемой цепи Z1 :"},
+            {1, K::kLabel, "Label1", 1, "", 3, 1, 1, 42, "Полное входное сопр. согласуемой цепи Z2 :"},
+            {2, K::kLabel, "Label1", 4, "", 5, 7, 1, 36, "Минимальное затухание согласования :"},
+            {3, K::kLabel, "Label1", 5, "", 1, 50, 1, 2, "Ом"},
+            {4, K::kLabel, "Label1", 6, "", 3, 50, 1, 2, "Ом"},
+            {5, K::kLabel, "Label1", 9, "", 5, 50, 1, 2, "дБ"},
+            {6, K::kFrame, "Frame1", 0, "", 7, 0, 8, 30, "Несимметричная схема"},
+            {7, K::kLabel, "Label1", 2, "Frame1(0)", 0, 0, 1, 3, "R1="},
+            {8, K::kTextBox, "Text1", 0, "", 1, 44, 1, 5, "", 3, 0},
+            {9, K::kTextBox, "Text1", 1, "", 3, 44, 1, 5, "", 3, 0},
+            {10, K::kTextBox, "Text1", 2, "", 5, 44, 1, 5, "", 7, 0, false},
+            {11, K::kTextBox, "Text1", 3, "Frame1(0)", 0, 3, 1, 5, "", 7, 0, false},
+            {12, K::kLabel, "Label1", 3, "Frame1(0)", 1, 4, 1, 17, "┌───█████───┬───┐"},
+            {13, K::kLabel, "Label1", 7, "Frame1(0)", 2, 1, 1, 22, "<--           ███  -->"},
+            {14, K::kLabel, "Label1", 8, "Frame1(0)", 3, 0, 1, 3, "Z1="},
+            {15, K::kLabel, "Label1", 10, "Frame1(0)", 4, 4, 1, 17, "└───────────┴───┘"},
+            {16, K::kLabel, "Label1", 11, "Frame1(0)", 0, 20, 1, 3, "R2="},
+            {17, K::kTextBox, "Text1", 4, "Frame1(0)", 0, 23, 1, 5, "", 7, 0, false},
+            {18, K::kTextBox, "Text1", 5, "Frame1(0)", 3, 3, 1, 5, "", 7, 0, false},
+            {19, K::kTextBox, "Text1", 6, "Frame1(0)", 3, 23, 1, 5, "", 7, 0, false},
+            {20, K::kButton, "Command1", -1, "", 1, 53, 5, 9, "Выход"},
+            {21, K::kFrame, "Frame1", 1, "", 7, 30, 8, 33, "Симметричная схема"},
+            {22, K::kLabel, "Label1", 19, "Frame1(1)", 0, 23, 1, 3, "R2="},
+            {23, K::kLabel, "Label1", 20, "Frame1(1)", 1, 7, 1, 17, "┌───█████───┬───┐"},
+            {24, K::kLabel, "Label1", 21, "Frame1(1)", 2, 4, 1, 22, "<--           ███  -->"},
+            {25, K::kLabel, "Label1", 22, "Frame1(1)", 3, 3, 1, 3, "Z1="},
+            {26, K::kLabel, "Label1", 29, "Frame1(1)", 4, 7, 1, 17, "└───█████───┴───┘"},
+            {27, K::kLabel, "Label1", 30, "Frame1(1)", 0, 0, 1, 6, "0.5R1="},
+            {28, K::kLabel, "Label1", 31, "Frame1(1)", 5, 0, 1, 6, "0.5R1="},
+            {29, K::kTextBox, "Text1", 7, "Frame1(1)", 0, 6, 1, 5, "", 7, 0, false},
+            {30, K::kTextBox, "Text1", 11, "Frame1(1)", 5, 6, 1, 5, "", 7, 0, false},
+            {31, K::kTextBox, "Text1", 8, "Frame1(1)", 0, 26, 1, 5, "", 7, 0, false},
+            {32, K::kTextBox, "Text1", 9, "Frame1(1)", 3, 6, 1, 5, "", 7, 0, false},
+            {33, K::kTextBox, "Text1", 10, "Frame1(1)", 3, 26, 1, 5, "", 7, 0, false},
+            {34, K::kLabel, "Label1", 12, "Frame1(0)", 0, 0, 1, 3, "R1="},
+            {35, K::kLabel, "Label1", 13, "Frame1(0)", 3, 15, 1, 8, "███  Z2="},
+            {36, K::kLabel, "Label1", 14, "Frame1(1)", 3, 18, 1, 8, "███  Z2="},
+        },
+};
+
+// The fields: the two inputs; the attenuation and the unbalanced pad (R1, R2, Z1, Z2); the balanced pad
+// (R1/2 above, R2, Z1, Z2, R1/2 below).
+enum { kZ1In, kZ2In, kAmin, kR1, kR2, kZ1, kZ2, kHalfR1Up, kR2Sym, kZ1Sym, kZ2Sym, kHalfR1Down, kFields };
+
+// 20 log10(x) is 20 ln(x) times this single-precision log10(e).
+constexpr long double kLog10e = 0.4342945f;
+static_assert(kLog10e == 0.4342944920063019);
+
+// Kept for the whole run.
+struct PscState {
+  Fixed4 z1, z2;  // the larger and the smaller resistance, ohms
+  Fixed4 amin;    // minimum attenuation, dB
+  Fixed4 r1, r2;  // series and shunt resistor of the unbalanced pad, ohms
+};
+
+long double L(Fixed4 a) {
+  return a.ToLongDouble();
+}
+
+// x^0.5 as a power, rounded to a double.
+double Root(long double x) {
+  return static_cast<double>(Power(x, 0.5L));
+}
+
+// Designs the pad matching a to b (a > b > 0), storing each value as it is found. Raises RunError for
+// resistances beyond four decimals' range, for resistances so close that their four-decimal values are
+// equal (no shunt resistor exists), and for a smaller resistance below 0.00005.
+void DesignPad(PscState& s, double a, double b) {
+  s.z1 = Fixed4::FromDouble(a);
+  s.z2 = Fixed4::FromDouble(b);
+  const double q = static_cast<double>(Divide(L(s.z1), L(s.z2)));
+  const double p = static_cast<double>(1 - Divide(L(s.z2), L(s.z1)));
+  s.amin = Fixed4::FromDouble(std::log(static_cast<long double>(Root(q)) + Root(q - 1.0L)) * kLog10e * 20);
+  const double root_p = Root(p);
+  s.r1 = Fixed4::FromDouble(L(s.z1) * root_p);
+  s.r2 = Fixed4::FromDouble(Divide(L(s.z2), root_p));
+}
+
+class Psc : public Window {
+ public:
+  using Window::Window;
+
+  void Click(Control& c) override {
+    if (Is(c, "Command1")) Close();
+  }
+
+  void FormClick() override { Help(); }
+
+  void KeyDown(Control& c, int code, int) override {
+    if (Is(c, "Command1")) {
+      if (code == 13) Close();
+      return;
+    }
+    if (Is(c, "Text1")) {
+      key_field_ = c.index();
+      text_before_key_ = c.Text();
+    }
+  }
+
+  void KeyUp(Control& c, int code, int) override {
+    if (!Is(c, "Text1")) return;
+    const bool edited = key_field_ == c.index() && text_before_key_ != c.Text();
+    key_field_ = -1;
+    if (code == 13 && c.index() == kZ1In) {
+      Text1(kZ2In).SetFocus();
+    } else if (code == 13 && c.index() == kZ2In) {
+      Text1(kZ1In).SetFocus();
+    } else if (code == 112) {
+      Help();
+      if (Closed()) return;
+    }
+    Calculate(edited);
+  }
+
+ private:
+  PscState& st() const { return app().State<PscState>(); }
+
+  void Help() const {
+    ShowHelp(
+        {"  Программа предназначена для расчета номиналов резисторов",
+         "согласующих четырехполюсников для условия минимального за-",
+         "тухания. Z1, Z2 - входные полные сопротивления согласуемых", "цепей, причем Z1 - большее из них."},
+        "Помощь");
+  }
+
+  double Value(int field) const { return ReadNumber(Text1(field).Text()); }
+
+  // Result fields are narrower than most results: they show a result from its first digit.
+  void Put(int field, const std::string& text) const {
+    Text1(field).SetText(text);
+    Text1(field).SetSelStart(0);
+  }
+
+  // Z1 is always the larger resistance. While the user is still typing a value (the key changed the
+  // field's text) the two fields are not exchanged, so that the value being typed stays where it is
+  // typed; the results are those of the exchanged pair all the same. Any other key exchanges them.
+  void Calculate(bool editing) {
+    try {
+      double a = Value(kZ1In), b = Value(kZ2In);
+      if (a <= 0 || b <= 0) return;
+      if (a < b && editing) {
+        ShowPad(b, a);
+        return;
+      }
+      if (a < b) {
+        const std::string z1 = Text1(kZ1In).Text();
+        Text1(kZ1In).SetText(Text1(kZ2In).Text());
+        Text1(kZ2In).SetText(z1);
+        Text1(kZ1In).SetFocus();
+        a = Value(kZ1In);
+        b = Value(kZ2In);
+      }
+      if (a > b) {
+        ShowPad(a, b);
+      } else {
+        ShowEqual();
+      }
+    } catch (const RunError& e) {
+      // No result may stay on screen that belongs to other inputs.
+      for (int i = kAmin; i < kFields; ++i) Text1(i).SetText("");
+      ReportError(e);
+    }
+  }
+
+  void ShowPad(double a, double b) const {
+    PscState& s = st();
+    DesignPad(s, a, b);
+    const std::string half = NumberText(static_cast<double>(L(s.r1) / 2));
+    Put(kZ1, Fixed4Text(s.z1));
+    Put(kZ1Sym, Fixed4Text(s.z1));
+    Put(kZ2, Fixed4Text(s.z2));
+    Put(kZ2Sym, Fixed4Text(s.z2));
+    Put(kAmin, Fixed4Text(s.amin));
+    Put(kR1, Fixed4Text(s.r1));
+    Put(kR2, Fixed4Text(s.r2));
+    Put(kR2Sym, Fixed4Text(s.r2));
+    Put(kHalfR1Up, half);
+    Put(kHalfR1Down, half);
+  }
+
+  // Equal resistances need no pad: no loss, no series resistor, no shunt resistor.
+  void ShowEqual() const {
+    Put(kZ1, Text1(kZ1In).Text());
+    Put(kZ1Sym, Text1(kZ1In).Text());
+    Put(kZ2, Text1(kZ2In).Text());
+    Put(kZ2Sym, Text1(kZ2In).Text());
+    for (int i : {kAmin, kR1, kHalfR1Up, kHalfR1Down}) Put(i, "0");
+    Put(kR2, "нет");
+    Put(kR2Sym, "нет");
+  }
+
+  int key_field_ = -1;  // the field a key went down in, and its text then
+  std::string text_before_key_;
+};
+
+}  // namespace
+
+KV_DEFINE_WINDOW(Psc, kPsc, Psc)
+
+}  // namespace kv
