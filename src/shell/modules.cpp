@@ -13,6 +13,7 @@ const std::array kModules{
     WindowModule{"S_I_K", &SikForm, &CreateSik},
     WindowModule{"P_K_C", &PkcForm, &CreatePkc},
     WindowModule{"Z_O_I_M", &ZoimForm, &CreateZoim},
+    WindowModule{"R_m_s_t", &RmstForm, &CreateRmst},
     WindowModule{"O_P", &OpForm, &CreateOp},
     WindowModule{"R_J_A_D_Y", &RjadyForm, &CreateRjady},
     WindowModule{"O_S_P", &OspForm, &CreateOsp},
