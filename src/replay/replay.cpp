@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "shell/cp866.h"
 #include "toolkit/cell_screen.h"
 
 namespace kv {
@@ -262,6 +263,15 @@ bool ReplayServices::HandOver(const std::string& program, std::string& why) {
   return true;
 }
 
+int ReplayServices::PrintLine(const std::string& cp866_bytes) {
+  if (next_answer_ < printer_errors_.size()) {
+    const int answer = printer_errors_[next_answer_++];
+    if (answer != 0) return answer;
+  }
+  printed_.push_back(FromCp866(cp866_bytes));
+  return 0;
+}
+
 std::string ScreenText(Application& app) {
   CellScreen screen;
   app.desktop().Render(screen);
@@ -302,11 +312,16 @@ std::string StateJson(Application& app) {
   }
   o += "],\"waits\":[";
   for (size_t i = 0; i < d.waits().size(); ++i) o += (i ? "," : "") + Quote(d.waits()[i]);
+  o += "],\"printed\":[";
+  if (const auto* replay = dynamic_cast<const ReplayServices*>(&app.services())) {
+    const auto& lines = replay->printed();
+    for (size_t i = 0; i < lines.size(); ++i) o += (i ? "," : "") + Quote(lines[i]);
+  }
   return o + "]}";
 }
 
 std::string Replay(const std::vector<ScriptToken>& tokens, std::ostream& out, const ReplayOptions& options) {
-  ReplayServices services(options.decimal_comma);
+  ReplayServices services(options);
   Application app(services);
   ReplaySource source(app, tokens, out);
   try {

@@ -30,20 +30,33 @@ class ScriptError : public std::runtime_error {
 // unknown token and its line.
 std::vector<ScriptToken> ParseScript(std::string_view script);
 
-// The services of a headless run: the bell and the hand-over are only recorded.
+struct ReplayOptions {
+  bool decimal_comma = false;
+  // The printer's answer to each line sent to it, in turn: 0 prints the line, an error code (24, 25, 27,
+  // 68) fails it. Once they are used up every line prints.
+  std::vector<int> printer_errors;
+};
+
+// The services of a headless run: the bell and the hand-over are only recorded, and so are the lines
+// printed.
 class ReplayServices : public SystemServices {
  public:
   explicit ReplayServices(bool decimal_comma = false) : decimal_comma_(decimal_comma) {}
+  explicit ReplayServices(const ReplayOptions& options)
+      : decimal_comma_(options.decimal_comma), printer_errors_(options.printer_errors) {}
   void Bell() override {}
   bool DecimalComma() override { return decimal_comma_; }
   bool HandOver(const std::string& program, std::string& why) override;
+  int PrintLine(const std::string& cp866_bytes) override;
+  void EndPrinting() override {}
+  // The lines printed so far, as UTF-8 text.
+  const std::vector<std::string>& printed() const { return printed_; }
 
  private:
   bool decimal_comma_;
-};
-
-struct ReplayOptions {
-  bool decimal_comma = false;
+  std::vector<int> printer_errors_;
+  size_t next_answer_ = 0;
+  std::vector<std::string> printed_;
 };
 
 // Replays the tokens against a fresh program run, writing what <Screen> and <State> print and, at the
@@ -51,7 +64,7 @@ struct ReplayOptions {
 std::string Replay(const std::vector<ScriptToken>& tokens, std::ostream& out,
                    const ReplayOptions& options = {});
 
-// The state of a program run as one line of JSON.
+// The state of a program run as one line of JSON ("printed": the lines the replay's printer printed).
 std::string StateJson(Application& app);
 // The screen as printed by <Screen>.
 std::string ScreenText(Application& app);

@@ -1,11 +1,28 @@
-// kolventa-replay [--decimal-comma] [FILE]: runs the program headless on a key script (FILE or standard
-// input) and prints what the script asks for and the final state.
+// kolventa-replay [--decimal-comma] [--printer-errors CODES] [FILE]: runs the program headless on a key
+// script (FILE or standard input) and prints what the script asks for and the final state. CODES are the
+// printer's answers to the lines sent to it, comma-separated (0 prints the line, 25 a device fault, ...).
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "replay/replay.h"
+
+namespace {
+
+// "25,0,27": the codes in order. False for anything else.
+bool ParseCodes(const std::string& text, std::vector<int>& codes) {
+  std::istringstream in(text);
+  for (std::string item; std::getline(in, item, ',');) {
+    if (item.empty() || item.size() > 3 || item.find_first_not_of("0123456789") != std::string::npos)
+      return false;
+    codes.push_back(std::stoi(item));
+  }
+  return !codes.empty();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   kv::ReplayOptions options;
@@ -14,10 +31,12 @@ int main(int argc, char** argv) {
     std::string arg = argv[i];
     if (arg == "--decimal-comma") {
       options.decimal_comma = true;
-    } else if (file.empty()) {
+    } else if (arg == "--printer-errors" && i + 1 < argc && ParseCodes(argv[i + 1], options.printer_errors)) {
+      ++i;
+    } else if (file.empty() && arg.rfind("--", 0) != 0) {
       file = arg;
     } else {
-      std::cerr << "usage: kolventa-replay [--decimal-comma] [FILE]\n";
+      std::cerr << "usage: kolventa-replay [--decimal-comma] [--printer-errors CODES] [FILE]\n";
       return 2;
     }
   }

@@ -32,6 +32,21 @@ unsigned char Cp866Byte(char32_t ch) {
   return '?';
 }
 
+std::string ToCp866(std::string_view utf8) {
+  std::string out;
+  for (char32_t ch : FromUtf8(utf8)) out.push_back(static_cast<char>(Cp866Byte(ch)));
+  return out;
+}
+
+std::string FromCp866(std::string_view bytes) {
+  std::u32string text;
+  for (char b : bytes) {
+    const auto byte = static_cast<unsigned char>(b);
+    text.push_back(byte < 0x80 ? static_cast<char32_t>(byte) : kUpperHalf[byte - 0x80]);
+  }
+  return ToUtf8(text);
+}
+
 int CompareCp866(std::string_view a, std::string_view b) {
   const std::u32string wa = FromUtf8(a), wb = FromUtf8(b);
   for (size_t i = 0; i < wa.size() && i < wb.size(); ++i) {

@@ -19,6 +19,7 @@ const std::array kModules{
     WindowModule{"S_R", &SrForm, &CreateSr},
     WindowModule{"R_K_P_N", &RkpnForm, &CreateRkpn},
     WindowModule{"I_K_S_S_S", &IksssForm, &CreateIksss},
+    WindowModule{"R_m_s_t", &RmstForm, &CreateRmst},
     WindowModule{"O_P", &OpForm, &CreateOp},
     WindowModule{"R_J_A_D_Y", &RjadyForm, &CreateRjady},
     WindowModule{"O_S_P", &OspForm, &CreateOsp},

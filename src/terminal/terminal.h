@@ -72,14 +72,21 @@ class TerminalServices : public SystemServices {
  public:
   TerminalServices(Terminal& terminal, bool decimal_comma)
       : terminal_(terminal), decimal_comma_(decimal_comma) {}
+  ~TerminalServices() override { EndPrinting(); }
+  TerminalServices(const TerminalServices&) = delete;
+  TerminalServices& operator=(const TerminalServices&) = delete;
   void Bell() override;
   bool DecimalComma() override { return decimal_comma_; }
   // Never returns when the program starts.
   bool HandOver(const std::string& program, std::string& why) override;
+  // The printer is the parallel port device /dev/lp0.
+  int PrintLine(const std::string& cp866_bytes) override;
+  void EndPrinting() override;
 
  private:
   Terminal& terminal_;
   bool decimal_comma_;
+  int printer_ = -1;
 };
 
 }  // namespace kv

@@ -15,6 +15,17 @@ char32_t ScreenGlyph(char32_t ch) {
   }
 }
 
+char32_t TextChar(char32_t glyph) {
+  switch (glyph) {
+    case U'²':
+      return U'¤';
+    case U'±':
+      return U'ё';
+    default:
+      return glyph;
+  }
+}
+
 void CellScreen::Clear(uint8_t back) {
   for (auto& c : cells_) c = Cell{U' ', 7, back};
   cursor_visible = false;

@@ -46,6 +46,8 @@ class CellScreen {
   std::array<Cell, kScreenRows * kScreenCols> cells_{};
 };
 
+// How the screen font draws a character of the program's texts, and back.
 char32_t ScreenGlyph(char32_t ch);
+char32_t TextChar(char32_t glyph);
 
 }  // namespace kv

@@ -991,6 +991,34 @@ void Desktop::Render(CellScreen& s) const {
   }
 }
 
+std::vector<std::string> Desktop::WindowImage(Form& form) {
+  // Drawn alone on a screen of its own, moved to the top left corner for the time of the drawing.
+  struct Restore {
+    Form& f;
+    WindowState state;
+    int top, left;
+    ~Restore() {
+      f.state = state;
+      f.normal_top = top;
+      f.normal_left = left;
+    }
+  } restore{form, form.state, form.normal_top, form.normal_left};
+  if (form.state == WindowState::kMinimized) form.state = WindowState::kNormal;
+  form.normal_top = 0;
+  form.normal_left = 0;
+  CellScreen screen;
+  DrawForm(screen, form, &form == active_);
+  const int rows = std::min(form.height(), kScreenRows), cols = std::min(form.width(), kScreenCols);
+  std::vector<std::string> image;
+  for (int r = 0; r < rows; ++r) {
+    std::u32string row;
+    for (int c = 0; c < cols; ++c) row.push_back(TextChar(screen.At(r, c).ch));
+    row.erase(row.find_last_not_of(U' ') + 1);
+    image.push_back(ToUtf8(row));
+  }
+  return image;
+}
+
 void Desktop::DrawForm(CellScreen& s, const Form& f, bool active) const {
   if (f.state == WindowState::kMinimized) {
     Rect r = MinimizedRect(f);
@@ -1153,8 +1181,12 @@ void Desktop::DrawControl(CellScreen& s, const Form& f, const Control& c, const 
         bool sel = item == c.ListIndex();
         int ib = sel ? (focused ? focus_back_color : 8) : c.BackColor();
         int ifore = sel ? (IsDark(ib) ? 15 : 0) : c.ForeColor();
-        int margin = c.ListBordered() ? 1 : 0;  // the highlight takes the margins too
-        p.Fill(ir + i, ic - margin, 1, text_w + 2 * margin, ifore, ib);
+        // The highlight takes the whole row inside the border, margins included.
+        if (c.ListBordered()) {
+          p.Fill(ir + i, col + 1, 1, w - 2, ifore, ib);
+        } else {
+          p.Fill(ir + i, ic, 1, text_w, ifore, ib);
+        }
         p.Text(ir + i, ic, c.Item(item), ifore, ib, text_w);
       }
       if (bar) {

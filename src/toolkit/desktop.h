@@ -80,6 +80,10 @@ class Desktop {
   bool running() const { return !quit_ && !order_.empty(); }
 
   void Render(CellScreen& screen) const;
+  // The text image of a window: its rows as drawn, without colours or the blanks at their ends, in the
+  // characters of the program's texts (what the screen font shows as "²" is "¤"). The whole window,
+  // wherever it has been moved to; a minimized one as it is when restored.
+  std::vector<std::string> WindowImage(Form& form);
 
   // Hides every window (the screen is free for other output) and shows them again.
   void HideAll() { hidden_ = true; }

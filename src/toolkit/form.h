@@ -138,13 +138,14 @@ class Control {
   int TopItem() const { return top_item_; }
   void SetTopItem(int i);
   // A list box has a single-line border when it is at least three rows high: its items fill the rows
-  // inside with a blank margin on either side (the tables' headings are laid out for that), and the
-  // scroll bar takes the right-hand border column.
+  // inside after a blank margin (the tables' headings are laid out for that), and the scroll bar takes
+  // the right-hand border column. An item that needs it runs into the blank column on the right, so that
+  // a table whose headings fill the inside is never cut.
   bool ListBordered() const { return height_ >= 3 && width_ >= 5; }
   int ListRows() const { return ListBordered() ? height_ - 2 : std::max(1, height_); }
   int ListFirstRow() const { return ScreenRow() + (ListBordered() ? 1 : 0); }
   int ListFirstCol() const { return ScreenCol() + (ListBordered() ? 2 : 0); }
-  int ListTextWidth() const { return ListBordered() ? width_ - 4 : width_; }
+  int ListTextWidth() const { return ListBordered() ? width_ - 3 : width_; }
 
   // Text boxes: the caret, in characters from the start.
   int SelStart() const { return sel_start_; }

@@ -23,4 +23,12 @@ status=$?
 grep -q '<Nope>' "$tmp/err3" || fail "the unknown token is not named"
 grep -q 'line 2' "$tmp/err3" || fail "the line is not named"
 [ ! -s "$tmp/out3" ] || fail "something was replayed"
+# The printer: lines printed are in the state; --printer-errors scripts its answers.
+printf '<A-Р> "р" "220" <Enter> "12" <Enter> "1" <Enter> <Click 18 47>' > "$tmp/print.keys"
+"$replay" "$tmp/print.keys" | tail -n 1 | grep -q '"printed":\["           Расчет трансформатора",' ||
+  fail "the report is not in the state"
+"$replay" --printer-errors 0,68 "$tmp/print.keys" | tail -n 1 | grep -q '"printed":\["[^"]*"\]}$' ||
+  fail "a printer that fails at the second line printed more than one"
+"$replay" --printer-errors x "$tmp/print.keys" > /dev/null 2>&1
+[ $? -eq 2 ] || fail "a bad --printer-errors list was taken"
 echo "replay command: ok"

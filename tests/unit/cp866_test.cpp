@@ -47,5 +47,19 @@ TEST(Cp866Test, ComparesByCodePageOrder) {
   for (const auto& c : cases) EXPECT_EQ(Sign(CompareCp866(c.a, c.b)), c.order) << c.a << " vs " << c.b;
 }
 
+TEST(Cp866Test, WholeTextsBothWays) {
+  EXPECT_EQ(ToCp866("Площадь 3.63 см¤"), "\x8F\xAB\xAE\xE9\xA0\xA4\xEC 3.63 \xE1\xAC\xFD");
+  EXPECT_EQ(ToCp866("╔═╗ №1"),
+            "\xC9\xCD\xBB \xFC"
+            "1");
+  EXPECT_EQ(ToCp866("€ä"), "??");
+  EXPECT_EQ(ToCp866(""), "");
+  // Every byte comes back as itself.
+  std::string all;
+  for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+  EXPECT_EQ(ToCp866(FromCp866(all)), all);
+  EXPECT_EQ(FromCp866("\x80\xEF\xFD"), "Ая¤");
+}
+
 }  // namespace
 }  // namespace kv

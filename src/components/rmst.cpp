@@ -1,0 +1,681 @@
+// Design of a low-power mains transformer on Ш plates: from the mains voltage and the secondary windings
+// the load power, the core, a standard plate with its current density, the turns and wire of every
+// winding and the fill of the core window; with the printed report and the copy of the window in a file.
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "components/rmst_design.h"
+#include "math/power.h"
+#include "shell/cp866.h"
+#include "shell/modules.h"
+#include "shell/numbers.h"
+#include "shell/window.h"
+#include "shell/window_copy.h"
+#include "toolkit/desktop.h"
+#include "toolkit/keys.h"
+
+namespace kv {
+
+namespace {
+
+using K = Kind;
+using namespace rmst;
+
+const FormDef kRmst{
+    .name = "R_m_s_t",
+    .title = "Расчет маломощного силового трансформатора",
+    .top = 1,
+    .left = 2,
+    .height = 20,
+    .width = 74,
+    .back = 7,
+    .fore = 1,
+    .border = 1,
+    .controls =
+        {
+            {27, K::kFrame, "Frame1", 0, "", 1, 1, 4, 37, "Первичная обмотка"},
+            {28, K::kLabel, "Label1", -1, "Frame1(0)", 0, 1, 1, 33, "№  Напряж. Ток     Витков Диаметр"},
+            {29, K::kLabel, "Label2", -1, "Frame1(0)", 1, 1, 1, 1, "1"},
+            {1, K::kTextBox, "Text1", 0, "Frame1(0)", 1, 3, 1, 5, "", 3, 0},
+            {46, K::kLabel, "Label30", -1, "Frame1(0)", 1, 9, 1, 1, "В"},
+            {30, K::kLabel, "Label3", -1, "Frame1(0)", 1, 11, 1, 6, "         "},
+            {47, K::kLabel, "Label31", -1, "Frame1(0)", 1, 18, 1, 1, "А"},
+            {31, K::kLabel, "Label4", -1, "Frame1(0)", 1, 20, 1, 6, ""},
+            {32, K::kLabel, "Label5", -1, "Frame1(0)", 1, 27, 1, 7, "     мм"},
+            {0, K::kFrame, "Frame1", 1, "", 6, 1, 9, 37, "Вторичные обмотки:", 7, 6},
+            {19, K::kLabel, "Label6", -1, "Frame1(1)", 0, 2, 1, 32, " № Напряж. Ток    Витков Диаметр"},
+            {52, K::kLabel, "Label7", -1, "Frame1(1)", 1, 2, 1, 2, "2"},
+            {2, K::kTextBox, "Text1", 1, "Frame1(1)", 1, 5, 1, 5, "", 3, 0},
+            {48, K::kLabel, "Label32", -1, "Frame1(1)", 1, 11, 1, 1, "В"},
+            {3, K::kTextBox, "Text1", 2, "Frame1(1)", 1, 13, 1, 4, "", 3, 0},
+            {49, K::kLabel, "Label33", -1, "Frame1(1)", 1, 18, 1, 1, "А"},
+            {20, K::kLabel, "Label8", -1, "Frame1(1)", 1, 27, 1, 7, "     мм"},
+            {4, K::kList, "List1", -1, "Frame1(1)", 2, 0, 5, 35, ""},
+            {15, K::kFrame, "Frame1", 2, "", 1, 39, 7, 32, "Тип штампа стали:"},
+            {21, K::kLabel, "Label10", -1, "Frame1(2)", 0, 1, 1, 18, "Магнитная индукция"},
+            {6, K::kTextBox, "Text1", 4, "Frame1(2)", 0, 20, 1, 6, "  7000", 3, 0},
+            {38, K::kLabel, "Label22", -1, "Frame1(2)", 0, 27, 1, 2, "Гс"},
+            {16, K::kLabel, "Label11", -1, "Frame1(2)", 1, 1, 1, 12, "Ширина керна"},
+            {7, K::kTextBox, "Text1", 5, "Frame1(2)", 1, 20, 1, 6, "", 3, 0},
+            {39, K::kLabel, "Label23", -1, "Frame1(2)", 1, 27, 1, 2, "мм"},
+            {50, K::kLabel, "Label34", -1, "Frame1(2)", 2, 1, 1, 12, "Набор железа"},
+            {8, K::kTextBox, "Text1", 6, "Frame1(2)", 2, 20, 1, 6, "", 3, 0},
+            {51, K::kLabel, "Label35", -1, "Frame1(2)", 2, 27, 1, 2, "мм"},
+            {17, K::kLabel, "Label12", -1, "Frame1(2)", 3, 1, 1, 11, "Ширина окна"},
+            {9, K::kTextBox, "Text1", 7, "Frame1(2)", 3, 20, 1, 6, "", 3, 0},
+            {40, K::kLabel, "Label24", -1, "Frame1(2)", 3, 27, 1, 2, "мм"},
+            {18, K::kLabel, "Label13", -1, "Frame1(2)", 4, 1, 1, 11, "Высота окна"},
+            {10, K::kTextBox, "Text1", 8, "Frame1(2)", 4, 20, 1, 6, "", 3, 0},
+            {41, K::kLabel, "Label25", -1, "Frame1(2)", 4, 27, 1, 2, "мм"},
+            {22, K::kLabel, "Label14", -1, "", 8, 41, 1, 14, "Плотность тока"},
+            {11, K::kTextBox, "Text1", 9, "", 8, 60, 1, 4, "", 3, 0},
+            {42, K::kLabel, "Label26", -1, "", 8, 65, 1, 5, "А/мм¤"},
+            {23, K::kFrame, "Frame1", 3, "", 10, 39, 5, 32, "Заполнение окна обмотками"},
+            {24, K::kLabel, "Label15", -1, "Frame1(3)", 0, 1, 1, 12, "Площадь окна"},
+            {34, K::kLabel, "Label18", -1, "Frame1(3)", 0, 20, 1, 6, ""},
+            {43, K::kLabel, "Label27", -1, "Frame1(3)", 0, 27, 1, 3, "см¤"},
+            {25, K::kLabel, "Label16", -1, "Frame1(3)", 1, 1, 1, 15, "Сечение обмоток"},
+            {35, K::kLabel, "Label19", -1, "Frame1(3)", 1, 20, 1, 6, ""},
+            {44, K::kLabel, "Label28", -1, "Frame1(3)", 1, 27, 1, 3, "см¤"},
+            {26, K::kLabel, "Label17", -1, "Frame1(3)", 2, 1, 1, 10, "Заполнение"},
+            {36, K::kLabel, "Label20", -1, "Frame1(3)", 2, 20, 1, 6, ""},
+            {45, K::kLabel, "Label29", -1, "Frame1(3)", 2, 27, 1, 2, "%"},
+            {33, K::kLabel, "Label9", -1, "", 16, 2, 1, 24, "Мощность трансформатора:"},
+            {5, K::kTextBox, "Text1", 3, "", 16, 27, 1, 6, "", 3, 0},
+            {37, K::kLabel, "Label21", -1, "", 16, 34, 1, 2, "Вт"},
+            {12, K::kButton, "Command1", 0, "", 15, 40, 3, 10, "Печать"},
+            {13, K::kButton, "Command1", 1, "", 15, 51, 3, 10, "В файл"},
+            {14, K::kButton, "Command1", 2, "", 15, 62, 3, 9, "Выход"},
+        },
+};
+
+// The captions of the results before anything is computed.
+constexpr const char* kNoCurrent = "         ";
+constexpr const char* kNoDiameter = "     мм";
+
+// The secondary windings a list can number in its two columns (2 to 99).
+constexpr int kMaxWindings = 98;
+
+constexpr double kWireFactor = 1.13;               // d = 1.13 * sqrt(I / j), mm
+constexpr double kInsulation = 0.07;               // relative thickness of the enamel
+constexpr double kInsulationAdd = 0.015;           // and its constant part, mm
+constexpr double kLoadTolerance = 1.01;            // a power 1 % below the load still carries it
+constexpr long double kTurnsFactor = 45000000.0L;  // turns per volt = 45e6 / (B * S)
+
+// The design values of the module: kept while the window is closed and opened again.
+struct RmstState {
+  Fixed4 DesignPower;
+  Fixed4 EnteredPower;
+  int16_t TongueWidth = 0;
+  int16_t WindowWidth = 0;
+  float WindowHeight = 0;
+  Fixed4 CurrentDensity;
+  int16_t CoreArea = 0;
+  int16_t StackThickness = 0;
+  Fixed4 TurnsPerVolt;
+  Fixed4 CopperArea;
+  std::array<bool, 10> UserSet{};  // fields 5 to 9
+  Fixed4 PrimaryDiameter;          // d1
+  Fixed4 WireDiameter;             // d
+  Fixed4 InsulatedDiameter;
+  int16_t LastField = 0;
+};
+
+Fixed4 F4(long double x) {
+  return Fixed4::FromDouble(x);
+}
+
+double Read(const Control& c) {
+  return ReadNumber(c.Text());
+}
+
+// The load: the sum of voltage times current over the winding lines.
+Fixed4 LoadPower(const std::vector<std::string>& lines) {
+  Fixed4 sum;
+  for (const std::string& line : lines) {
+    const long double volts = Column(line, 3, 9), amps = Column(line, 11, 16);
+    sum = sum + F4(volts * amps);
+  }
+  return sum;
+}
+
+class Rmst : public Window {
+ public:
+  using Window::Window;
+
+  void FormClick() override {
+    ShowHelp({"    При расчете размещения обмоток в окне сердечника",
+              "используются  данные диаметров проводов марки ПЭВ-2 ",
+              "с изоляцией.При использовании эмалированных проводов",
+              "других марок (без тряпичной изоляции) , расчет раз -", "мещения практически совпадает.", ""},
+             "Помощь");
+  }
+
+  void Change(Control& c) override {
+    if (Is(c, "Text1")) State().LastField = static_cast<int16_t>(c.index());
+  }
+
+  void Click(Control& c) override {
+    if (Is(c, "Command1")) Command(c.index());
+  }
+
+  void KeyDown(Control& c, int code, int) override {
+    if (!Is(c, "Command1")) return;
+    if (code == key::kEnter) {
+      Command(c.index());
+    } else if (code == key::kF1 && c.index() == 0) {
+      ShowHelp({"  Включите принтер заправьте бумагу и нажимайте",
+                "эту кнопку для получения бумажной копии расчета", "трансформатора."},
+               "Помошь");
+    } else if (code == key::kF1 && c.index() == 1) {
+      ShowHelp({"    Вы можете отправить копию окна с расчетом",
+                "трансформатора в файл с именем 'transfor.txt'", "для сохранения и будущего просмотра."},
+               "Помошь");
+    }
+  }
+
+  void KeyUp(Control& c, int code, int) override {
+    if (Is(c, "Text1")) FieldKey(c.index(), code);
+    if (Is(c, "List1")) ListKey(code);
+  }
+
+ private:
+  enum class Added { kNo, kYes, kRefused };
+
+  RmstState& State() const { return app().State<RmstState>(); }
+  Control& List() const { return Ctl("List1"); }
+  Control& Label(const char* name) const { return Ctl(name); }
+  std::vector<std::string> Lines() const { return List().Items(); }
+
+  // ---- Keys ----
+
+  void FieldKey(int i, int k) {
+    if (k == key::kEnter && i != 2 && i < 9) Text1(i + 1).SetFocus();
+    if (k == key::kEnter && i == 2) {
+      if (ReadsZero(Text1(1)) || ReadsZero(Text1(2))) {
+        // The typing of windings is over.
+        List().SetFocus();
+      } else {
+        // The winding is added before the focus goes back to its voltage.
+        Compute(k, i);
+        if (!Closed()) Text1(1).SetFocus();
+        return;
+      }
+    }
+    if (k == key::kEnter && i == 9) Text1(0).SetFocus();
+    if (k == key::kF1) FieldHelp(i);
+    if (!Closed()) Compute(k, i);
+  }
+
+  // A text that cannot be read counts as not 0 here; adding the winding reports it.
+  static bool ReadsZero(const Control& c) {
+    try {
+      return Read(c) == 0;
+    } catch (const RunError&) {
+      return false;
+    }
+  }
+
+  void FieldHelp(int i) const {
+    if (i == 0) {
+      ShowHelp({"   Введите напряжение сетевой обмотки трансформатора",
+                "и нажмите 'Enter' или 'Tab' для перехода в следующее",
+                "окно. Используйте  точку (.) для  отделения  дробной", "части числа!"},
+               "Помошь");
+    } else if (i == 1 || i == 2) {
+      ShowHelp({"   Напряжение и ток  вторичных обмоток трансформатора",
+                "вводите последовательно нажимая 'Enter'. По окончании",
+                "ввода нажмите 'Enter' при  пустой  строке  ввода. Для",
+                "удаления ненужной обмотки переместитесь в окно списка",
+                "обмоток , выделите , курсорными клавишами , удаляемую", "и нажмите 'Delete'."},
+               "Помошь");
+    } else if (i == 3) {
+      ShowHelp({"        Вы можете ввести мощность трансформатора",
+                "большую нежели потребляется обмотками , например", "для облегчения размещения обмоток."},
+               "Помошь");
+    } else if (i == 4) {
+      ShowHelp({"   Если Вы знаете магнитную проницаемость используемой",
+                "трансформаторной стали - введите здесь ее значение.", ""},
+               "Помошь");
+    } else if (i <= 8) {
+      ShowHelp(
+          {"   В этих окнах Вы можете ввести фактические размеры", "исползуемого сердечника трансформатора."},
+          "Помошь");
+    } else {
+      ShowHelp({"  Значение плотности тока , предлагаемое 'по умолчанию', взято",
+                "из справочников , и обеспечивает  минимальный  вес и стоимость",
+                "трансформатора. Имея запас площади окна для размещения обмоток",
+                "Вы можете занизить  допустимую плотность тока , для уменьшения",
+                "потерь и нагрева трансформатора."},
+               "Помошь");
+    }
+  }
+
+  void ListKey(int k) {
+    if (k == key::kDelete) {
+      DeleteWinding(k);
+    } else if (k == key::kEnter) {
+      Text1(3).SetFocus();
+    } else if (k == key::kF1) {
+      ShowHelp({"   Просматривать список обмоток можно с помощью курсорных",
+                "клавиш.Для удаления из этого окна ненужной обмотки , надо",
+                "выделить ее курсорными клавишами и нажать 'Delete'"},
+               "Помошь");
+    }
+  }
+
+  void Command(int index) {
+    if (index == 0) PrintReport();
+    if (index == 1) CopyToFile();
+    if (index == 2) Close();
+  }
+
+  // ---- The windings list ----
+
+  // Replaces the list's lines, keeping the selected line and the scrolling.
+  void SetLines(const std::vector<std::string>& lines) const {
+    Control& list = List();
+    if (list.Items() == lines) return;
+    const int selected = list.ListIndex(), top = list.TopItem();
+    list.Clear();
+    for (const std::string& line : lines) list.AddItem(line);
+    if (selected < list.ListCount()) list.SetListIndex(selected);
+    list.SetTopItem(top);
+  }
+
+  // Enter in the winding fields: the typed winding goes into the list.
+  Added AddWinding() {
+    RmstState& s = State();
+    double volts = 0, amps = 0;
+    try {
+      volts = Read(Text1(1));
+      amps = Read(Text1(2));
+    } catch (const RunError& e) {
+      ReportError(e);
+      return Added::kRefused;
+    }
+    if (!(volts > 0 && amps > 0)) return Added::kNo;
+    const std::optional<std::string> v5 = FitTyped(Text1(1).Text(), 5), a4 = FitTyped(Text1(2).Text(), 4);
+    // A value cut to its column would be another value: it is not taken.
+    if (!v5) {
+      MsgBox("Напряжение обмотки должно умещаться в 5 знаков!", mb::kOk, "Внимание!");
+      return Added::kRefused;
+    }
+    if (!a4) {
+      MsgBox("Ток обмотки должен умещаться в 4 знака!", mb::kOk, "Внимание!");
+      return Added::kRefused;
+    }
+    std::vector<std::string> lines = Lines();
+    if (static_cast<int>(lines.size()) >= kMaxWindings) {
+      MsgBox("Вторичных обмоток может быть не больше 98!", mb::kOk, "Внимание!");
+      return Added::kRefused;
+    }
+    const int count = static_cast<int>(lines.size());
+    lines.push_back(WindingLine(count + 2, *v5, *a4));
+    Fixed4 load;
+    std::string power;
+    try {
+      load = LoadPower(lines);
+      power = PowerText(load);
+    } catch (const RunError& e) {
+      ReportError(e);
+      return Added::kRefused;
+    }
+    Control& list = List();
+    list.AddItem(lines.back());
+    list.SetTopItem(list.ListCount() - list.ListRows());  // the new winding in sight
+    const int next = count + 3;
+    Label("Label7").SetCaption(next <= 99 ? std::to_string(next) : "");
+    Text1(1).SetText("");
+    Text1(2).SetText("");
+    s.DesignPower = load;
+    Text1(3).SetText(power);
+    s.EnteredPower = s.DesignPower;
+    for (int i = 5; i <= 9; ++i) s.UserSet[static_cast<size_t>(i)] = false;
+    return Added::kYes;
+  }
+
+  void DeleteWinding(int k) {
+    Control& list = List();
+    if (list.ListCount() == 0) return;
+    const int selected = list.ListIndex();
+    if (selected < 0) {
+      MsgBox("Удаляемая обмотка должна быть отмечена", mb::kOk, "Напоминание");
+      return;
+    }
+    std::vector<std::string> lines = Lines();
+    lines.erase(lines.begin() + selected);
+    for (size_t n = 0; n < lines.size(); ++n) lines[n] = Renumbered(lines[n], static_cast<int>(n) + 2);
+    // The lines are put in anew: no line is selected, so that a second Delete cannot take another one.
+    const int top = list.TopItem();
+    list.Clear();
+    for (const std::string& line : lines) list.AddItem(line);
+    list.SetTopItem(top);
+    Label("Label7").SetCaption(RightAligned(BlankText(static_cast<double>(lines.size() + 2)), 2));
+    RmstState& s = State();
+    try {
+      s.DesignPower = LoadPower(lines);
+      Text1(3).SetText(PowerText(s.DesignPower));
+      s.EnteredPower = s.DesignPower;
+    } catch (const RunError& e) {
+      ReportError(e);
+    }
+    if (!Closed()) Compute(k, 0);
+  }
+
+  // ---- The computation ----
+
+  void Compute(int k, int i) {
+    try {
+      Run(k, i);
+    } catch (const RunError& e) {
+      if (Closed()) return;
+      ClearResults();
+      ReportError(e);
+    }
+    if (k == key::kEnter) State().LastField = -9;
+  }
+
+  void Run(int k, int i) {
+    RmstState& s = State();
+    if (k == key::kEnter && (i == 1 || i == 2) && AddWinding() == Added::kRefused) return;
+    if (List().ListCount() == 0) {
+      ClearResults();
+    } else {
+      Design(k, i);
+      if (Closed()) return;
+      // The primary current follows the power the design has just settled.
+      const double primary = Read(Text1(0));
+      Label("Label3").SetCaption(primary > 0 ? SizeText(F4(s.DesignPower.ToLongDouble() / primary))
+                                             : kNoCurrent);
+      Results();
+    }
+    if (s.DesignPower > Fixed4::FromInt(1000)) {
+      MsgBox(JoinLines({"Расчет трансформатора такой мощности , по приближенным формулам",
+                        "может быть некорректным!"}),
+             mb::kOk, "Внимание!");
+      if (Closed()) return;
+    }
+    if (i != 7 && i != 8) {
+      const double fill = ReadNumber(Label("Label20").Caption());
+      if (fill > 80 && fill < 100) MsgBox("Будет трудно разместить обмотки!", mb::kOk, "Внимание!");
+      if (fill > 100) MsgBox("Разместить обмотки невозможно!", mb::kOk, "Внимание!");
+    }
+  }
+
+  // What the key changes in the design.
+  void Design(int k, int i) {
+    RmstState& s = State();
+    if (i == 3 && s.LastField == 3) {
+      s.EnteredPower = F4(Read(Text1(3)));
+      PowerCheck();
+      s.LastField = -9;
+    } else if (i == 5 && Read(Text1(5)) > 0 && s.LastField == 5) {
+      s.TongueWidth = ToInt16(Read(Text1(5)));
+      s.CoreArea = CoreAreaFor(s.DesignPower);
+      s.StackThickness = StackFor();
+      Text1(6).SetText(StackText());
+      s.UserSet[5] = true;
+      s.UserSet[7] = s.UserSet[8] = s.UserSet[9] = false;
+    } else if (k == key::kEnter && i == 6 && Read(Text1(6)) > 0 && s.LastField == 6) {
+      CoreCheck();
+    } else if (i == 7 && Read(Text1(7)) > 0 && s.LastField == 7) {
+      s.WindowWidth = ToInt16(Read(Text1(7)));
+      s.UserSet[7] = true;
+    } else if (i == 8 && Read(Text1(8)) > 0 && s.LastField == 8) {
+      s.WindowHeight = ToSingle(Read(Text1(8)));
+      s.UserSet[8] = true;
+    } else if (i == 9 && Read(Text1(9)) > 0 && s.LastField == 9) {
+      s.CurrentDensity = F4(Read(Text1(9)));
+      s.UserSet[9] = true;
+    } else if (k == key::kEnter) {
+      FullDesign();
+    }
+  }
+
+  void FullDesign() {
+    RmstState& s = State();
+    PowerCheck();
+    if (Closed()) return;
+    s.CoreArea = CoreAreaFor(s.DesignPower);
+    if (!s.UserSet[5]) s.TongueWidth = ToInt16(Power(s.CoreArea, 0.5L));
+    if (!s.UserSet[7] && !s.UserSet[8] && !s.UserSet[9]) {
+      const Plate p = StandardPlate(s.TongueWidth);
+      s.TongueWidth = p.a;
+      s.WindowWidth = p.b;
+      s.WindowHeight = p.h;
+      s.CurrentDensity = p.j;
+    }
+    if (!s.UserSet[6]) s.StackThickness = StackFor();
+    if (auto fitted = FitTyped(Text1(0).Text(), 5)) Text1(0).SetText(*fitted);
+    Text1(5).SetText(RightOf(BlankText(static_cast<double>(s.TongueWidth)), 6));
+    Text1(7).SetText(RightOf(BlankText(static_cast<double>(s.WindowWidth)), 6));
+    Text1(6).SetText(StackText());
+    Text1(8).SetText(RightOf(BlankText(s.WindowHeight), 6));
+    Text1(9).SetText(RightOf(BlankText(s.CurrentDensity), 4));
+    // The field being typed in shows the start of its text.
+    if (Control* f = form().focus(); f && f->kind() == Kind::kTextBox) f->SetSelStart(0);
+  }
+
+  // S = 125 * sqrt(P), mm².
+  static int16_t CoreAreaFor(Fixed4 power) { return ToInt16(125 * Power(power.ToLongDouble(), 0.5L)); }
+
+  // c = S / a; without a tongue width there is no stack thickness.
+  int16_t StackFor() const {
+    const RmstState& s = State();
+    if (s.TongueWidth == 0) return 0;
+    return ToInt16(static_cast<long double>(s.CoreArea) / s.TongueWidth);
+  }
+
+  std::string StackText() const {
+    const RmstState& s = State();
+    return s.TongueWidth == 0 ? std::string() : SizeText(s.StackThickness);
+  }
+
+  // The typed power against the load.
+  void PowerCheck() {
+    RmstState& s = State();
+    if (s.EnteredPower > s.DesignPower) {
+      const bool take =
+          MsgBox("Расчитывать для указанной мощности?", mb::kYesNo, "Уточните!") == mb::kAnswerYes;
+      if (Closed()) return;
+      // Declined, the power typed is dropped with its text, so that it is not asked for again.
+      if (take) {
+        s.DesignPower = s.EnteredPower;
+      } else {
+        s.EnteredPower = s.DesignPower;
+      }
+      Text1(3).SetText(PowerText(s.DesignPower));
+    } else if (s.EnteredPower < s.DesignPower) {
+      // Not less than the windings take.
+      if (F4(s.EnteredPower.ToLongDouble() * kLoadTolerance) < LoadPower(Lines())) {
+        MsgBox("Введенная мощность меньше указанной для обмоток!", mb::kOk, "Внимание!");
+        if (Closed()) return;
+        Text1(3).SetText(PowerText(s.DesignPower));
+        s.EnteredPower = s.DesignPower;
+      } else {
+        s.DesignPower = s.EnteredPower;
+      }
+    }
+  }
+
+  // A typed stack thickness, on Enter: the power of the core as typed.
+  void CoreCheck() {
+    RmstState& s = State();
+    const long double a = Read(Text1(5)), c = Read(Text1(6));
+    // Without a tongue width the stack carries nothing.
+    const Fixed4 core = a > 0 ? F4(Power(a * c / 125, 2)) : Fixed4();
+    if (core > s.DesignPower) {
+      if (MsgBox("Расчитывать по фактическому набору пластин?", mb::kYesNo, "Уточните!") == mb::kAnswerYes) {
+        if (Closed()) return;
+        s.TongueWidth = ToInt16(a);
+        s.StackThickness = ToInt16(c);
+        UseCorePower(core);
+        s.UserSet[5] = s.UserSet[6] = true;
+      } else {
+        if (Closed()) return;
+        s.StackThickness = StackFor();
+        Text1(6).SetText(StackText());
+      }
+    } else if (F4(core.ToLongDouble() * kLoadTolerance) < LoadPower(Lines())) {
+      MsgBox("Железо с таким набором не обеспечит требуемую мощность!", mb::kOk, "Внимание!");
+      if (Closed()) return;
+      Text1(6).SetText(StackText());
+    } else {
+      s.StackThickness = ToInt16(c);
+      UseCorePower(core);
+    }
+  }
+
+  // The design goes over to the power of the core typed; its section with it.
+  void UseCorePower(Fixed4 core) {
+    RmstState& s = State();
+    s.DesignPower = core;
+    s.CoreArea = CoreAreaFor(core);
+    Text1(3).SetText(PowerText(s.DesignPower));
+  }
+
+  // The window area, the turns and wires of every winding and the fill of the window.
+  void Results() {
+    RmstState& s = State();
+    Label("Label18").SetCaption(SizeText(
+        F4(static_cast<long double>(s.WindowWidth) * static_cast<long double>(s.WindowHeight) / 100)));
+    const long double induction = Read(Text1(4));
+    const long double flux = induction * s.CoreArea;
+    // Without an induction or a core there are no turns, and no fill of the window.
+    const bool turns_known = flux > 0;
+    s.TurnsPerVolt = turns_known ? F4(kTurnsFactor / flux) : Fixed4();
+    const double primary_volts = Read(Text1(0));
+    const bool primary_known = primary_volts > 0;
+    // A current density typed too small to hold gives no wires.
+    const bool wires_known = s.CurrentDensity > Fixed4();
+    const long double j = s.CurrentDensity.ToLongDouble();
+
+    std::string primary_turns;
+    if (primary_known && turns_known) primary_turns = RightOf(BlankText(TurnsOf(primary_volts)), 6);
+    Label("Label4").SetCaption(primary_turns);
+    if (wires_known) {
+      const long double current = ReadNumber(Label("Label3").Caption());
+      s.PrimaryDiameter = F4(kWireFactor * Power(current / j, 0.5L));
+    }
+    Label("Label5").SetCaption(primary_known && wires_known ? FirstOf(BlankText(s.PrimaryDiameter), 5)
+                                                            : kNoDiameter);
+
+    s.CopperArea = Fixed4();
+    std::vector<std::string> lines = Lines();
+    for (std::string& line : lines) {
+      std::string turns(6, ' '), diameter(7, ' ');
+      if (turns_known) turns = RightOf(BlankText(TurnsOf(Column(line, 4, 9))), 6);
+      if (wires_known) {
+        s.WireDiameter = F4(kWireFactor * Power(Column(line, 12, 17) / j, 0.5L));
+        const long double d = s.WireDiameter.ToLongDouble();
+        s.InsulatedDiameter = F4(F4(d * kInsulation).ToLongDouble() + d + kInsulationAdd);
+        diameter = RightOf(BlankText(s.WireDiameter), 7);
+      }
+      line = WithResults(line, turns, diameter);
+      if (turns_known && wires_known) {
+        const long double ins = s.InsulatedDiameter.ToLongDouble();
+        s.CopperArea = s.CopperArea + F4(Column(line, 19, 24) * ins * ins);
+      }
+    }
+    SetLines(lines);
+
+    const bool copper_known = turns_known && wires_known && primary_known;
+    std::string copper, fill;
+    if (copper_known) {
+      // The primary with its bare wire, both as shown.
+      const long double d1 = ReadNumber(Label("Label5").Caption());
+      s.CopperArea = s.CopperArea + F4(d1 * d1 * ReadNumber(Label("Label4").Caption()));
+      copper = FirstOf(BlankText(static_cast<double>(s.CopperArea.ToLongDouble() / 100)), 6);
+    }
+    Label("Label19").SetCaption(copper);
+    const double area = ReadNumber(Label("Label18").Caption());
+    if (copper_known && area > 0)
+      fill = FirstOf(
+          BlankText(static_cast<double>(ReadNumber(copper) / static_cast<long double>(area) * 100)), 6);
+    Label("Label20").SetCaption(fill);
+  }
+
+  // floor(turns per volt * voltage).
+  double TurnsOf(long double volts) const {
+    const long double turns = std::floor(State().TurnsPerVolt.ToLongDouble() * volts);
+    if (!(std::fabs(turns) <= DBL_MAX)) throw RunError(err::kOverflow);
+    return static_cast<double>(turns);
+  }
+
+  // The results as before any computation; the lines keep their windings only.
+  void ClearResults() {
+    Label("Label3").SetCaption(kNoCurrent);
+    Label("Label4").SetCaption("");
+    Label("Label5").SetCaption(kNoDiameter);
+    Label("Label18").SetCaption("");
+    Label("Label19").SetCaption("");
+    Label("Label20").SetCaption("");
+    std::vector<std::string> lines = Lines();
+    for (std::string& line : lines) line = WithResults(line, std::string(6, ' '), std::string(7, ' '));
+    SetLines(lines);
+  }
+
+  // ---- Report and copy ----
+
+  Report ReportNow() const {
+    const RmstState& s = State();
+    Report r;
+    r.power = s.DesignPower;
+    r.density = s.CurrentDensity;
+    r.heading = Label("Label6").Caption();
+    r.primary_number = Label("Label2").Caption();
+    r.primary_volts = Text1(0).Text();
+    r.primary_amps = Label("Label3").Caption();
+    r.primary_turns = Label("Label4").Caption();
+    r.primary_diameter = Label("Label5").Caption();
+    r.windings = Lines();
+    r.induction = Text1(4).Text();
+    r.tongue = s.TongueWidth;
+    r.stack = Text1(6).Text();
+    r.window_width = s.WindowWidth;
+    r.window_height = s.WindowHeight;
+    r.window_area = Label("Label18").Caption();
+    r.copper_area = Label("Label19").Caption();
+    r.fill = Label("Label20").Caption();
+    return r;
+  }
+
+  // The report on the printer. A line the printer refuses for want of paper or of being on line is
+  // dropped (OK) or sent again (Cancel); any other failure ends the report.
+  void PrintReport() {
+    SystemServices& printer = app().services();
+    struct Job {
+      SystemServices& p;
+      ~Job() { p.EndPrinting(); }
+    } job{printer};
+    const std::vector<std::string> lines = ReportLines(ReportNow());
+    for (size_t n = 0; n < lines.size() && !Closed();) {
+      const int code = printer.PrintLine(ToCp866(lines[n]));
+      if (code == 0) {
+        ++n;
+      } else if (code == err::kDeviceFault || code == err::kOutOfPaper) {
+        if (MsgBox("Заправьте бумагу и включите ON LINE на принтере!", mb::kOkCancel, "Ошибка!") ==
+            mb::kAnswerOk)
+          ++n;
+      } else {
+        return;
+      }
+    }
+  }
+
+  void CopyToFile() {
+    if (AppendWindowCopy(app().desktop(), form(), "transfor.txt") == err::kDeviceUnavailable)
+      MsgBox("Критическая ошибка устройства печати!", mb::kOk, "Внимание!");
+  }
+};
+
+}  // namespace
+
+KV_DEFINE_WINDOW(Rmst, kRmst, Rmst)
+
+}  // namespace kv

@@ -1,0 +1,21 @@
+// The copy of a window in a text file: its rows as the screen shows them, in code page 866.
+#pragma once
+
+#include <string>
+
+#include "toolkit/desktop.h"
+
+namespace kv {
+
+// The text image of a window as the file holds it: code page 866, each row ended by CR LF.
+std::string WindowCopyText(Desktop& desktop, Form& form);
+
+// Appends `bytes` to the file at `path` in one write, creating the file when it is missing. Returns 0,
+// or err::kDeviceUnavailable when the file cannot be opened or written; a write that fails part-way is
+// taken back, so the file never holds half a copy.
+int AppendToFile(const std::string& path, const std::string& bytes);
+
+// The copy of the window appended to the file at `path`: 0 or the error of AppendToFile.
+int AppendWindowCopy(Desktop& desktop, Form& form, const std::string& path);
+
+}  // namespace kv

@@ -1,0 +1,175 @@
+// The transformer design's own arithmetic and texts: standard plates, 16-bit and single conversions,
+// numbers fitted to their fields, the winding lines and the printed report.
+#include "components/rmst_design.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include "toolkit/keys.h"
+
+namespace kv::rmst {
+namespace {
+
+TEST(RmstPlates, NextStandardWidthAtOrAbove) {
+  const struct {
+    int a;
+    int plate_a, b;
+    float h;
+    int64_t j_raw;
+  } cases[] = {
+      {-3, 2, 2, 5.0f, 50000},     {0, 2, 2, 5.0f, 50000},     {2, 2, 2, 5.0f, 50000},
+      {7, 8, 8, 20.0f, 47000},     {13, 14, 9, 25.0f, 44000},  {19, 19, 12, 33.5f, 41000},
+      {21, 22, 11, 33.0f, 38000},  {23, 25, 25, 62.5f, 37000}, {29, 32, 32, 80.0f, 32000},
+      {40, 40, 40, 100.0f, 28000}, {41, 41, 0, 0.0f, 25000},   {32767, 32767, 0, 0.0f, 25000},
+  };
+  for (const auto& c : cases) {
+    const Plate p = StandardPlate(static_cast<int16_t>(c.a));
+    EXPECT_EQ(p.a, c.plate_a) << c.a;
+    EXPECT_EQ(p.b, c.b) << c.a;
+    EXPECT_EQ(p.h, c.h) << c.a;
+    EXPECT_EQ(p.j.raw(), c.j_raw) << c.a;
+  }
+}
+
+TEST(RmstConversions, SixteenBitsToNearestEven) {
+  const struct {
+    long double x;
+    int expected;
+  } cases[] = {{2.5L, 2},  {3.5L, 4},         {-2.5L, -2},        {19.68L, 20},
+               {0.49L, 0}, {32767.4L, 32767}, {-32768.4L, -32768}};
+  for (const auto& c : cases) EXPECT_EQ(ToInt16(c.x), c.expected) << static_cast<double>(c.x);
+  for (long double x : {32767.5L, -32768.6L, 1e30L, std::numeric_limits<long double>::infinity()})
+    EXPECT_THROW(ToInt16(x), RunError) << static_cast<double>(x);
+  EXPECT_EQ(ToSingle(33.5L), 33.5f);
+  EXPECT_EQ(ToSingle(static_cast<long double>(FLT_MAX)), FLT_MAX);
+  EXPECT_THROW(ToSingle(1e39L), RunError);
+  EXPECT_THROW(ToSingle(std::numeric_limits<long double>::quiet_NaN()), RunError);
+}
+
+TEST(RmstTexts, FirstCharactersKeepTheWholePart) {
+  const struct {
+    const char* text;
+    int width;
+    const char* expected;  // nullptr: overflow
+  } cases[] = {
+      {" .0545", 6, " .0545"},   {" 16.6667", 6, " 16.66"},   {" 3.63", 6, "  3.63"},
+      {" 12345.6", 6, " 12345"}, {" 123456.7", 6, "123456"},  {" 1234567", 6, nullptr},
+      {" .1353", 5, " .135"},    {" 1.5D+20", 6, nullptr},    {" 0", 6, "     0"},
+      {"-12.5", 4, "-12."},      {" 1.5D+20", 8, " 1.5D+20"},
+  };
+  for (const auto& c : cases) {
+    if (c.expected) {
+      EXPECT_EQ(FirstOf(c.text, c.width), c.expected) << c.text;
+    } else {
+      EXPECT_THROW(FirstOf(c.text, c.width), RunError) << c.text;
+    }
+  }
+}
+
+TEST(RmstTexts, RightAlignedNumbersAreNeverCutOnTheLeft) {
+  const struct {
+    const char* text;
+    int width;
+    const char* expected;  // nullptr: overflow
+  } cases[] = {
+      {" 22", 6, "    22"},  {" 123456", 6, "123456"},   {" 1234567", 6, nullptr},    {" 3.8", 4, " 3.8"},
+      {" 3.333", 4, "3.33"}, {" 12.3456", 7, "12.3456"}, {" 123.4567", 7, "123.456"}, {" 33.5", 6, "  33.5"},
+  };
+  for (const auto& c : cases) {
+    if (c.expected) {
+      EXPECT_EQ(RightOf(c.text, c.width), c.expected) << c.text;
+    } else {
+      EXPECT_THROW(RightOf(c.text, c.width), RunError) << c.text;
+    }
+  }
+}
+
+TEST(RmstTexts, TypedTextsFitTheirColumnOrNothing) {
+  const struct {
+    const char* typed;
+    int width;
+    const char* expected;  // nullptr: does not fit
+  } cases[] = {
+      {"12", 5, "   12"},     {"", 4, "    "},       {"1.125", 4, nullptr}, {"0.125", 4, ".125"},
+      {"  1.5", 4, " 1.5"},   {"12abc", 4, "  12"},  {"12.50", 5, "12.50"}, {"12.500", 5, " 12.5"},
+      {"123456", 5, nullptr}, {"1e999", 4, nullptr}, {"В12", 4, " В12"},
+  };
+  for (const auto& c : cases) {
+    const std::optional<std::string> fitted = FitTyped(c.typed, c.width);
+    if (c.expected) {
+      ASSERT_TRUE(fitted.has_value()) << c.typed;
+      EXPECT_EQ(*fitted, c.expected) << c.typed;
+    } else {
+      EXPECT_FALSE(fitted.has_value()) << c.typed;
+    }
+  }
+}
+
+TEST(RmstTexts, SizeAndPowerTexts) {
+  EXPECT_EQ(SizeText(Fixed4::FromDouble(12)), "    12");
+  EXPECT_EQ(PowerText(Fixed4::FromDouble(27.8784)), " 27.87");
+  EXPECT_EQ(SizeText(static_cast<int16_t>(20)), "    20");
+  EXPECT_EQ(SizeText(static_cast<int16_t>(-32768)), "-32768");
+  EXPECT_EQ(BlankText(2.5f), " 2.5");
+  EXPECT_EQ(BlankText(-3.0), "-3");
+  EXPECT_EQ(BlankText(1e20), " 1D+20");
+}
+
+TEST(RmstLines, ColumnsOfAWindingLine) {
+  const std::string line = WindingLine(2, "   12", "   1");
+  EXPECT_EQ(line, " 2    12 В    1 А " + std::string(14, ' '));
+  EXPECT_EQ(FromUtf8(line).size(), 32u);
+  const std::string done = WithResults(line, "   178", "  .5797");
+  EXPECT_EQ(done, " 2    12 В    1 А    178   .5797");
+  // Every column range the computation reads gives the same values.
+  for (auto [from, to] : {std::pair{3, 9}, {4, 9}}) EXPECT_EQ(Column(done, from, to), 12) << from;
+  for (auto [from, to] : {std::pair{11, 16}, {12, 16}, {12, 17}})
+    EXPECT_EQ(Column(done, from, to), 1) << from;
+  EXPECT_EQ(Column(done, 19, 24), 178);
+  EXPECT_EQ(Column(done, 26, 32), .5797);
+  EXPECT_EQ(Column(done, 40, 45), 0);
+  // Two-digit numbers fill both columns; only the last two digits have room.
+  EXPECT_EQ(Renumbered(done, 12), "12    12 В    1 А    178   .5797");
+  EXPECT_EQ(Column(Renumbered(done, 12), 3, 9), 12);
+  EXPECT_EQ(WindingLine(11, "  1.5", " .25").substr(0, 2), "11");
+}
+
+TEST(RmstReportLines, ColumnsAndFieldsThatRunPastThem) {
+  Report r;
+  r.power = Fixed4::FromDouble(12);
+  r.density = Fixed4::FromDouble(3.8);
+  r.heading = " № Напряж. Ток    Витков Диаметр";
+  r.primary_number = "1";
+  r.primary_volts = "  220";
+  r.primary_amps = " .0545";
+  r.primary_turns = "  3266";
+  r.primary_diameter = " .135";
+  r.windings = {" 2    12 В    1 А    178   .5797"};
+  r.induction = "  7000";
+  r.tongue = 22;
+  r.stack = "    20";
+  r.window_width = 11;
+  r.window_height = 33.5f;
+  r.window_area = "  3.63";
+  r.copper_area = " 1.313";
+  r.fill = " 36.17";
+  const std::vector<std::string> lines = ReportLines(r);
+  ASSERT_EQ(lines.size(), 15u);
+  EXPECT_EQ(lines[0], "           Расчет трансформатора");
+  EXPECT_EQ(lines[5], " 1   220В .0545А    3266   .135мм");
+  EXPECT_EQ(lines[6], " 2    12 В    1 А    178   .5797мм");
+  EXPECT_EQ(lines[11], "Высота окна :  33.5 мм");
+  EXPECT_EQ(lines[14], "Заполнение окна :  36.17%");
+  // A current caption of nine blanks passes column 19: the turns start a line of their own.
+  r.primary_amps = "         ";
+  const std::vector<std::string> split = ReportLines(r);
+  ASSERT_EQ(split.size(), 16u);
+  EXPECT_EQ(split[5], " 1   220В" + std::string(9, ' ') + "А");
+  EXPECT_EQ(split[6], std::string(18, ' ') + "  3266   .135мм");
+}
+
+}  // namespace
+}  // namespace kv::rmst

@@ -1,0 +1,136 @@
+// The text image of a window and the copy of it in a file: rows as drawn wherever the window stands,
+// code page 866 with CR LF, appended in one write.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "shell/numbers.h"
+#include "shell/window_copy.h"
+#include "toolkit/desktop.h"
+
+namespace kv {
+namespace {
+
+class NoServices : public SystemServices {
+ public:
+  void Bell() override {}
+  bool DecimalComma() override { return false; }
+  bool HandOver(const std::string&, std::string& why) override {
+    why = "no";
+    return false;
+  }
+};
+
+const FormDef kSmall{
+    .name = "S",
+    .title = "Окно",
+    .top = 2,
+    .left = 5,
+    .height = 7,
+    .width = 16,
+    .controls =
+        {
+            {0, Kind::kLabel, "Label1", -1, "", 0, 1, 1, 8, "3 см¤"},
+            {1, Kind::kTextBox, "Text1", -1, "", 1, 1, 1, 6, "ёж", 3, 0},
+            // 12 wide, bordered: a 9-character item reaches into the right-hand margin.
+            {2, Kind::kList, "List1", -1, "", 2, 1, 3, 12, ""},
+        },
+};
+
+class WindowImageTest : public ::testing::Test {
+ protected:
+  NoServices services;
+  Desktop desktop{services};
+  Form* form = nullptr;
+  void SetUp() override {
+    form = &desktop.Load(kSmall, nullptr);
+    desktop.Show(*form);
+    form->Get("List1").AddItem("123456789");
+  }
+};
+
+TEST_F(WindowImageTest, RowsAsDrawnWithTheProgramsCharacters) {
+  std::vector<std::string> image = desktop.WindowImage(*form);
+  ASSERT_EQ(image.size(), 7u);
+  // The screen shows "²" and "±"; the image has the texts' own characters.
+  EXPECT_EQ(image[1], "║ 3 см¤        ║");
+  EXPECT_EQ(image[2], "║ ёж           ║");
+  // The list item is not cut short by the blank margin.
+  EXPECT_EQ(image[4], "║ │ 123456789│ ║");
+  EXPECT_EQ(image[6], "╚══════════════╝");
+}
+
+TEST_F(WindowImageTest, TheWholeWindowWhereverItIsAndNoBlanksAtTheEnds) {
+  const std::vector<std::string> at_home = desktop.WindowImage(*form);
+  form->normal_left = -10;  // moved half off the screen
+  form->normal_top = 20;
+  EXPECT_EQ(desktop.WindowImage(*form), at_home);
+  EXPECT_EQ(form->normal_left, -10);
+  EXPECT_EQ(form->normal_top, 20);
+  form->state = WindowState::kMinimized;
+  EXPECT_EQ(desktop.WindowImage(*form), at_home);
+  EXPECT_EQ(form->state, WindowState::kMinimized);
+  // Blanks inside a row stay, those at its end go.
+  form->state = WindowState::kNormal;
+  form->Get("Label1").SetCaption("");
+  form->Get("Text1").SetText("");
+  const std::vector<std::string> blank = desktop.WindowImage(*form);
+  EXPECT_EQ(blank[1], "║              ║");
+}
+
+class WindowCopyTest : public WindowImageTest {
+ protected:
+  void SetUp() override {
+    WindowImageTest::SetUp();
+    ASSERT_NE(getcwd(old_, sizeof old_), nullptr);
+    char tmpl[] = "/tmp/window-copy-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+  }
+  void TearDown() override {
+    ASSERT_EQ(chdir(old_), 0);
+    ASSERT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0);
+  }
+  static std::string Bytes(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  char old_[PATH_MAX] = {};
+  std::string dir_;
+};
+
+TEST_F(WindowCopyTest, CodePage866WithCarriageReturnAndLineFeed) {
+  const std::string text = WindowCopyText(desktop, *form);
+  EXPECT_EQ(text.substr(0, 4), "\xC9\xCD\xCD\xCD");
+  EXPECT_NE(text.find("\xBA 3 \xE1\xAC\xFD        \xBA\r\n"), std::string::npos);  // "║ 3 см¤ ... ║"
+  EXPECT_NE(text.find("\xBA \xF1\xA6 "), std::string::npos);                       // "║ ёж"
+  size_t rows = 0;
+  for (char ch : text) rows += ch == '\n';
+  EXPECT_EQ(rows, 7u);
+  EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+}
+
+TEST_F(WindowCopyTest, AppendsAndCreates) {
+  EXPECT_EQ(AppendToFile("copy.txt", "one\r\n"), 0);
+  EXPECT_EQ(AppendToFile("copy.txt", "two\r\n"), 0);
+  EXPECT_EQ(Bytes("copy.txt"), "one\r\ntwo\r\n");
+  EXPECT_EQ(AppendWindowCopy(desktop, *form, "copy.txt"), 0);
+  EXPECT_EQ(Bytes("copy.txt"), "one\r\ntwo\r\n" + WindowCopyText(desktop, *form));
+}
+
+TEST_F(WindowCopyTest, AFileThatCannotBeOpenedIsDeviceUnavailable) {
+  ASSERT_EQ(mkdir("dir", 0755), 0);
+  EXPECT_EQ(AppendToFile("dir", "x"), err::kDeviceUnavailable);
+  EXPECT_EQ(AppendToFile("missing/copy.txt", "x"), err::kDeviceUnavailable);
+  // A device that takes nothing: the write fails, nothing is left behind.
+  EXPECT_EQ(AppendToFile("/dev/full", "x"), err::kDeviceUnavailable);
+}
+
+}  // namespace
+}  // namespace kv
