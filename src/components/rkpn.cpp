@@ -8,6 +8,7 @@
 #include "reference/wires.h"
 #include "shell/modules.h"
 #include "shell/numbers.h"
+#include "shell/wait_window.h"
 #include "shell/window.h"
 #include "toolkit/desktop.h"
 #include "toolkit/keys.h"
@@ -70,24 +71,6 @@ const FormDef kRkpn{
         },
 };
 
-// Shown while a wire is looked for.
-const FormDef kWait{
-    .name = "W_a_i_t",
-    .title = "",
-    .top = 9,
-    .left = 20,
-    .height = 5,
-    .width = 37,
-    .back = 3,
-    .fore = 15,
-    .border = 0,
-    .controls =
-        {
-            {0, K::kLabel, "Label1", -1, "", 1, 15, 1, 5, "Ждите", 3, 15},
-            {1, K::kLabel, "Label2", -1, "", 3, 3, 1, 31, "Идет поиск подходящего провода.", 3, 15},
-        },
-};
-
 enum { kTurns, kSection, kDiameter, kMeanTurn, kLength, kResistance };
 
 // The width of the fields: every number the window writes is right-aligned in it.
@@ -141,18 +124,6 @@ std::string RightAligned(Fixed4 x) {
 Fixed4 ResistancePerMetre(Fixed4 d) {
   return F(Divide(kFourRho, kPi * L(d * d)));
 }
-
-// The please-wait window, on the screen for as long as the object lives.
-class WaitWindow {
- public:
-  explicit WaitWindow(Desktop& desktop) : form_(desktop.ShowWait(kWait)) {}
-  ~WaitWindow() { form_.Unload(); }
-  WaitWindow(const WaitWindow&) = delete;
-  WaitWindow& operator=(const WaitWindow&) = delete;
-
- private:
-  Form& form_;
-};
 
 class Rkpn : public Window {
  public:
@@ -236,7 +207,7 @@ class Rkpn : public Window {
     if (s.Dins <= Fixed4()) return;
     s.LastTarget = s.Dins;
     s.Dins = Fixed4();
-    WaitWindow wait(app().desktop());
+    WaitWindow wait(app().desktop(), WaitWindow::Kind::kWireSearch);
     const FoundWire w = FindWire(s.Brand, s.LastTarget);
     if (w.found) {
       s.d = w.d;

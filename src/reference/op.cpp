@@ -7,6 +7,7 @@
 #include "reference/wires.h"
 #include "shell/modules.h"
 #include "shell/numbers.h"
+#include "shell/wait_window.h"
 #include "shell/window.h"
 #include "toolkit/desktop.h"
 #include "toolkit/keys.h"
@@ -62,24 +63,6 @@ const FormDef kOp{
         },
 };
 
-// Shown while the list is refilled.
-const FormDef kWaitOp{
-    .name = "W_a_i_tOP",
-    .title = "",
-    .top = 9,
-    .left = 20,
-    .height = 5,
-    .width = 37,
-    .back = 3,
-    .fore = 15,
-    .border = 0,
-    .controls =
-        {
-            {0, K::kLabel, "Label1", -1, "", 1, 15, 1, 5, "Ждите", 3, 15},
-            {1, K::kLabel, "Label2", -1, "", 3, 3, 1, 30, "Идет обновление таблицы данных", 3, 15},
-        },
-};
-
 struct OpState {
   int16_t Brand = 0;  // the brand the list shows
 };
@@ -105,24 +88,12 @@ std::string WireItem(const WireData& w) {
   return item;
 }
 
-// The please-wait window, on the screen for as long as the object lives.
-class WaitWindow {
- public:
-  explicit WaitWindow(Desktop& desktop) : form_(desktop.ShowWait(kWaitOp)) {}
-  ~WaitWindow() { form_.Unload(); }
-  WaitWindow(const WaitWindow&) = delete;
-  WaitWindow& operator=(const WaitWindow&) = delete;
-
- private:
-  Form& form_;
-};
-
 class Op : public Window {
  public:
   using Window::Window;
 
   void Load() override {
-    WaitWindow wait(app().desktop());
+    WaitWindow wait(app().desktop(), WaitWindow::Kind::kTableRefill);
     State().Brand = 0;
     Fill();
   }
@@ -135,7 +106,7 @@ class Op : public Window {
 
   void GotFocus(Control& c) override {
     if (!Is(c, "Option1") || c.index() == State().Brand) return;
-    WaitWindow wait(app().desktop());
+    WaitWindow wait(app().desktop(), WaitWindow::Kind::kTableRefill);
     Control& list = List();
     while (list.ListCount() > 0) list.RemoveItem(0);
     State().Brand = static_cast<int16_t>(c.index());
