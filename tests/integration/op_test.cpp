@@ -121,53 +121,22 @@ TEST(OpTest, ReturningToTheBrandShownChangesNothing) {
 }
 
 TEST(OpTest, TheWaitWindowIsOnTheScreenWhileTheListIsBuilt) {
-  // A source that records the screen each time the desktop presents it without waiting.
-  class Recorder : public EventSource {
-   public:
-    explicit Recorder(std::vector<ScriptToken> tokens) : tokens_(std::move(tokens)) {}
-    InputEvent Next(Desktop&) override {
-      if (release_) {
-        release_ = false;
-        return InputEvent::Mouse({MouseInput::Kind::kRelease, row_, col_});
-      }
-      if (pos_ >= tokens_.size()) throw InputExhausted{};
-      const ScriptToken& t = tokens_[pos_++];
-      if (t.type == ScriptToken::Type::kClick) {
-        release_ = true;
-        row_ = t.row;
-        col_ = t.col;
-        return InputEvent::Mouse({MouseInput::Kind::kPress, t.row, t.col});
-      }
-      return InputEvent::Key(t.key);
-    }
-    void Present(Desktop& desktop) override {
-      CellScreen screen;
-      desktop.Render(screen);
-      screens.push_back(screen.Text());
-      Form* op = desktop.FindForm("O_P");
-      items.push_back(op ? op->Get("List1").ListCount() : -1);
-    }
-    std::vector<std::string> screens;
-    std::vector<int> items;  // the list's length at each presentation
-
-   private:
-    std::vector<ScriptToken> tokens_;
-    size_t pos_ = 0;
-    bool release_ = false;
-    int row_ = 0, col_ = 0;
-  };
-
+  // The screen and the list's length each time the desktop is shown without waiting.
+  std::vector<std::string> screens;
+  std::vector<int> items;
   ReplayServices services;
   Application app(services);
-  Recorder source(ParseScript(kOpen + ClickBrand(5) + "<S-Tab> <Down>"));
-  try {
-    app.Run(source);
-  } catch (const InputExhausted&) {
-  }
+  PlayWatchingPresents(app, kOpen + ClickBrand(5) + "<S-Tab> <Down>", [&](Desktop& desktop) {
+    CellScreen screen;
+    desktop.Render(screen);
+    screens.push_back(screen.Text());
+    Form* op = desktop.FindForm("O_P");
+    items.push_back(op ? op->Get("List1").ListCount() : -1);
+  });
   // Opening, ПБО, ПБД: shown before the old list is emptied and the new one built.
-  ASSERT_EQ(source.screens.size(), 3u);
-  EXPECT_EQ(source.items, (std::vector<int>{0, 74, 44}));
-  for (const std::string& screen : source.screens) {
+  ASSERT_EQ(screens.size(), 3u);
+  EXPECT_EQ(items, (std::vector<int>{0, 74, 44}));
+  for (const std::string& screen : screens) {
     std::vector<std::string> rows;
     std::istringstream in(screen);
     for (std::string row; std::getline(in, row);) rows.push_back(row);

@@ -338,49 +338,19 @@ TEST(Rkpn, ClosesByTheExitButtonOnlyEscAndF1DoNothing) {
 }
 
 TEST(Rkpn, TheWaitWindowIsOnTheScreenDuringTheSearch) {
-  // A source that records the screen each time the desktop presents it without waiting.
-  class Recorder : public EventSource {
-   public:
-    explicit Recorder(std::vector<ScriptToken> tokens) : tokens_(std::move(tokens)) {}
-    InputEvent Next(Desktop&) override {
-      if (release_) {
-        release_ = false;
-        return InputEvent::Mouse({MouseInput::Kind::kRelease, row_, col_});
-      }
-      if (pos_ >= tokens_.size()) throw InputExhausted{};
-      const ScriptToken& t = tokens_[pos_++];
-      if (t.type == ScriptToken::Type::kClick) {
-        release_ = true;
-        row_ = t.row;
-        col_ = t.col;
-        return InputEvent::Mouse({MouseInput::Kind::kPress, t.row, t.col});
-      }
-      return InputEvent::Key(t.key);
-    }
-    void Present(Desktop& desktop) override {
-      CellScreen screen;
-      desktop.Render(screen);
-      screens.push_back(screen.Text());
-    }
-    std::vector<std::string> screens;
-
-   private:
-    std::vector<ScriptToken> tokens_;
-    size_t pos_ = 0;
-    bool release_ = false;
-    int row_ = 0, col_ = 0;
-  };
-
+  // The screen each time the desktop is shown without waiting.
+  std::vector<std::string> screens;
   ReplayServices services;
   Application app(services);
-  Recorder source(ParseScript(kOpen + Wanted(2) + Set(0, "2500") + Set(1, "1") + "<Enter>"));
-  try {
-    app.Run(source);
-  } catch (const InputExhausted&) {
-  }
-  ASSERT_EQ(source.screens.size(), 1u);
+  PlayWatchingPresents(app, kOpen + Wanted(2) + Set(0, "2500") + Set(1, "1") + "<Enter>",
+                       [&](Desktop& desktop) {
+                         CellScreen screen;
+                         desktop.Render(screen);
+                         screens.push_back(screen.Text());
+                       });
+  ASSERT_EQ(screens.size(), 1u);
   std::vector<std::u32string> rows;
-  std::istringstream in(source.screens[0]);
+  std::istringstream in(screens[0]);
   for (std::string row; std::getline(in, row);) rows.push_back(FromUtf8(row));
   ASSERT_GE(rows.size(), 14u);
   // The borderless window at row 9, column 20, 37 wide: Label1 at its row 1, column 15; Label2 at its

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -83,6 +84,47 @@ inline Played Play(const std::string& script, ReplayOptions options = {}) {
   run.state = Json::parse(last);
   run.states.pop_back();
   return run;
+}
+
+// Replays a script's keys and clicks through `app` and calls `on_present` each time the desktop is put on
+// the screen without waiting for a key (a please-wait window before a long operation).
+inline void PlayWatchingPresents(Application& app, const std::string& script,
+                                 const std::function<void(Desktop&)>& on_present) {
+  class Watcher : public EventSource {
+   public:
+    Watcher(std::vector<ScriptToken> tokens, const std::function<void(Desktop&)>& on_present)
+        : tokens_(std::move(tokens)), on_present_(on_present) {}
+    InputEvent Next(Desktop&) override {
+      if (release_) {
+        release_ = false;
+        return InputEvent::Mouse({MouseInput::Kind::kRelease, row_, col_});
+      }
+      while (pos_ < tokens_.size()) {
+        const ScriptToken& t = tokens_[pos_++];
+        if (t.type == ScriptToken::Type::kClick) {
+          release_ = true;
+          row_ = t.row;
+          col_ = t.col;
+          return InputEvent::Mouse({MouseInput::Kind::kPress, t.row, t.col});
+        }
+        if (t.type == ScriptToken::Type::kKey) return InputEvent::Key(t.key);
+      }
+      throw InputExhausted{};
+    }
+    void Present(Desktop& desktop) override { on_present_(desktop); }
+
+   private:
+    std::vector<ScriptToken> tokens_;
+    const std::function<void(Desktop&)>& on_present_;
+    size_t pos_ = 0;
+    bool release_ = false;
+    int row_ = 0, col_ = 0;
+  };
+  Watcher source(ParseScript(script), on_present);
+  try {
+    app.Run(source);
+  } catch (const InputExhausted&) {
+  }
 }
 
 }  // namespace kv::testing
