@@ -189,3 +189,25 @@ TEST(PfTest, ValuesKeptWhenReopened) {
 
 }  // namespace
 }  // namespace kv::testing
+
+namespace kv::testing {
+namespace {
+
+TEST(PfTest, AnRfBeyondFourDecimalsIsAnErrorNotAPicture) {
+  // 1 Hz, 1 pF and a shift of 0.0001 degrees: Rf is about 1.8e17 Ω.
+  Played run = Play(std::string(kOpen) + "\"1\" <Enter> <Enter> \".000001\" <Enter> \"0.0001\" <Enter> " +
+                    "<Click 14 20> <Enter> <State> <Enter>");
+  // Typed, recalculated by the button, then the picture's value text.
+  ASSERT_EQ(run.Messages().size(), 3u);
+  for (const auto& m : run.Messages()) {
+    EXPECT_EQ(m["title"], "Ошибка!");
+    EXPECT_EQ(m["text"], "Overflow");
+  }
+  EXPECT_EQ(run.Text(kForm, "Text1", 1), "");
+  ASSERT_EQ(run.states.size(), 1u);
+  EXPECT_TRUE(run.states[0]["picture"].is_null());
+  EXPECT_TRUE(run.IsOpen(kForm));
+}
+
+}  // namespace
+}  // namespace kv::testing
