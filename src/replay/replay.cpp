@@ -4,6 +4,7 @@
 
 #include "shell/cp866.h"
 #include "toolkit/cell_screen.h"
+#include "toolkit/graphics.h"
 
 namespace kv {
 
@@ -312,12 +313,24 @@ std::string StateJson(Application& app) {
   }
   o += "],\"waits\":[";
   for (size_t i = 0; i < d.waits().size(); ++i) o += (i ? "," : "") + Quote(d.waits()[i]);
-  o += "],\"printed\":[";
+  o += "],\"picture\":";
+  if (const GraphicsScreen* p = d.picture()) {
+    o += "{\"texts\":[";
+    for (size_t i = 0; i < p->texts().size(); ++i) {
+      const GraphicsText& t = p->texts()[i];
+      o += (i ? ",[" : "[") + std::to_string(t.row) + "," + std::to_string(t.col) + "," + Quote(t.text) + "]";
+    }
+    o += "]}";
+  } else {
+    o += "null";
+  }
+  o += ",\"printed\":[";
   if (const auto* replay = dynamic_cast<const ReplayServices*>(&app.services())) {
     const auto& lines = replay->printed();
     for (size_t i = 0; i < lines.size(); ++i) o += (i ? "," : "") + Quote(lines[i]);
   }
-  return o + "]}";
+  o += "]";
+  return o + "}";
 }
 
 std::string Replay(const std::vector<ScriptToken>& tokens, std::ostream& out, const ReplayOptions& options) {

@@ -31,6 +31,8 @@ const std::array kModules{
     WindowModule{"P_S_C", &PscForm, &CreatePsc},
     WindowModule{"P_R_K", &PrkForm, &CreatePrk},
     WindowModule{"F_C", &FcForm, &CreateFc},
+    WindowModule{"P_F", &PfForm, &CreatePf},
+    WindowModule{"G_S_F_S", &GsfsForm, &CreateGsfs},
 };
 // clang-format on
 }  // namespace

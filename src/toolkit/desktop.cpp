@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "toolkit/graphics.h"
+#include "toolkit/picture_view.h"
+
 namespace kv {
 
 namespace {
@@ -466,6 +469,32 @@ void Desktop::Bell() {
   services_.Bell();
 }
 
+// ---- Pictures ----
+
+void Desktop::ShowPicture(const GraphicsScreen& picture) {
+  if (picture_) return;  // one picture at a time
+  CloseMenu();
+  mode_ = Mode::kNone;
+  drag_ = DragState{};
+  pressed_ = nullptr;
+  press_form_ = nullptr;
+  const bool was_hidden = hidden_;
+  HideAll();
+  picture_ = &picture;
+  picture_done_ = false;
+  ++depth_;
+  struct Restore {
+    Desktop* d;
+    bool was_hidden;
+    ~Restore() {
+      d->picture_ = nullptr;
+      --d->depth_;
+      if (!was_hidden) d->ShowAll();
+    }
+  } restore{this, was_hidden};
+  while (!picture_done_ && !quit_ && source_) Dispatch(source_->Next(*this));
+}
+
 // ---- The loop ----
 
 void Desktop::Run(EventSource& source) {
@@ -507,6 +536,10 @@ void Desktop::Dispatch(const InputEvent& e) {
 }
 
 void Desktop::HandleKey(const KeyInput& k) {
+  if (picture_) {
+    picture_done_ = true;
+    return;
+  }
   if (!boxes_.empty()) {
     MessageBoxKey(*boxes_.back(), k);
     return;
@@ -876,6 +909,7 @@ void Desktop::ClickControl(Form& form, Control& c, int row, int col) {
 }
 
 void Desktop::HandleMouse(const MouseInput& m) {
+  if (picture_) return;  // a picture waits for a key
   if (!boxes_.empty()) {
     MessageBoxMouse(*boxes_.back(), m);
     return;
@@ -965,6 +999,10 @@ void Desktop::HandleMouse(const MouseInput& m) {
 
 void Desktop::Render(CellScreen& s) const {
   s.Clear(0);
+  if (picture_) {
+    RenderPicture(*picture_, s);
+    return;
+  }
   if (hidden_) return;
   // Minimized windows sit on top of the others, so they can always be clicked.
   for (const Form* f : order_)

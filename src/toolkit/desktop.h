@@ -16,6 +16,8 @@
 
 namespace kv {
 
+class GraphicsScreen;
+
 struct MessageRecord {
   std::string title;
   std::string text;  // lines joined by "\r"
@@ -89,6 +91,12 @@ class Desktop {
   void HideAll() { hidden_ = true; }
   void ShowAll() { hidden_ = false; }
   bool hidden() const { return hidden_; }
+
+  // Shows a picture of the graphics screen in place of the windows until a key is pressed; the key is
+  // consumed, then the windows come back as they were. Waits in a nested loop like a message box.
+  void ShowPicture(const GraphicsScreen& picture);
+  // The picture being shown, or null.
+  const GraphicsScreen* picture() const { return picture_; }
 
   // For a form with a menu bar: the screen column of each title.
   std::vector<int> MenuTitleColumns(const Form& form) const;
@@ -191,6 +199,8 @@ class Desktop {
   int depth_ = 0;
   bool quit_ = false;
   bool hidden_ = false;
+  const GraphicsScreen* picture_ = nullptr;
+  bool picture_done_ = false;
 };
 
 }  // namespace kv

@@ -1,0 +1,174 @@
+// Phase-shift oscillators with a three-section RC ladder: type I (series capacitors, resistors to
+// ground) and type II (series resistors, capacitors to ground). Both frequencies from R and C, or R and
+// the other frequency from C and one frequency; both circuits can be shown with the values and printed.
+#include <cmath>
+#include <cstdint>
+
+#include "networks/dbase.h"
+#include "shell/modules.h"
+#include "shell/numbers.h"
+#include "shell/window.h"
+
+namespace kv {
+
+namespace {
+
+using K = Kind;
+
+const FormDef kGsfs{
+    .name = "G_S_F_S",
+    .title = "Генераторы с фазовым сдвигом",
+    .top = 3,
+    .left = 9,
+    .height = 14,
+    .width = 59,
+    .back = 7,
+    .fore = 0,
+    .border = 1,
+    .controls =
+        {
+            {0, K::kLabel, "Label1", 0, "", 1, 1, 1, 34, "Номинал R фазосдвигающей цепочки :"},
+            {1, K::kLabel, "Label1", 1, "", 3, 1, 1, 34, "Номинал C фазосдвигающей цепочки :"},
+            {2, K::kLabel, "Label1", 2, "", 5, 6, 1, 29, "Частота колебаний в I схеме :"},
+            {3, K::kLabel, "Label1", 3, "", 7, 4, 1, 31, "Частота колебаний во II схеме :"},
+            {4, K::kTextBox, "Text1", 0, "", 1, 36, 1, 17, "", 3, 0},
+            {5, K::kTextBox, "Text1", 1, "", 3, 36, 1, 17, "", 3, 0},
+            {6, K::kTextBox, "Text1", 2, "", 5, 36, 1, 17, "", 3, 0},
+            {7, K::kTextBox, "Text1", 3, "", 7, 36, 1, 17, "", 3, 0},
+            {8, K::kLabel, "Label1", 4, "", 1, 54, 1, 3, "Ом"},
+            {9, K::kLabel, "Label1", 5, "", 3, 54, 1, 3, "пФ"},
+            {10, K::kLabel, "Label1", 6, "", 5, 54, 1, 3, "Гц"},
+            {11, K::kLabel, "Label1", 7, "", 7, 54, 1, 3, "Гц"},
+            {12, K::kButton, "Command1", 0, "", 9, 0, 3, 20, "Посмотреть схему"},
+            {13, K::kButton, "Command1", 1, "", 9, 20, 3, 20, "Отпечатать схему"},
+            {14, K::kButton, "Command1", 2, "", 9, 40, 3, 17, "Выход"},
+        },
+};
+
+enum { kR, kC, kF1, kF2, kFields };
+
+// Single-precision pi (and 2); the square root of 6 as the power 6^0.5.
+constexpr long double kPi = 3.1415925f;
+constexpr long double kTwo = 2.0f;
+const long double kSqrt6 = std::pow(6.0L, 0.5L);
+
+// Kept for the whole run.
+struct GsfsState {
+  int16_t LastField = 0;
+  double R = 0;   // Ω
+  double C = 0;   // F
+  double F1 = 0;  // Hz, type I
+  double F2 = 0;  // Hz, type II
+  int16_t PrintFlag = 0;
+};
+
+class Gsfs : public Window {
+ public:
+  using Window::Window;
+
+  void FormClick() override { Help(); }
+
+  void Click(Control& c) override {
+    if (Is(c, "Command1")) Button(c.index(), false);
+  }
+
+  void KeyDown(Control& c, int code, int) override {
+    if (!Is(c, "Command1")) return;
+    if (code == 27) {
+      Close();
+    } else if (code == 13) {
+      Button(c.index(), true);
+    }
+  }
+
+  void KeyUp(Control& c, int code, int) override {
+    if (!Is(c, "Text1")) return;
+    s().LastField = static_cast<int16_t>(c.index());
+    if (FieldKeys(c, code, EnterRule::kNextWithWrap, kFields, true, [this] { Help(); })) Calculate();
+  }
+
+ private:
+  GsfsState& s() const { return app().State<GsfsState>(); }
+
+  void Help() const {
+    ShowHelp({"   Программа предназначена для прямых и обратных расчетов частот",
+              "и номиналов элементов фазосдвигающих цепей  двух схем  автогене-",
+              "раторов. В качестве  усилителя  может  быть  использована  любая",
+              "схема обеспечивающая усиление напряжения более 29 раз, и имеющая",
+              "входное сопротивление намного больше, а выходное намного меньше,",
+              "номиналов элементов фазосдвигающей цепи."},
+             "Помощь");
+  }
+
+  void Button(int i, bool by_key) {
+    if (i == 2) {
+      Close();
+      return;
+    }
+    Calculate();
+    s().PrintFlag = i == 1 ? -1 : 0;
+    if (i == 1 && by_key)
+      MsgBox("Включите принтер, заправьте бумагу, нажмите 'ON LINE' на принтере.", mb::kOk, "Напоминание");
+    try {
+      DrawOscillators(app(), s().R, s().C, s().F1, s().F2, s().PrintFlag);
+    } catch (const RunError& e) {
+      ReportError(e);
+    }
+  }
+
+  static double TypeOne(long double C, long double R) {
+    return static_cast<double>(1 / (kSqrt6 * kPi * kTwo * C * R));
+  }
+  static double TypeTwo(long double C, long double R) {
+    return static_cast<double>(kSqrt6 / (kPi * kTwo * C * R));
+  }
+
+  // Shows a result; when it has no text the result computed from it is emptied too.
+  bool Shown(int field, double x, int dependent) {
+    if (ShowFixed4(Text1(field), x)) return true;
+    Text1(dependent).SetText("");
+    return false;
+  }
+
+  void Calculate() {
+    GsfsState& st = s();
+    try {
+      st.R = ReadNumber(Text1(kR).Text());
+      st.C = static_cast<double>(ReadNumber(Text1(kC).Text()) / 1000000000000.0L);
+      if (st.LastField < kF1) {
+        if (st.R > 0 && st.C > 0) {
+          st.F1 = TypeOne(st.C, st.R);
+          if (!Shown(kF1, st.F1, kF2)) return;
+          st.F2 = TypeTwo(st.C, st.R);
+          ShowFixed4(Text1(kF2), st.F2);
+        }
+      } else if (st.LastField == kF1) {
+        const double f1 = ReadNumber(Text1(kF1).Text());
+        if (st.C > 0 && f1 > 0) {
+          st.F1 = f1;
+          st.R = static_cast<double>(1 / (kSqrt6 * kPi * kTwo * st.C * st.F1));
+          if (!Shown(kR, st.R, kF2)) return;
+          st.F2 = TypeTwo(st.C, st.R);
+          ShowFixed4(Text1(kF2), st.F2);
+        }
+      } else {
+        const double f2 = ReadNumber(Text1(kF2).Text());
+        if (st.C > 0 && f2 > 0) {
+          st.F2 = f2;
+          st.R = static_cast<double>(kSqrt6 / (kPi * kTwo * st.C * st.F2));
+          if (!Shown(kR, st.R, kF1)) return;
+          st.F1 = TypeOne(st.C, st.R);
+          ShowFixed4(Text1(kF1), st.F1);
+        }
+      }
+    } catch (const RunError& e) {
+      ReportError(e);
+    }
+  }
+};
+
+}  // namespace
+
+KV_DEFINE_WINDOW(Gsfs, kGsfs, Gsfs)
+
+}  // namespace kv

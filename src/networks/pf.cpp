@@ -1,0 +1,154 @@
+// Simple phase shifters: a bridge of two equal resistors with an Rf-Cf arm, or a centre-tapped winding
+// with one. The phase shift from the frequency, Rf and Cf, or Rf from a wanted shift; both circuits can
+// be shown with the values and printed.
+#include <cmath>
+#include <cstdint>
+
+#include "networks/dbase.h"
+#include "shell/modules.h"
+#include "shell/numbers.h"
+#include "shell/window.h"
+
+namespace kv {
+
+namespace {
+
+using K = Kind;
+
+const FormDef kPf{
+    .name = "P_F",
+    .title = "Простейшие фазовращатели",
+    .top = 3,
+    .left = 13,
+    .height = 14,
+    .width = 55,
+    .back = 7,
+    .fore = 0,
+    .border = 1,
+    .controls =
+        {
+            {0, K::kLabel, "Label1", 0, "", 3, 4, 1, 27, "Резистор фазовращателя Rf :"},
+            {1, K::kLabel, "Label1", 1, "", 5, 1, 1, 30, "Конденсатор фазовращателя Cf :"},
+            {2, K::kLabel, "Label1", 2, "", 7, 14, 1, 17, "Фазовый сдвиг F :"},
+            {3, K::kTextBox, "Text1", 0, "", 1, 32, 1, 14, "", 3, 0},
+            {4, K::kTextBox, "Text1", 1, "", 3, 32, 1, 14, "", 3, 0},
+            {5, K::kTextBox, "Text1", 2, "", 5, 32, 1, 14, "", 3, 0},
+            {6, K::kTextBox, "Text1", 3, "", 7, 32, 1, 14, "", 3, 0},
+            {7, K::kLabel, "Label1", 3, "", 3, 47, 1, 3, "Ом"},
+            {8, K::kLabel, "Label1", 4, "", 5, 47, 1, 3, "мкФ"},
+            {9, K::kLabel, "Label1", 5, "", 7, 47, 1, 5, "град."},
+            {10, K::kButton, "Command1", 0, "", 9, 0, 3, 18, "Показать схему"},
+            {11, K::kButton, "Command1", 1, "", 9, 18, 3, 18, "Схему на принтер"},
+            {12, K::kButton, "Command1", 2, "", 9, 36, 3, 17, "Выход"},
+            {13, K::kLabel, "Label1", 6, "", 1, 2, 1, 29, "Частота входного сигнала U1 :"},
+            {14, K::kLabel, "Label1", 7, "", 1, 47, 1, 3, "Гц"},
+        },
+};
+
+enum { kFrequency, kRf, kCf, kPhase, kFields };
+
+// Single-precision pi, and 2 pi with the single-precision 2.
+constexpr long double kPi = 3.1415925f;
+constexpr long double kTwoPi = 2.0f * 3.1415925f;
+
+// Kept for the whole run.
+struct PfState {
+  int16_t LastField = 0;
+  double F = 0;   // Hz
+  double Rf = 0;  // Ω
+  double Cf = 0;  // F
+  double Fi = 0;  // radians
+  int16_t PrintFlag = 0;
+};
+
+class Pf : public Window {
+ public:
+  using Window::Window;
+
+  void FormClick() override { Help(); }
+
+  void Click(Control& c) override {
+    if (Is(c, "Command1")) Button(c.index());
+  }
+
+  void KeyDown(Control& c, int code, int) override {
+    if (Is(c, "Command1") && code == 13) Button(c.index());
+  }
+
+  void KeyUp(Control& c, int code, int) override {
+    if (!Is(c, "Text1")) return;
+    s().LastField = static_cast<int16_t>(c.index());
+    if (FieldKeys(c, code, EnterRule::kNextWithWrap, kFields, false, [this] { Help(); })) Calculate();
+  }
+
+ private:
+  PfState& s() const { return app().State<PfState>(); }
+
+  void Help() const {
+    ShowHelp({"        Номинал резисторов R не влияет на фазовый сдвиг и может",
+              "быть любым при условии, что внутреннее сопротивление  источника",
+              "сигнала намного меньше,а сопротивление нагрузки намного больше,",
+              "чем сопротивления элементов, входяших в схему фазовращателя."},
+             "Помощь");
+  }
+
+  void Button(int i) {
+    if (i == 2) {
+      Close();
+      return;
+    }
+    Calculate();
+    s().PrintFlag = i == 1 ? -1 : 0;
+    try {
+      DrawPhaseShifters(app(), s().F, s().Rf, s().Cf, s().Fi, s().PrintFlag);
+    } catch (const RunError& e) {
+      ReportError(e);
+    }
+  }
+
+  void Calculate() {
+    PfState& st = s();
+    try {
+      if (st.LastField < kPhase) {
+        const double f = ReadNumber(Text1(kFrequency).Text());
+        const double rf = ReadNumber(Text1(kRf).Text());
+        const double cf = static_cast<double>(ReadNumber(Text1(kCf).Text()) / 1000000.0L);
+        st.F = f;
+        st.Rf = rf;
+        st.Cf = cf;
+        if (static_cast<long double>(st.F) * st.Rf * st.Cf > 0) {
+          st.Fi = static_cast<double>(2 * std::atan(1 / (kTwoPi * st.Rf * st.Cf * st.F)));
+          ShowFixed4(Text1(kPhase), st.Fi / kPi * 180);
+        }
+        return;
+      }
+      const double phase = ReadNumber(Text1(kPhase).Text());
+      const Fixed4 d = Fixed4::FromDouble(phase);
+      if (d == Fixed4()) {
+        // No shift: an open Rf. The shift drawn is the one typed.
+        st.Rf = 999999999999;
+        st.Fi = 0;
+        Text1(kRf).SetText("бесконечность");
+      } else if (d > Fixed4::FromInt(180)) {
+        st.Fi = 0;
+        Text1(kPhase).SetText("");
+        MsgBox("Данные фазовращатели не обеспечат сдвиг больше 180 градусов!", mb::kOk, "Ошибка!");
+      } else {
+        st.Fi = static_cast<double>(kPi * phase / 180);
+        const long double t = std::tan(static_cast<long double>(st.Fi) / 2);
+        if (t * st.F * st.Cf > 0) {
+          st.Rf = static_cast<double>(1 / (kTwoPi * t * st.Cf * st.F));
+          ShowFixed4(Text1(kRf), st.Rf);
+        }
+      }
+    } catch (const RunError& e) {
+      ReportError(e);
+    }
+  }
+};
+
+}  // namespace
+
+KV_DEFINE_WINDOW(Pf, kPf, Pf)
+
+}  // namespace kv

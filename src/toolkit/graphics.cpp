@@ -1,0 +1,185 @@
+#include "toolkit/graphics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace kv {
+
+void GraphicsScreen::Clear() {
+  pixels_.assign(static_cast<size_t>(kWidth) * kHeight, kBackground);
+  texts_.clear();
+  pen_x_ = pen_y_ = 0;
+}
+
+int GraphicsScreen::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return kBackground;
+  return pixels_[static_cast<size_t>(y) * kWidth + x];
+}
+
+void GraphicsScreen::SetPixel(int x, int y, int colour) {
+  if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
+  pixels_[static_cast<size_t>(y) * kWidth + x] = static_cast<uint8_t>(colour & 15);
+}
+
+void GraphicsScreen::Point(int x, int y, int colour) {
+  SetPixel(x, y, colour);
+  pen_x_ = x;
+  pen_y_ = y;
+}
+
+void GraphicsScreen::Line(int x0, int y0, int x1, int y1, int colour) {
+  int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  int e = dx + dy;
+  for (;;) {
+    SetPixel(x0, y0, colour);
+    if (x0 == x1 && y0 == y1) break;
+    int e2 = 2 * e;
+    if (e2 >= dy) {
+      e += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      e += dx;
+      y0 += sy;
+    }
+  }
+}
+
+void GraphicsScreen::Circle(int x, int y, float r, int colour, bool relative, std::optional<Arc> arc) {
+  int cx = relative ? pen_x_ + x : x;
+  int cy = relative ? pen_y_ + y : y;
+  pen_x_ = cx;
+  pen_y_ = cy;
+  double radius = r;
+  if (!std::isfinite(radius) || radius < 0 || radius > 4 * kWidth) return;
+  constexpr double kTwoPi = 6.283185307179586;
+  double start = 0, sweep = kTwoPi;
+  if (arc) {
+    if (!std::isfinite(arc->start) || !std::isfinite(arc->end)) return;
+    start = std::fmod(arc->start, kTwoPi);
+    double end = std::fmod(arc->end, kTwoPi);
+    if (start < 0) start += kTwoPi;
+    if (end < 0) end += kTwoPi;
+    sweep = end - start;
+    if (sweep < 0) sweep += kTwoPi;
+  }
+  // Steps short enough that neighbouring points touch.
+  int steps = std::max(8, static_cast<int>(std::ceil(sweep * radius * 2)));
+  for (int i = 0; i <= steps; ++i) {
+    double t = start + sweep * i / steps;
+    SetPixel(cx + static_cast<int>(std::lround(radius * std::cos(t))),
+             cy - static_cast<int>(std::lround(radius * std::sin(t))), colour);
+  }
+}
+
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+struct Reader {
+  std::string_view s;
+  size_t i = 0;
+  void SkipBlanks() {
+    while (i < s.size() && IsBlank(s[i])) ++i;
+  }
+  bool Digit() const { return i < s.size() && s[i] >= '0' && s[i] <= '9'; }
+  // A count of digits; `fallback` when there is none. Large counts are capped (the screen is small).
+  int Count(int fallback) {
+    SkipBlanks();
+    if (!Digit()) return fallback;
+    long v = 0;
+    while (Digit()) {
+      v = std::min(v * 10 + (s[i] - '0'), 100000L);
+      ++i;
+    }
+    return static_cast<int>(v);
+  }
+  // An optionally signed number; `sign` tells whether a sign was written.
+  int Signed(bool& sign) {
+    SkipBlanks();
+    int neg = 1;
+    sign = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+      sign = true;
+      neg = s[i] == '-' ? -1 : 1;
+      ++i;
+    }
+    return neg * Count(0);
+  }
+};
+
+}  // namespace
+
+void GraphicsScreen::Draw(std::string_view commands) {
+  Reader rd{commands};
+  bool move_only = false, return_after = false;
+  while (true) {
+    rd.SkipBlanks();
+    if (rd.i >= rd.s.size()) break;
+    char c = rd.s[rd.i++];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    int x = pen_x_, y = pen_y_;
+    switch (c) {
+      case 'B':
+        move_only = true;
+        continue;
+      case 'N':
+        return_after = true;
+        continue;
+      case 'U':
+      case 'D':
+      case 'L':
+      case 'R':
+      case 'E':
+      case 'F':
+      case 'G':
+      case 'H': {
+        int n = rd.Count(1);
+        int dx = (c == 'R' || c == 'E' || c == 'F') ? 1 : (c == 'L' || c == 'G' || c == 'H') ? -1 : 0;
+        int dy = (c == 'D' || c == 'F' || c == 'G') ? 1 : (c == 'U' || c == 'E' || c == 'H') ? -1 : 0;
+        x += dx * n;
+        y += dy * n;
+        break;
+      }
+      case 'M': {
+        bool sign_x = false, sign_y = false;
+        int mx = rd.Signed(sign_x);
+        rd.SkipBlanks();
+        if (rd.i < rd.s.size() && rd.s[rd.i] == ',') ++rd.i;
+        int my = rd.Signed(sign_y);
+        if (sign_x) {
+          x += mx;
+          y += my;
+        } else {
+          x = mx;
+          y = my;
+        }
+        break;
+      }
+      default:
+        move_only = return_after = false;
+        continue;
+    }
+    if (!move_only) Line(pen_x_, pen_y_, x, y, kForeground);
+    if (!return_after) {
+      pen_x_ = x;
+      pen_y_ = y;
+    }
+    move_only = return_after = false;
+  }
+}
+
+void GraphicsScreen::Text(int row, int col, std::string text) {
+  texts_.push_back({row, col, std::move(text)});
+}
+
+std::string GraphicsScreen::NumberAfterText(const std::string& number_text) {
+  std::string s = (!number_text.empty() && number_text[0] == '-') ? number_text : " " + number_text;
+  return s + " ";
+}
+
+}  // namespace kv

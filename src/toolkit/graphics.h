@@ -1,0 +1,83 @@
+// The graphics screen the circuit pictures are drawn on: 640 x 480 pixels of 16 colours, a pen, points,
+// circles and arcs, drawing strings and texts at character cells. Headless: the texts are kept as a list
+// beside the pixels, and whoever shows or prints the screen decides how to render them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kv {
+
+struct GraphicsText {
+  int row = 0;  // text row 1..30
+  int col = 0;  // text column 1..80
+  std::string text;
+  bool operator==(const GraphicsText&) const = default;
+};
+
+class GraphicsScreen {
+ public:
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 480;
+  static constexpr int kTextRows = 30;
+  static constexpr int kTextCols = 80;
+  static constexpr int kForeground = 15;
+  static constexpr int kBackground = 0;
+
+  GraphicsScreen() { Clear(); }
+
+  // Every pixel to the background, no texts, the pen at (0, 0).
+  void Clear();
+
+  // The colour of a pixel; outside the screen the background.
+  int Pixel(int x, int y) const;
+  // Sets a pixel; points outside the screen are not drawn.
+  void SetPixel(int x, int y, int colour);
+
+  int pen_x() const { return pen_x_; }
+  int pen_y() const { return pen_y_; }
+
+  // A point; the pen moves there. Background() leaves no visible mark.
+  void Point(int x, int y, int colour = kForeground);
+  void PointBackground(int x, int y) { Point(x, y, kBackground); }
+
+  // A circle of radius r centred at (x, y), or at the pen + (x, y) when `relative`; the pen moves to the
+  // centre. With angles only the arc from `start` counter-clockwise to `end` (radians from the positive x
+  // axis, y upwards on the screen) is drawn.
+  struct Arc {
+    double start = 0;
+    double end = 0;
+  };
+  void Circle(int x, int y, float r, int colour = kForeground, bool relative = false,
+              std::optional<Arc> arc = std::nullopt);
+
+  // A drawing string: U D L R E F G H with a count, M x,y absolute, M +x,+y / M -x,-y relative, prefixes
+  // B (move only) and N (return the pen afterwards); blanks ignored; lines in colour 15. Characters that
+  // make no command are skipped.
+  void Draw(std::string_view commands);
+
+  // A straight line between two points (both ends included).
+  void Line(int x0, int y0, int x1, int y1, int colour);
+
+  // A text at text row `row`, column `col` (from 1).
+  void Text(int row, int col, std::string text);
+  const std::vector<GraphicsText>& texts() const { return texts_; }
+
+  // What follows a text when a number is written after it: the number's text with its leading blank
+  // (or "-") and one blank after it. `number_text` is the text without the leading blank.
+  static std::string NumberAfterText(const std::string& number_text);
+
+  bool operator==(const GraphicsScreen&) const = default;
+
+ private:
+  std::vector<uint8_t> pixels_;
+  std::vector<GraphicsText> texts_;
+  int pen_x_ = 0;
+  int pen_y_ = 0;
+};
+
+}  // namespace kv
