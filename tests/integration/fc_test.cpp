@@ -10,7 +10,6 @@ namespace {
 const char* kOpen = "<A-Ч> \"ф\" ";  // Четырехполюсники -> Фазосдвигающая цепь
 const char* kForm = "F_C";
 
-using Message = std::pair<std::string, std::string>;  // title, text
 const Message kImpossible{"Ошибка!", "Такой угол сдвига получить (в этой схеме) невозможно!"};
 const Message kOverflow{"Ошибка!", "Overflow"};
 
@@ -36,9 +35,7 @@ TEST_P(FcCases, ComputesTheNetwork) {
   EXPECT_EQ(run.Text(kForm, "Text1", 1), c.r);
   EXPECT_EQ(run.Text(kForm, "Text1", 2), c.z);
   EXPECT_EQ(run.Text(kForm, "Text1", 3), c.phase);
-  std::vector<Message> shown;
-  for (const auto& m : run.Messages()) shown.emplace_back(m["title"], m["text"]);
-  EXPECT_EQ(shown, c.messages);
+  EXPECT_EQ(run.Shown(), c.messages);
   EXPECT_EQ(run.state["bells"], c.bells);
 }
 

@@ -18,15 +18,8 @@ const char* kToPrint = "<Enter> <Enter> <Tab> <Tab> ";
 const char* kClickShow = "<Click 14 15> ";
 const char* kClickPrint = "<Click 14 35> ";
 
-using Message = std::pair<std::string, std::string>;  // title, text
 const Message kReminder{"Напоминание", "Включите принтер, заправьте бумагу, нажмите 'ON LINE' на принтере."};
 const Message kOverflow{"Ошибка!", "Overflow"};
-
-std::vector<Message> Shown(const Played& run) {
-  std::vector<Message> shown;
-  for (const auto& m : run.Messages()) shown.emplace_back(m["title"], m["text"]);
-  return shown;
-}
 
 struct GsfsCase {
   const char* name;
@@ -49,7 +42,7 @@ TEST_P(GsfsCases, ComputesTheOscillators) {
   EXPECT_EQ(run.Text(kForm, "Text1", 1), c.c);
   EXPECT_EQ(run.Text(kForm, "Text1", 2), c.f1);
   EXPECT_EQ(run.Text(kForm, "Text1", 3), c.f2);
-  EXPECT_EQ(Shown(run), c.messages);
+  EXPECT_EQ(run.Shown(), c.messages);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,7 +108,7 @@ TEST(GsfsTest, EnterOnPrintRemindsFirstAClickDoesNot) {
   ASSERT_EQ(by_key.states.size(), 2u);
   EXPECT_TRUE(by_key.states[0]["picture"].is_null());  // the reminder comes before the picture
   EXPECT_TRUE(by_key.states[1]["picture"].is_object());
-  EXPECT_EQ(Shown(by_key), std::vector<Message>{kReminder});
+  EXPECT_EQ(by_key.Shown(), std::vector<Message>{kReminder});
   EXPECT_EQ(by_key.state["printed"].size(), 62u);
 
   Played by_click = Play(std::string(kOpen) + kTyped + kClickPrint + "<State> \"x\"");

@@ -18,14 +18,7 @@ const char* kTyped = "\"1000\" <Enter> \"1000\" <Enter> \".1\" ";
 const char* kToShow = "<Tab> <Tab> ";
 const char* kToPrint = "<Tab> <Tab> <Tab> ";
 
-using Message = std::pair<std::string, std::string>;  // title, text
 const Message kTooLarge{"Ошибка!", "Данные фазовращатели не обеспечат сдвиг больше 180 градусов!"};
-
-std::vector<Message> Shown(const Played& run) {
-  std::vector<Message> shown;
-  for (const auto& m : run.Messages()) shown.emplace_back(m["title"], m["text"]);
-  return shown;
-}
 
 struct PfCase {
   const char* name;
@@ -48,7 +41,7 @@ TEST_P(PfCases, ComputesTheShifter) {
   EXPECT_EQ(run.Text(kForm, "Text1", 1), c.rf);
   EXPECT_EQ(run.Text(kForm, "Text1", 2), c.cf);
   EXPECT_EQ(run.Text(kForm, "Text1", 3), c.phase);
-  EXPECT_EQ(Shown(run), c.messages);
+  EXPECT_EQ(run.Shown(), c.messages);
 }
 
 INSTANTIATE_TEST_SUITE_P(

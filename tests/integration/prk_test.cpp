@@ -12,7 +12,6 @@ const char* kForm = "P_R_K";
 constexpr int kFields = 12;
 const char* kInf = "бесконечность";
 
-using Message = std::pair<std::string, std::string>;  // title, text
 // Text1(0) .. Text1(11): L µH, RL Ω, GL mS, C pF, RC Ω, GC mS; F0 MHz, BW kHz, Q, damping, Rs Ω, Rp Ω.
 using Fields = std::vector<std::string>;
 
@@ -35,9 +34,7 @@ TEST_P(PrkCases, ComputesTheCircuit) {
   ASSERT_TRUE(run.IsOpen(kForm));
   for (int i = 0; i < kFields; ++i)
     EXPECT_EQ(run.Text(kForm, "Text1", i), c.fields[i]) << "Text1(" << i << ")";
-  std::vector<Message> shown;
-  for (const auto& m : run.Messages()) shown.emplace_back(m["title"], m["text"]);
-  EXPECT_EQ(shown, c.messages);
+  EXPECT_EQ(run.Shown(), c.messages);
 }
 
 const Message kOverflow{"Ошибка!", "Overflow"};

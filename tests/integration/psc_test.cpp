@@ -11,8 +11,7 @@ const char* kOpen = "<A-Ч> <Enter> ";  // Четырехполюсники -> �
 const char* kForm = "P_S_C";
 constexpr int kFields = 12;
 
-using Message = std::pair<std::string, std::string>;  // title, text
-using Fields = std::vector<std::string>;              // Text1(0) .. Text1(11)
+using Fields = std::vector<std::string>;  // Text1(0) .. Text1(11)
 
 // The texts of all fields for a pad: the two inputs, then attenuation, R1, R2, Z1, Z2, R1/2, R2, Z1, Z2,
 // R1/2 in the order of the field indexes.
@@ -48,9 +47,7 @@ TEST_P(PscCases, DesignsThePad) {
   for (int i = 0; i < kFields; ++i)
     EXPECT_EQ(run.Text(kForm, "Text1", i), c.fields[i]) << "Text1(" << i << ")";
   EXPECT_EQ(run.state["focus"]["index"], c.focus);
-  std::vector<Message> shown;
-  for (const auto& m : run.Messages()) shown.emplace_back(m["title"], m["text"]);
-  EXPECT_EQ(shown, c.messages);
+  EXPECT_EQ(run.Shown(), c.messages);
 }
 
 const Message kDivision{"Ошибка!", "Division by zero"};

@@ -10,7 +10,6 @@ namespace {
 const char* kOpen = "<A-М> \"с\" ";  // Математика -> Степени и корни
 const char* kForm = "S_I_K";
 
-using Message = std::pair<std::string, std::string>;  // title, text
 const Message kTooLarge{"Внимание!", "Слишком большое число!"};
 const Message kIllegal{"", "Illegal function call"};
 
@@ -39,9 +38,7 @@ TEST_P(SikCases, ShowsNumberExponentAndAnswer) {
   EXPECT_EQ(run.Text(kForm, "Text1", 0), c.x);
   EXPECT_EQ(run.Text(kForm, "Text1", 1), c.n);
   EXPECT_EQ(run.Text(kForm, "Text1", 2), c.y);
-  std::vector<Message> shown;
-  for (const auto& m : run.Messages()) shown.emplace_back(m["title"], m["text"]);
-  EXPECT_EQ(shown, c.messages);
+  EXPECT_EQ(run.Shown(), c.messages);
 }
 
 INSTANTIATE_TEST_SUITE_P(

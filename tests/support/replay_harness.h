@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "replay/replay.h"
@@ -14,6 +15,9 @@
 namespace kv::testing {
 
 using Json = nlohmann::json;
+
+// A message box as the tests compare it: its title and its text.
+using Message = std::pair<std::string, std::string>;
 
 struct Played {
   std::string output;                // everything printed
@@ -51,6 +55,12 @@ struct Played {
     return c.is_null() ? -1 : c["back"].get<int>();
   }
   const Json& Messages() const { return state["messages"]; }
+  // Every message box shown, in order, as title and text.
+  std::vector<Message> Shown() const {
+    std::vector<Message> shown;
+    for (const auto& m : Messages()) shown.emplace_back(m["title"], m["text"]);
+    return shown;
+  }
   // The last screen printed, as rows.
   std::vector<std::string> LastScreenRows() const {
     std::vector<std::string> rows;
