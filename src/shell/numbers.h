@@ -71,6 +71,15 @@ class Fixed4 {
   int64_t raw_ = 0;
 };
 
+// The two conversions of the formulas that compute with four-decimal values: a value in extended
+// precision, and a result rounded to four decimals (RunError(kOverflow) outside the range).
+inline long double ToLongDouble(Fixed4 x) {
+  return x.ToLongDouble();
+}
+inline Fixed4 ToFixed4(long double x) {
+  return Fixed4::FromDouble(x);
+}
+
 // Result texts. Both give no leading blank (what a field shows); WithLeadingBlank adds it for texts that
 // do not start with "-" (report lines keep it).
 std::string Fixed4Text(Fixed4 x);

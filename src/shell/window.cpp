@@ -4,7 +4,7 @@
 
 namespace kv {
 
-std::string JoinLines(std::initializer_list<std::string_view> lines) {
+std::string JoinLines(std::span<const std::string_view> lines) {
   std::string out;
   bool first = true;
   for (std::string_view l : lines) {
@@ -23,7 +23,7 @@ void Window::Bell() const {
   app_.desktop().Bell();
 }
 
-void Window::ShowHelp(std::initializer_list<std::string_view> lines, std::string_view title) const {
+void Window::ShowHelp(std::span<const std::string_view> lines, std::string_view title) const {
   MsgBox(JoinLines(lines), mb::kOk, std::string(title));
 }
 
