@@ -80,6 +80,13 @@ inline Fixed4 ToFixed4(long double x) {
   return Fixed4::FromDouble(x);
 }
 
+// A value stored in a 16-bit integer: to the nearest, ties to the even one; RunError(kOverflow) outside
+// the 16-bit range.
+int16_t ToInt16(long double x);
+// A value stored in single precision, rounded to nearest; RunError(kOverflow) where it would round to
+// an infinity (and for NaN).
+float ToSingle(long double x);
+
 // Result texts. Both give no leading blank (what a field shows); WithLeadingBlank adds it for texts that
 // do not start with "-" (report lines keep it).
 std::string Fixed4Text(Fixed4 x);

@@ -68,20 +68,6 @@ void Window::ReportError(const RunError& e) const {
   MsgBox(e.what(), mb::kOk, "Ошибка!");
 }
 
-template <class MakeText>
-bool Window::ShowResult(Control& field, MakeText make_text) const {
-  std::string text;
-  try {
-    text = make_text();
-  } catch (const RunError& e) {
-    field.SetText("");
-    ReportError(e);
-    return false;
-  }
-  field.SetText(text);
-  return true;
-}
-
 bool Window::ShowFixed4(Control& field, long double x) const {
   return ShowResult(field, [x] { return Fixed4Text(x); });
 }

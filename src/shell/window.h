@@ -74,14 +74,29 @@ class Window : public FormHandler {
   bool ShowNumber(Control& field, double x) const;
   // A message box with the error's text.
   void ReportError(const RunError& e) const;
-
- private:
+  // Writes the text `make_text` gives; when it raises an error, the error is shown and the field
+  // emptied, so no wrong number stays on screen.
   template <class MakeText>
   bool ShowResult(Control& field, MakeText make_text) const;
 
+ private:
   Application& app_;
   Form& form_;
 };
+
+template <class MakeText>
+bool Window::ShowResult(Control& field, MakeText make_text) const {
+  std::string text;
+  try {
+    text = make_text();
+  } catch (const RunError& e) {
+    field.SetText("");
+    ReportError(e);
+    return false;
+  }
+  field.SetText(text);
+  return true;
+}
 
 // Joins lines with carriage returns, as message boxes take them.
 std::string JoinLines(std::span<const std::string_view> lines);
