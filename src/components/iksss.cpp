@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "base/numbers.h"
 #include "math/power.h"
 #include "shell/calculator_window.h"
 #include "shell/modules.h"
-#include "shell/numbers.h"
 #include "toolkit/keys.h"
 
 namespace kv {

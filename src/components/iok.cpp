@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "base/numbers.h"
 #include "components/iok_calc.h"
 #include "shell/calculator_window.h"
 #include "shell/modules.h"
-#include "shell/numbers.h"
 
 namespace kv {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "base/numbers.h"
 #include "math/power.h"
-#include "shell/numbers.h"
 
 namespace kv::iok {
 

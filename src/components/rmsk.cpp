@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "base/numbers.h"
+#include "base/utf8.h"
 #include "math/power.h"
 #include "shell/calculator_window.h"
 #include "shell/modules.h"
-#include "shell/numbers.h"
-#include "toolkit/keys.h"
 
 namespace kv {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "toolkit/keys.h"
+#include "base/utf8.h"
 
 namespace kv::rmst {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/numbers.h"
+#include "base/numbers.h"
 
 namespace kv::rmst {
 

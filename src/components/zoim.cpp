@@ -1,9 +1,9 @@
 // Ohm's law and power: two of U, I, R and P from the other two, after every key stroke.
 #include <cmath>
 
+#include "base/numbers.h"
 #include "shell/calculator_window.h"
 #include "shell/modules.h"
-#include "shell/numbers.h"
 #include "toolkit/keys.h"
 
 namespace kv {

@@ -1,10 +1,10 @@
 // Powers and roots: y = x^n from the number, or x = y^(1/n) from the answer, whichever was typed last.
 #include <functional>
 
+#include "base/numbers.h"
 #include "math/power.h"
 #include "shell/calculator_window.h"
 #include "shell/modules.h"
-#include "shell/numbers.h"
 
 namespace kv {
 

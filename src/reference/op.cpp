@@ -4,10 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "base/numbers.h"
+#include "base/utf8.h"
 #include "reference/wires.h"
 #include "shell/calculator_window.h"
 #include "shell/modules.h"
-#include "shell/numbers.h"
 #include "shell/wait_window.h"
 #include "toolkit/desktop.h"
 #include "toolkit/keys.h"

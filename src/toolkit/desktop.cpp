@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "base/utf8.h"
 #include "toolkit/graphics.h"
 #include "toolkit/picture_view.h"
 

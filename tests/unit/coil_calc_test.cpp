@@ -5,7 +5,7 @@
 
 #include "components/iek_calc.h"
 #include "components/iok_calc.h"
-#include "shell/numbers.h"
+#include "base/numbers.h"
 
 namespace kv {
 namespace {
