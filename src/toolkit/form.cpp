@@ -137,6 +137,13 @@ void Control::SetTopItem(int i) {
   top_item_ = std::clamp(i, 0, max_top);
 }
 
+int Control::ListThumbRow() const {
+  int rows = ListRows();
+  if (rows <= 2) return 0;
+  int span = std::max(1, ListCount() - rows);
+  return 1 + (top_item_ * (rows - 3)) / span;
+}
+
 void Control::SetSelStart(int pos) {
   sel_start_ = std::clamp(pos, 0, Length(text_));
   KeepCaretVisible();

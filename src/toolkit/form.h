@@ -146,6 +146,8 @@ class Control {
   int ListFirstRow() const { return ScreenRow() + (ListBordered() ? 1 : 0); }
   int ListFirstCol() const { return ScreenCol() + (ListBordered() ? 2 : 0); }
   int ListTextWidth() const { return ListBordered() ? width_ - 3 : width_; }
+  // The row of the scroll bar's thumb, counted from the first item row.
+  int ListThumbRow() const;
 
   // Text boxes: the caret, in characters from the start.
   int SelStart() const { return sel_start_; }
