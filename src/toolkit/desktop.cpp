@@ -15,7 +15,7 @@ Form& Desktop::ShowWait(const FormDef& def) {
   forms_.push_back(std::make_unique<Form>(*this, def));
   Form* f = forms_.back().get();
   f->SetHandler(std::make_unique<FormHandler>());
-  f->shown_ = true;
+  f->MarkShown();
   overlays_.push_back(f);
   waits_.emplace_back(def.name);
   if (source_) source_->Present(*this);
@@ -114,8 +114,7 @@ void Desktop::HandleMouse(const MouseInput& m) {
     if (drag_.form) {
       Form& f = *drag_.form;
       if (m.row != drag_.press_row || m.col != drag_.press_col || drag_.moved) {
-        f.normal_top = std::clamp(m.row - drag_.row_offset, 0, kScreenRows - 1);
-        f.normal_left = std::clamp(m.col - drag_.col_offset, 4 - f.normal_width, kScreenCols - 4);
+        MoveWindow(f, m.row - drag_.row_offset, m.col - drag_.col_offset);
         drag_.moved = true;
       }
       if (m.kind == MouseInput::Kind::kRelease) drag_ = DragState{};
@@ -126,16 +125,16 @@ void Desktop::HandleMouse(const MouseInput& m) {
     Form* pf = press_form_;
     pressed_ = nullptr;
     press_form_ = nullptr;
-    if (c && c->form().loaded_ && c->Contains(m.row, m.col)) {
+    if (c && c->form().loaded() && c->Contains(m.row, m.col)) {
       Kind k = c->kind();
       // A button takes the focus when it is clicked, not when pressed: a press that leaves it does
       // nothing at all.
       if (k == Kind::kButton) {
         if (c->CanFocus()) SetFocus(*c);
-        if (!c->form().loaded_) return;
+        if (!c->form().loaded()) return;
       }
       if (k == Kind::kButton || k == Kind::kLabel || k == Kind::kFrame || k == Kind::kPicture) RaiseClick(*c);
-    } else if (pf && pf->loaded_ && FormAt(m.row, m.col) == pf && !ControlAt(*pf, m.row, m.col)) {
+    } else if (pf && pf->loaded() && FormAt(m.row, m.col) == pf && !ControlAt(*pf, m.row, m.col)) {
       pf->handler()->FormClick();
     }
     return;
@@ -145,7 +144,7 @@ void Desktop::HandleMouse(const MouseInput& m) {
   press_form_ = nullptr;
   Form* f = FormAt(m.row, m.col);
   if (!f) return;
-  if (f->state == WindowState::kMinimized) {
+  if (f->state() == WindowState::kMinimized) {
     Activate(*f);
     return;
   }
@@ -169,7 +168,7 @@ void Desktop::HandleMouse(const MouseInput& m) {
   }
   if (active_ != f) Activate(*f);
   if (f->border() && m.row == f->top()) {
-    if (f->state == WindowState::kNormal)
+    if (f->state() == WindowState::kNormal)
       drag_ = DragState{f, m.row - f->top(), m.col - f->left(), m.row, m.col, false};
     return;
   }

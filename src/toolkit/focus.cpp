@@ -6,36 +6,36 @@
 namespace kv {
 
 Control* Desktop::FocusedControl() const {
-  return active_ ? active_->focus_ : nullptr;
+  return active_ ? active_->focus() : nullptr;
 }
 
 void Desktop::SetFocus(Control& c) {
   Form& f = c.form();
-  if (!f.loaded_ || !c.CanFocus()) return;
+  if (!f.loaded() || !c.CanFocus()) return;
   if (active_ != &f) Activate(f);
-  if (f.focus_ == &c) return;
-  Control* old = f.focus_;
-  f.focus_ = &c;
+  if (f.focus() == &c) return;
+  Control* old = f.focus();
+  f.RecordFocus(c);
   if (old) {
     f.handler()->LostFocus(*old);
-    if (!f.loaded_ || f.focus_ != &c) return;
+    if (!f.loaded() || f.focus() != &c) return;
   }
   f.handler()->GotFocus(c);
 }
 
 void Desktop::RaiseChange(Control& c) {
-  if (c.form().loaded_) c.form().handler()->Change(c);
+  if (c.form().loaded()) c.form().handler()->Change(c);
 }
 
 void Desktop::RaiseClick(Control& c) {
-  if (c.form().loaded_) c.form().handler()->Click(c);
+  if (c.form().loaded()) c.form().handler()->Click(c);
 }
 
 void Desktop::TabMove(Form& form, bool backwards) {
   auto stops = form.TabStops();
   if (stops.empty()) return;
   int n = static_cast<int>(stops.size());
-  auto it = std::find(stops.begin(), stops.end(), form.focus_);
+  auto it = std::find(stops.begin(), stops.end(), form.focus());
   int i = it == stops.end() ? (backwards ? 0 : -1) : static_cast<int>(it - stops.begin());
   int next = ((i + (backwards ? -1 : 1)) % n + n) % n;
   SetFocus(*stops[next]);
@@ -91,18 +91,18 @@ void Desktop::MoveInList(Control& c, int code) {
 }
 
 void Desktop::DeliverKey(Form& form, const KeyInput& k) {
-  Control* c = form.focus_;
+  Control* c = form.focus();
   if (!c) {
     form.handler()->FormKeyDown(k.code, k.shift);
-    if (!form.loaded_) return;
+    if (!form.loaded()) return;
     form.handler()->FormKeyUp(k.code, k.shift);
     return;
   }
   form.handler()->KeyDown(*c, k.code, k.shift);
-  if (!form.loaded_) return;
+  if (!form.loaded()) return;
   // A control disabled while it had the focus keeps receiving keys but is no longer edited.
   if (FocusedControl() == c && !k.Ctrl() && !k.Alt() && c->CanFocus()) DefaultKeyDown(*c, k);
-  if (!form.loaded_) return;
+  if (!form.loaded()) return;
   char32_t ch = (k.Ctrl() || k.Alt()) ? 0 : k.ch;
   Control* pressed_button = nullptr;
   if (ch) {
@@ -110,11 +110,11 @@ void Desktop::DeliverKey(Form& form, const KeyInput& k) {
     if (!t) return;
     Form& tf = t->form();
     t->form().handler()->KeyPress(*t, ch);
-    if (!tf.loaded_) return;
+    if (!tf.loaded()) return;
     if (ch && FocusedControl() == t) {
       if (t->kind() == Kind::kTextBox) {
         if (t->CanFocus() && t->TypeChar(ch)) RaiseChange(*t);
-        if (!tf.loaded_) return;
+        if (!tf.loaded()) return;
       } else if (t->kind() == Kind::kButton && ch == U' ') {
         pressed_button = t;
       }
@@ -124,7 +124,7 @@ void Desktop::DeliverKey(Form& form, const KeyInput& k) {
   if (!u) return;
   Form& uf = u->form();
   uf.handler()->KeyUp(*u, k.code, k.shift);
-  if (pressed_button && uf.loaded_ && FocusedControl() == pressed_button) RaiseClick(*pressed_button);
+  if (pressed_button && uf.loaded() && FocusedControl() == pressed_button) RaiseClick(*pressed_button);
 }
 
 void Desktop::DefaultKeyDown(Control& c, const KeyInput& k) {
@@ -159,14 +159,14 @@ void Desktop::ClickControl(Form& form, Control& c, int row, int col) {
   switch (c.kind()) {
     case Kind::kTextBox:
       SetFocus(c);
-      if (form.loaded_ && c.HasFocus()) c.SetSelStart(c.ScrollOffset() + col - c.ScreenCol());
+      if (form.loaded() && c.HasFocus()) c.SetSelStart(c.ScrollOffset() + col - c.ScreenCol());
       break;
     case Kind::kOption:
       SelectAndFocus(c);
       break;
     case Kind::kList: {
       SetFocus(c);
-      if (!form.loaded_) break;
+      if (!form.loaded()) break;
       int rows = c.ListRows();
       bool bar = c.ListCount() > rows;
       int r = row - c.ListFirstRow();

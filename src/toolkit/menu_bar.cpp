@@ -19,7 +19,7 @@ bool AccessMatches(char32_t typed, char32_t access) {
 
 Form* Desktop::MenuForm() const {
   for (Form* f : order_)
-    if (!f->menu().empty() && f->state != WindowState::kMinimized) return f;
+    if (!f->menu().empty() && f->state() != WindowState::kMinimized) return f;
   return nullptr;
 }
 
@@ -72,13 +72,13 @@ void Desktop::ChooseMenuItem(const MenuItem& chosen) {
   Form* f = menu_.form;
   MenuItem item = chosen;  // the menu may be rebuilt by the handler
   CloseMenu();
-  if (!f || !f->loaded_ || item.IsSeparator()) return;
+  if (!f || !f->loaded() || item.IsSeparator()) return;
   f->handler()->MenuClick(item.name);
 }
 
 void Desktop::MenuKey(const KeyInput& k) {
   Form* f = menu_.form;
-  if (!f || !f->loaded_) {
+  if (!f || !f->loaded()) {
     CloseMenu();
     return;
   }
@@ -157,7 +157,7 @@ Desktop::Rect Desktop::DropDownRect() const {
 void Desktop::MenuMouse(const MouseInput& m) {
   if (m.kind != MouseInput::Kind::kPress) return;
   Form* f = menu_.form;
-  if (!f || !f->loaded_) {
+  if (!f || !f->loaded()) {
     CloseMenu();
     return;
   }

@@ -52,9 +52,9 @@ void Desktop::Render(CellScreen& s) const {
   if (hidden_) return;
   // Minimized windows sit on top of the others, so they can always be clicked.
   for (const Form* f : order_)
-    if (f->state != WindowState::kMinimized) DrawForm(s, *f, f == active_);
+    if (f->state() != WindowState::kMinimized) DrawForm(s, *f, f == active_);
   for (const Form* f : order_)
-    if (f->state == WindowState::kMinimized) DrawForm(s, *f, f == active_);
+    if (f->state() == WindowState::kMinimized) DrawForm(s, *f, f == active_);
   for (const Form* f : overlays_) DrawForm(s, *f, false);
   if (menu_.open && menu_.form) {
     DrawMenuBar(s, *menu_.form);
@@ -63,7 +63,7 @@ void Desktop::Render(CellScreen& s) const {
   for (const MessageBoxState* b : boxes_) DrawMessageBox(s, *b);
   Control* c = FocusedControl();
   if (c && c->kind() == Kind::kTextBox && boxes_.empty() && !menu_.open && overlays_.empty() &&
-      active_->state != WindowState::kMinimized) {
+      active_->state() != WindowState::kMinimized) {
     int col = c->ScreenCol() + std::min(c->SelStart() - c->ScrollOffset(), std::max(0, c->width() - 1));
     int row = c->ScreenRow();
     Rect client{active_->ClientRow(), active_->ClientCol(), active_->height() - 2, active_->width() - 2};
@@ -82,14 +82,12 @@ std::vector<std::string> Desktop::WindowImage(Form& form) {
     WindowState state;
     int top, left;
     ~Restore() {
-      f.state = state;
-      f.normal_top = top;
-      f.normal_left = left;
+      f.SetState(state);
+      f.MoveTo(top, left);
     }
-  } restore{form, form.state, form.normal_top, form.normal_left};
-  if (form.state == WindowState::kMinimized) form.state = WindowState::kNormal;
-  form.normal_top = 0;
-  form.normal_left = 0;
+  } restore{form, form.state(), form.normal_top(), form.normal_left()};
+  if (form.state() == WindowState::kMinimized) form.SetState(WindowState::kNormal);
+  form.MoveTo(0, 0);
   CellScreen screen;
   DrawForm(screen, form, &form == active_);
   const int rows = std::min(form.height(), kScreenRows), cols = std::min(form.width(), kScreenCols);
@@ -104,7 +102,7 @@ std::vector<std::string> Desktop::WindowImage(Form& form) {
 }
 
 void Desktop::DrawForm(CellScreen& s, const Form& f, bool active) const {
-  if (f.state == WindowState::kMinimized) {
+  if (f.state() == WindowState::kMinimized) {
     Rect r = MinimizedRect(f);
     Painter p{s, r.top, r.left, r.top + 1, r.left + r.width};
     int back = active ? 1 : 7, fore = active ? 15 : 0;

@@ -16,17 +16,16 @@ Form& Desktop::Load(const FormDef& def, const std::function<std::unique_ptr<Form
 }
 
 void Desktop::Show(Form& form) {
-  if (!form.loaded_) return;
+  if (!form.loaded()) return;
   Activate(form);
-  if (!form.shown_) {
-    form.shown_ = true;
+  if (form.MarkShown()) {
     if (Control* first = form.FirstFocusable()) SetFocus(*first);
   }
 }
 
 void Desktop::Unload(Form& form) {
-  if (!form.loaded_) return;
-  form.loaded_ = false;
+  if (!form.loaded()) return;
+  form.MarkUnloaded();
   form.handler()->Unload();
   std::erase(order_, &form);
   std::erase(overlays_, &form);
@@ -63,8 +62,8 @@ Form* Desktop::ActiveForm() const {
 }
 
 void Desktop::Activate(Form& form) {
-  if (!form.loaded_) return;
-  if (form.state == WindowState::kMinimized) form.state = WindowState::kNormal;
+  if (!form.loaded()) return;
+  if (form.state() == WindowState::kMinimized) form.SetState(WindowState::kNormal);
   std::erase(order_, &form);
   order_.push_back(&form);
   active_ = &form;
@@ -73,7 +72,7 @@ void Desktop::Activate(Form& form) {
 void Desktop::ActivateTopmostUsable() {
   active_ = nullptr;
   for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
-    if ((*it)->state != WindowState::kMinimized) {
+    if ((*it)->state() != WindowState::kMinimized) {
       active_ = *it;
       return;
     }
@@ -82,20 +81,19 @@ void Desktop::ActivateTopmostUsable() {
 }
 
 void Desktop::Minimize(Form& form) {
-  if (form.state == WindowState::kMinimized) return;
+  if (form.state() == WindowState::kMinimized) return;
   std::vector<int> used;
   for (Form* f : order_)
-    if (f != &form && f->state == WindowState::kMinimized) used.push_back(f->minimized_slot);
+    if (f != &form && f->state() == WindowState::kMinimized) used.push_back(f->minimized_slot());
   int slot = 0;
   while (std::find(used.begin(), used.end(), slot) != used.end()) ++slot;
-  form.minimized_slot = slot;
-  form.state = WindowState::kMinimized;
+  form.Minimize(slot);
   if (active_ == &form) ActivateTopmostUsable();
 }
 
 Desktop::Rect Desktop::MinimizedRect(const Form& form) const {
   int per_row = kScreenCols / 20;
-  return Rect{23 - form.minimized_slot / per_row, (form.minimized_slot % per_row) * 20, 1, 20};
+  return Rect{23 - form.minimized_slot() / per_row, (form.minimized_slot() % per_row) * 20, 1, 20};
 }
 
 bool Desktop::WindowControlKey(const KeyInput& k) {
@@ -107,22 +105,22 @@ bool Desktop::WindowControlKey(const KeyInput& k) {
       Unload(*f);
       break;
     case 5:
-      f->state = WindowState::kNormal;
+      f->SetState(WindowState::kNormal);
       break;
     case 6:
       if (order_.size() > 1) Activate(*order_.front());
       break;
     case 7:
-      if (f->state == WindowState::kNormal) mode_ = Mode::kMove;
+      if (f->state() == WindowState::kNormal) mode_ = Mode::kMove;
       break;
     case 8:
-      if (f->state == WindowState::kNormal) mode_ = Mode::kSize;
+      if (f->state() == WindowState::kNormal) mode_ = Mode::kSize;
       break;
     case 9:
       Minimize(*f);
       break;
     case 10:
-      f->state = WindowState::kMaximized;
+      f->SetState(WindowState::kMaximized);
       break;
   }
   return true;
@@ -140,22 +138,26 @@ void Desktop::ModeKey(const KeyInput& k) {
   if (k.code == key::kLeft) dc = -1;
   if (k.code == key::kRight) dc = 1;
   if (mode_ == Mode::kMove) {
-    f->normal_top = std::clamp(f->normal_top + dr, 0, kScreenRows - 1);
-    f->normal_left = std::clamp(f->normal_left + dc, 4 - f->normal_width, kScreenCols - 4);
+    MoveWindow(*f, f->normal_top() + dr, f->normal_left() + dc);
   } else {
-    f->normal_height = std::clamp(f->normal_height + dr, 3, std::max(3, kScreenRows - f->normal_top));
-    f->normal_width = std::clamp(f->normal_width + dc, 10, std::max(10, kScreenCols - f->normal_left));
+    f->Resize(std::clamp(f->normal_height() + dr, 3, std::max(3, kScreenRows - f->normal_top())),
+              std::clamp(f->normal_width() + dc, 10, std::max(10, kScreenCols - f->normal_left())));
   }
+}
+
+void Desktop::MoveWindow(Form& f, int top, int left) {
+  // The title bar stays on the screen, with at least four cells of it within reach of the mouse.
+  f.MoveTo(std::clamp(top, 0, kScreenRows - 1), std::clamp(left, 4 - f.normal_width(), kScreenCols - 4));
 }
 
 Form* Desktop::FormAt(int row, int col) const {
   for (const Form* f : order_)
-    if (f->state == WindowState::kMinimized && MinimizedRect(*f).Contains(row, col))
+    if (f->state() == WindowState::kMinimized && MinimizedRect(*f).Contains(row, col))
       return const_cast<Form*>(f);
   for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
     const Form* f = *it;
-    Rect r = f->state == WindowState::kMinimized ? MinimizedRect(*f)
-                                                 : Rect{f->top(), f->left(), f->height(), f->width()};
+    Rect r = f->state() == WindowState::kMinimized ? MinimizedRect(*f)
+                                                   : Rect{f->top(), f->left(), f->height(), f->width()};
     if (r.Contains(row, col)) return *it;
   }
   return nullptr;
