@@ -2,7 +2,8 @@
 
 #include <sstream>
 
-#include "shell/cp866.h"
+#include "base/cp866.h"
+#include "base/utf8.h"
 #include "toolkit/cell_screen.h"
 #include "toolkit/graphics.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "base/utf8.h"
 #include "toolkit/desktop.h"
 #include "toolkit/keys.h"
 

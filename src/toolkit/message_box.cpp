@@ -1,4 +1,5 @@
 // Message boxes: the nested loop waiting for the answer, keys, mouse and drawing.
+#include "base/utf8.h"
 #include "toolkit/desktop.h"
 #include "toolkit/painter.h"
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/utf8.h"
 #include "toolkit/cell_screen.h"
 #include "toolkit/keys.h"
 

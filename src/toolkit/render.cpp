@@ -1,6 +1,7 @@
 // Drawing the windows and their controls into the cell screen.
 #include <algorithm>
 
+#include "base/utf8.h"
 #include "toolkit/desktop.h"
 #include "toolkit/painter.h"
 #include "toolkit/picture_view.h"

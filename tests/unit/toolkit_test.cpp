@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
 #include "toolkit/desktop.h"
 
 namespace kv {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "shell/numbers.h"
+#include "base/numbers.h"
 #include "shell/window_copy.h"
 #include "toolkit/desktop.h"
 
