@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/numbers.h"
 #include "math/din_calc.h"
 #include "shell/modules.h"
-#include "shell/numbers.h"
 #include "shell/window.h"
 
 namespace kv {

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "shell/numbers.h"
+#include "base/numbers.h"
 
 namespace kv::din {
 namespace {
