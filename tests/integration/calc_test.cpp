@@ -1,6 +1,7 @@
 // The calculator, typed and clicked as a user does.
 #include <string>
 
+#include "base/utf8.h"
 #include "support/replay_harness.h"
 #include "toolkit/keys.h"
 

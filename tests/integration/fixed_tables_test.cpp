@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/utf8.h"
 #include "support/replay_harness.h"
 #include "toolkit/cell_screen.h"
 #include "toolkit/keys.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
 #include "replay/replay.h"
 #include "support/replay_harness.h"
 #include "toolkit/cell_screen.h"

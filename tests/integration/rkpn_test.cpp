@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
 #include "replay/replay.h"
 #include "shell/application.h"
 #include "support/replay_harness.h"
