@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/utf8.h"
 #include "toolkit/cell_screen.h"
 #include "toolkit/font.h"
-#include "toolkit/keys.h"
 
 namespace kv {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "toolkit/keys.h"
+#include "base/utf8.h"
 
 namespace kv {
 

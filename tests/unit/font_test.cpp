@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
 #include "networks/dbase.h"
 #include "toolkit/cell_screen.h"
 #include "toolkit/graphics.h"
-#include "toolkit/keys.h"
 
 namespace kv {
 namespace {
