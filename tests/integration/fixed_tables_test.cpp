@@ -219,7 +219,7 @@ TEST_P(FixedTables, IsFilledOnceAndAfreshOnEachOpening) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, FixedTables, ::testing::ValuesIn(kTables),
-                         [](const auto& info) { return std::string(info.param.form); });
+                         [](const auto& param_info) { return std::string(param_info.param.form); });
 
 // The cable table is the longest: 41 rows in a list of 11 (9 rows inside its border).
 TEST(FixedTableList, ScrollsWithTheKeysAndTheMouse) {
