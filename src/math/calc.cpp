@@ -87,6 +87,7 @@ class Calc : public CalculatorWindowWith<CalcState> {
   }
 
   void Click(Control& c) override {
+    CalculatorWindowWith::Click(c);
     if (Is(c, "cmdNumber")) {
       DigitEntry(c.Caption());
     } else if (Is(c, "cmdDecimal")) {
