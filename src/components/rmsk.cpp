@@ -4,9 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "base/numbers.h"
+#include "base/utf8.h"
 #include "math/power.h"
 #include "shell/modules.h"
-#include "shell/numbers.h"
 #include "shell/window.h"
 #include "toolkit/keys.h"
 

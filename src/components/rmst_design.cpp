@@ -4,7 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "toolkit/keys.h"
+#include "base/utf8.h"
 
 namespace kv::rmst {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/numbers.h"
+#include "base/numbers.h"
 
 namespace kv::rmst {
 

@@ -1,8 +1,8 @@
 // Ohm's law and power: two of U, I, R and P from the other two, after every key stroke.
 #include <cmath>
 
+#include "base/numbers.h"
 #include "shell/modules.h"
-#include "shell/numbers.h"
 #include "shell/window.h"
 
 namespace kv {

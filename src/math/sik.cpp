@@ -1,9 +1,9 @@
 // Powers and roots: y = x^n from the number, or x = y^(1/n) from the answer, whichever was typed last.
 #include <functional>
 
+#include "base/numbers.h"
 #include "math/power.h"
 #include "shell/modules.h"
-#include "shell/numbers.h"
 #include "shell/window.h"
 
 namespace kv {

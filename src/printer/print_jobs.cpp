@@ -1,8 +1,8 @@
 #include "printer/print_jobs.h"
 
-#include "shell/cp866.h"
+#include "base/cp866.h"
+#include "base/utf8.h"
 #include "toolkit/cell_screen.h"
-#include "toolkit/keys.h"
 #include "toolkit/picture_print.h"
 
 namespace kv {

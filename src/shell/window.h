@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/numbers.h"
 #include "shell/application.h"
-#include "shell/numbers.h"
 #include "toolkit/form.h"
 
 namespace kv {
