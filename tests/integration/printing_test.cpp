@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "base/cp866.h"
+#include "png/picture_png.h"
 #include "support/replay_harness.h"
 #include "toolkit/graphics.h"
 
@@ -89,6 +90,27 @@ TEST_F(PrintToDirectory, EveryJobIsANewFileNoneIsReplaced) {
                                                "report-0004.txt"}));
   EXPECT_EQ(FileBytes(dir_ / "report-0002.txt"), "kept");
   EXPECT_EQ(FileBytes(dir_ / "report-0001.txt"), FileBytes(dir_ / "report-0004.txt"));
+}
+
+TEST_F(PrintToDirectory, APictureIsAPngOfTheScreenOnPaper) {
+  Played run = Print(kPicture + kReport, dir_);
+  EXPECT_TRUE(run.Messages().empty());
+  ASSERT_EQ(Files(), (std::vector<std::string>{"picture-0001.png", "report-0001.txt"}));
+  const std::string png = FileBytes(dir_ / "picture-0001.png");
+  RgbImage image;
+  ASSERT_TRUE(DecodePng(std::vector<unsigned char>(png.begin(), png.end()), image));
+  EXPECT_EQ(image.width, 640);
+  EXPECT_EQ(image.height, 480);
+  // Black lines and texts on white: the text "U1" at row 8, column 10 has dark pixels in its cells.
+  auto dark_in = [&](int x0, int y0, int width, int height) {
+    int dark = 0;
+    for (int y = y0; y < y0 + height; ++y)
+      for (int x = x0; x < x0 + width; ++x) dark += image.rgb[(static_cast<size_t>(y) * 640 + x) * 3] < 128;
+    return dark;
+  };
+  EXPECT_GT(dark_in(72, 112, 16, 16), 10);
+  EXPECT_EQ(dark_in(0, 400, 640, 80), 0);
+  EXPECT_LT(dark_in(0, 0, 640, 480), 640 * 480 / 10);
 }
 
 TEST_F(PrintToDirectory, ADirectoryThatCannotBeWrittenIsToldAndGetsNothing) {
@@ -184,7 +206,8 @@ TEST(PrintToPortTest, NoDeviceAndNoDeviceFileAreTold) {
       {"/dev/kolventa-no-such-printer",
        "Принтер не найден: /dev/kolventa-no-such-printer: No such file or directory."},
       // A path under /dev that leads to a file: raw printer bytes never go into it.
-      {"/dev/../" + std::string(tmpl), "Принтер не найден: /dev/../" + std::string(tmpl) + " не является устройством."},
+      {"/dev/../" + std::string(tmpl),
+       "Принтер не найден: /dev/../" + std::string(tmpl) + " не является устройством."},
   };
   for (const auto& c : cases) {
     for (const std::string& script : {kReport, kPicture}) {
