@@ -38,5 +38,5 @@ int main() {
     return 1;
   }
   terminal.Restore();
-  return 0;
+  return terminal.end_status();
 }

@@ -523,6 +523,11 @@ void Desktop::Dispatch(const InputEvent& e) {
         HandleKey(e.key);
         break;
       case InputEvent::Type::kMouse:
+        if (e.mouse.kind == MouseInput::Kind::kWheelUp || e.mouse.kind == MouseInput::Kind::kWheelDown) {
+          // The wheel acts as the arrow keys.
+          HandleKey(*NamedKey(e.mouse.kind == MouseInput::Kind::kWheelUp ? "Up" : "Down"));
+          break;
+        }
         HandleMouse(e.mouse);
         break;
       default:
