@@ -1,0 +1,208 @@
+#include "toolkit/render.h"
+
+#include <algorithm>
+#include <array>
+
+#include "base/utf8.h"
+#include "toolkit/menu_bar.h"
+
+namespace kv {
+
+namespace {
+
+bool IsDark(int colour) {
+  return colour <= 6 || colour == 8;
+}
+
+// Words of a label wrapped into lines of at most `width` cells.
+std::vector<std::u32string> WrapLabel(const std::string& text, int width, int rows) {
+  std::u32string t = FromUtf8(text);
+  std::vector<std::u32string> lines;
+  if (rows <= 1 || static_cast<int>(t.size()) <= width) {
+    lines.push_back(t);
+    return lines;
+  }
+  size_t pos = 0;
+  while (pos < t.size() && static_cast<int>(lines.size()) < rows) {
+    size_t remaining = t.size() - pos;
+    if (static_cast<int>(remaining) <= width) {
+      lines.push_back(t.substr(pos));
+      break;
+    }
+    size_t cut = pos + width;
+    size_t space = t.rfind(U' ', cut);
+    if (space == std::u32string::npos || space <= pos) {
+      lines.push_back(t.substr(pos, width));
+      pos += width;
+    } else {
+      lines.push_back(t.substr(pos, space - pos));
+      pos = space + 1;
+    }
+  }
+  return lines;
+}
+
+// The colours of a control as drawn: the focused one on the screen's focus background.
+struct Look {
+  int fore, back;
+  bool focused;
+  int focus_back;
+};
+
+void DrawLabel(const Painter& p, const Control& c, const Look& look) {
+  int r = c.ScreenRow(), col = c.ScreenCol(), h = c.height(), w = c.width();
+  p.Fill(r, col, h, w, look.fore, look.back);
+  int inner_r = r, inner_c = col, inner_h = h, inner_w = w;
+  if (c.border() && h >= 3 && w >= 3) {
+    p.Box(r, col, h, w, look.fore, look.back, false);
+    inner_r = r + 1;
+    inner_c = col + 1;
+    inner_h = h - 2;
+    inner_w = w - 2;
+  } else if (c.border() && w >= 3) {
+    p.Put(r, col, U'│', look.fore, look.back);
+    p.Put(r, col + w - 1, U'│', look.fore, look.back);
+    inner_c = col + 1;
+    inner_w = w - 2;
+  }
+  auto lines = WrapLabel(c.Caption(), inner_w, inner_h);
+  for (int i = 0; i < static_cast<int>(lines.size()) && i < inner_h; ++i) {
+    int len = static_cast<int>(lines[i].size());
+    int start = inner_c;
+    if (c.align() == 1) start = inner_c + inner_w - len;
+    if (c.align() == 2) start = inner_c + (inner_w - len) / 2;
+    int lead = start < inner_c ? inner_c - start : 0;  // right-aligned text wider than the label
+    for (int j = lead; j < len && start + j < inner_c + inner_w; ++j)
+      p.Put(inner_r + i, start + j, lines[i][j], look.fore, look.back);
+  }
+}
+
+void DrawTextBox(const Painter& p, const Control& c, const Look& look) {
+  int r = c.ScreenRow(), col = c.ScreenCol(), w = c.width();
+  p.Fill(r, col, c.height(), w, look.fore, look.back);
+  std::u32string t = FromUtf8(c.Text());
+  for (int j = 0; j < w && c.ScrollOffset() + j < static_cast<int>(t.size()); ++j)
+    p.Put(r, col + j, t[c.ScrollOffset() + j], look.fore, look.back);
+}
+
+void DrawOption(const Painter& p, const Control& c, const Look& look) {
+  int r = c.ScreenRow(), col = c.ScreenCol(), w = c.width();
+  // Only the button takes the focus colours; the caption keeps the control's own.
+  p.Fill(r, col, c.height(), w, c.ForeColor(), c.BackColor());
+  p.Put(r, col, U'(', look.fore, look.back);
+  p.Put(r, col + 1, c.Value() ? U'•' : U' ', look.fore, look.back);
+  p.Put(r, col + 2, U')', look.fore, look.back);
+  if (w > 4) p.Text(r, col + 4, c.Caption(), c.ForeColor(), c.BackColor(), w - 4);
+}
+
+void DrawFrame(const Painter& p, const Control& c, const Look& look) {
+  int r = c.ScreenRow(), col = c.ScreenCol(), h = c.height(), w = c.width();
+  p.Fill(r, col, h, w, look.fore, look.back);
+  p.Box(r, col, h, w, look.fore, look.back, false);
+  if (!c.Caption().empty()) p.Text(r, col + 1, c.Caption(), look.fore, look.back, w - 2);
+}
+
+void DrawButton(const Painter& p, const Control& c, const Look& look) {
+  int r = c.ScreenRow(), col = c.ScreenCol(), h = c.height(), w = c.width();
+  p.Fill(r, col, h, w, look.fore, look.back);
+  if (h >= 3 && w >= 3) p.Box(r, col, h, w, look.fore, look.back, look.focused);
+  int len = TextWidth(c.Caption());
+  p.Text(r + (h - 1) / 2, col + std::max(0, (w - len) / 2), c.Caption(), look.fore, look.back, w);
+}
+
+void DrawList(const Painter& p, const Control& c, const Look& look) {
+  int r = c.ScreenRow(), col = c.ScreenCol(), h = c.height(), w = c.width();
+  p.Fill(r, col, h, w, c.ForeColor(), c.BackColor());
+  if (c.ListBordered()) p.Box(r, col, h, w, c.ForeColor(), c.BackColor(), false);
+  int rows = c.ListRows();
+  bool bar = c.ListCount() > rows;
+  int ir = c.ListFirstRow(), ic = c.ListFirstCol(), text_w = c.ListTextWidth();
+  if (bar && !c.ListBordered()) --text_w;
+  // Only the rows in view are drawn.
+  for (int i = 0; i < rows; ++i) {
+    int item = c.TopItem() + i;
+    if (item >= c.ListCount()) break;
+    bool sel = item == c.ListIndex();
+    int ib = sel ? (look.focused ? look.focus_back : 8) : c.BackColor();
+    int ifore = sel ? (IsDark(ib) ? 15 : 0) : c.ForeColor();
+    // The highlight takes the whole row inside the border, margins included.
+    if (c.ListBordered()) {
+      p.Fill(ir + i, col + 1, 1, w - 2, ifore, ib);
+    } else {
+      p.Fill(ir + i, ic, 1, text_w, ifore, ib);
+    }
+    p.Text(ir + i, ic, c.Item(item), ifore, ib, text_w);
+  }
+  if (bar) {
+    int bc = col + w - 1;
+    for (int i = 0; i < rows; ++i) p.Put(ir + i, bc, U'░', 0, 7);
+    p.Put(ir, bc, U'▲', 0, 7);
+    p.Put(ir + rows - 1, bc, U'▼', 0, 7);
+    if (rows > 2) p.Put(ir + c.ListThumbRow(), bc, U'█', 0, 7);
+  }
+}
+
+void DrawPicture(const Painter& p, const Control& c, const Look&) {
+  p.Fill(c.ScreenRow(), c.ScreenCol(), c.height(), c.width(), c.ForeColor(), c.BackColor());
+}
+
+using DrawFunction = void (*)(const Painter&, const Control&, const Look&);
+// In the order of Kind.
+constexpr std::array<DrawFunction, 7> kDraw{DrawLabel,  DrawTextBox, DrawOption, DrawFrame,
+                                            DrawButton, DrawList,    DrawPicture};
+static_assert(static_cast<size_t>(Kind::kPicture) + 1 == kDraw.size());
+
+}  // namespace
+
+Rect ClientArea(const Form& f) {
+  return Rect{f.ClientRow(), f.ClientCol(), f.height() - (f.border() ? 2 : 0) - (f.menu().empty() ? 0 : 1),
+              f.width() - (f.border() ? 2 : 0)};
+}
+
+void DrawWindow(CellScreen& s, const Form& f, bool active, int focus_back, const Rect& clip) {
+  int top = f.top(), left = f.left(), h = f.height(), w = f.width();
+  Painter p(s, clip.Intersect(Rect{top, left, h, w}));
+  p.Fill(top, left, h, w, f.ForeColor(), f.BackColor());
+  if (f.border()) {
+    int frame_fore = active ? 15 : f.ForeColor();
+    if (!active && frame_fore == f.BackColor()) frame_fore = 0;
+    p.Box(top, left, h, w, frame_fore, f.BackColor(), active);
+    std::string title = " " + f.Caption() + " ";
+    int tw = std::min(TextWidth(title), w - 2);
+    int tc = left + std::max(1, (w - tw) / 2);
+    p.Text(top, tc, title, active ? 15 : 0, active ? 1 : f.BackColor(), tw);
+  }
+  if (!f.menu().empty()) DrawMenuBar(p, f, -1);
+  Rect client = p.clip().Intersect(ClientArea(f));
+  // Frames first, so the controls inside them draw on top whatever the order of the table.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& c : f.controls()) {
+      if ((c->kind() == Kind::kFrame) == (pass == 0)) DrawControl(s, *c, focus_back, client);
+    }
+  }
+}
+
+void DrawMinimized(CellScreen& s, const Form& f, bool active, const Rect& where) {
+  Painter p(s, where);
+  int back = active ? 1 : 7, fore = active ? 15 : 0;
+  p.Fill(where.top, where.left, 1, where.width, fore, back);
+  p.Put(where.top, where.left, U'[', fore, back);
+  p.Text(where.top, where.left + 1, f.Caption(), fore, back, where.width - 2);
+  p.Put(where.top, where.right() - 1, U']', fore, back);
+}
+
+void DrawControl(CellScreen& s, const Control& c, int focus_back, const Rect& clip) {
+  if (!c.IsEffectivelyVisible()) return;
+  Rect area = clip.Intersect(ClientArea(c.form()));
+  if (const Control* frame = c.parent())
+    area = area.Intersect(
+        Rect{frame->ScreenRow() + 1, frame->ScreenCol() + 1, frame->height() - 2, frame->width() - 2});
+  Look look{c.ForeColor(), c.BackColor(), c.HasFocus(), focus_back};
+  if (look.focused && c.kind() != Kind::kPicture) {
+    look.back = focus_back;
+    look.fore = IsDark(look.back) ? 15 : 0;
+  }
+  kDraw[static_cast<size_t>(c.kind())](Painter(s, area), c, look);
+}
+
+}  // namespace kv
