@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "base/numbers.h"
+#include "base/utf8.h"
 #include "math/power.h"
 #include "reference/wires.h"
 #include "shell/modules.h"
-#include "shell/numbers.h"
 #include "shell/wait_window.h"
 #include "shell/window.h"
 #include "toolkit/desktop.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "base/cp866.h"
+#include "base/numbers.h"
 #include "components/rmst_design.h"
 #include "math/power.h"
-#include "shell/cp866.h"
 #include "shell/modules.h"
-#include "shell/numbers.h"
 #include "shell/window.h"
 #include "shell/window_copy.h"
 #include "toolkit/desktop.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <span>
 
-#include "shell/numbers.h"
+#include "base/numbers.h"
 
 namespace kv {
 

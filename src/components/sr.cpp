@@ -8,9 +8,10 @@
 #include <limits>
 #include <string>
 
+#include "base/numbers.h"
+#include "base/utf8.h"
 #include "components/series_rounding.h"
 #include "shell/modules.h"
-#include "shell/numbers.h"
 #include "shell/window.h"
 #include "toolkit/keys.h"
 

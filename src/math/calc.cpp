@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "base/numbers.h"
 #include "shell/modules.h"
-#include "shell/numbers.h"
 #include "shell/window.h"
 
 namespace kv {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base/cp866.h"
+#include "base/numbers.h"
 #include "math/power.h"
-#include "shell/cp866.h"
 #include "shell/modules.h"
-#include "shell/numbers.h"
 #include "shell/window.h"
 
 namespace kv {

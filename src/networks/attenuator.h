@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "shell/numbers.h"
+#include "base/numbers.h"
 
 namespace kv::attenuator {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "base/numbers.h"
 #include "shell/application.h"
-#include "shell/numbers.h"
 #include "toolkit/desktop.h"
 #include "toolkit/picture_print.h"
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/numbers.h"
 #include "shell/modules.h"
-#include "shell/numbers.h"
 #include "shell/window.h"
 
 namespace kv {

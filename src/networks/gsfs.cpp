@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/numbers.h"
 #include "networks/dbase.h"
 #include "shell/modules.h"
-#include "shell/numbers.h"
 #include "shell/window.h"
 
 namespace kv {

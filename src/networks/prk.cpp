@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/numbers.h"
 #include "math/power.h"
 #include "shell/modules.h"
-#include "shell/numbers.h"
 #include "shell/window.h"
 
 namespace kv {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "base/numbers.h"
 #include "math/power.h"
 #include "shell/modules.h"
-#include "shell/numbers.h"
 #include "shell/window.h"
 
 namespace kv {

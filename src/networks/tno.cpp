@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "base/numbers.h"
 #include "networks/attenuator.h"
 #include "shell/modules.h"
-#include "shell/numbers.h"
 #include "shell/window.h"
 
 namespace kv {

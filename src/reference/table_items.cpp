@@ -1,5 +1,6 @@
 #include "reference/table_items.h"
 
+#include "base/utf8.h"
 #include "toolkit/keys.h"
 
 namespace kv {

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "shell/numbers.h"
+#include "base/numbers.h"
 
 namespace kv {
 

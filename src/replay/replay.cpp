@@ -2,7 +2,8 @@
 
 #include <sstream>
 
-#include "shell/cp866.h"
+#include "base/cp866.h"
+#include "base/utf8.h"
 #include "toolkit/cell_screen.h"
 #include "toolkit/graphics.h"
 
@@ -300,7 +301,7 @@ std::string StateJson(Application& app) {
     o += "{\"form\":" + Quote(f->name()) + ",\"title\":" + Quote(f->Caption()) +
          ",\"top\":" + std::to_string(f->top()) + ",\"left\":" + std::to_string(f->left()) +
          ",\"height\":" + std::to_string(f->height()) + ",\"width\":" + std::to_string(f->width()) +
-         ",\"state\":\"" + StateName(f->state) + "\",\"active\":" + Bool(f == active) + ",\"controls\":[";
+         ",\"state\":\"" + StateName(f->state()) + "\",\"active\":" + Bool(f == active) + ",\"controls\":[";
     for (size_t i = 0; i < f->controls().size(); ++i) o += (i ? "," : "") + ControlJson(*f->controls()[i]);
     o += "]}";
   }

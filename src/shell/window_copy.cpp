@@ -6,8 +6,9 @@
 
 #include <cerrno>
 
-#include "shell/cp866.h"
-#include "shell/numbers.h"
+#include "base/cp866.h"
+#include "base/numbers.h"
+#include "base/utf8.h"
 
 namespace kv {
 

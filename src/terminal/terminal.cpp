@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/utf8.h"
 #include "terminal/curses_api.h"
 #include "toolkit/keys.h"
 

@@ -1,5 +1,6 @@
 #include "toolkit/cell_screen.h"
 
+#include "base/utf8.h"
 #include "toolkit/keys.h"
 
 namespace kv {

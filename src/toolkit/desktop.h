@@ -142,6 +142,7 @@ class Desktop {
   void DefaultKeyDown(Control& c, const KeyInput& k);
   bool WindowControlKey(const KeyInput& k);
   void ModeKey(const KeyInput& k);
+  void MoveWindow(Form& f, int top, int left);
   void MessageBoxKey(MessageBoxState& box, const KeyInput& k);
   void MessageBoxMouse(MessageBoxState& box, const MouseInput& m);
   void Answer(MessageBoxState& box, int answer);

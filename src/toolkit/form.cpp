@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "base/utf8.h"
 #include "toolkit/desktop.h"
 #include "toolkit/keys.h"
 
@@ -137,6 +138,13 @@ void Control::SetTopItem(int i) {
   top_item_ = std::clamp(i, 0, max_top);
 }
 
+int Control::ListThumbRow() const {
+  int rows = ListRows();
+  if (rows <= 2) return 0;
+  int span = std::max(1, ListCount() - rows);
+  return 1 + (top_item_ * (rows - 3)) / span;
+}
+
 void Control::SetSelStart(int pos) {
   sel_start_ = std::clamp(pos, 0, Length(text_));
   KeepCaretVisible();
@@ -250,11 +258,11 @@ std::string MenuItem::Shown() const {
 // ---- Form ----
 
 Form::Form(Desktop& desktop, const FormDef& def)
-    : normal_top(def.top),
-      normal_left(def.left),
-      normal_height(def.height),
-      normal_width(def.width),
-      state(def.state == 2 ? WindowState::kMaximized : WindowState::kNormal),
+    : normal_top_(def.top),
+      normal_left_(def.left),
+      normal_height_(def.height),
+      normal_width_(def.width),
+      state_(def.state == 2 ? WindowState::kMaximized : WindowState::kNormal),
       desktop_(&desktop),
       name_(def.name),
       title_(def.title),
@@ -290,20 +298,31 @@ Form::Form(Desktop& desktop, const FormDef& def)
 }
 
 int Form::top() const {
-  if (state == WindowState::kMaximized) return 0;
-  return normal_top;
+  return state_ == WindowState::kMaximized ? 0 : normal_top_;
 }
 int Form::left() const {
-  if (state == WindowState::kMaximized) return 0;
-  return normal_left;
+  return state_ == WindowState::kMaximized ? 0 : normal_left_;
 }
 int Form::height() const {
-  if (state == WindowState::kMaximized) return 25;
-  return normal_height;
+  return state_ == WindowState::kMaximized ? 25 : normal_height_;
 }
 int Form::width() const {
-  if (state == WindowState::kMaximized) return 80;
-  return normal_width;
+  return state_ == WindowState::kMaximized ? 80 : normal_width_;
+}
+
+void Form::MoveTo(int top, int left) {
+  normal_top_ = top;
+  normal_left_ = left;
+}
+
+void Form::Resize(int height, int width) {
+  normal_height_ = height;
+  normal_width_ = width;
+}
+
+void Form::Minimize(int slot) {
+  minimized_slot_ = slot;
+  state_ = WindowState::kMinimized;
 }
 
 Control* Form::Find(std::string_view name, int index) const {

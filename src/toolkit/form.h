@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kv {
@@ -146,6 +147,8 @@ class Control {
   int ListFirstRow() const { return ScreenRow() + (ListBordered() ? 1 : 0); }
   int ListFirstCol() const { return ScreenCol() + (ListBordered() ? 2 : 0); }
   int ListTextWidth() const { return ListBordered() ? width_ - 3 : width_; }
+  // The row of the scroll bar's thumb, counted from the first item row.
+  int ListThumbRow() const;
 
   // Text boxes: the caret, in characters from the start.
   int SelStart() const { return sel_start_; }
@@ -222,9 +225,17 @@ class Form {
   int height() const;
   int width() const;
   // Geometry of the normal state; move and size change it.
-  int normal_top = 0, normal_left = 0, normal_height = 0, normal_width = 0;
-  WindowState state = WindowState::kNormal;
-  int minimized_slot = 0;  // set by the desktop when minimized
+  int normal_top() const { return normal_top_; }
+  int normal_left() const { return normal_left_; }
+  int normal_height() const { return normal_height_; }
+  int normal_width() const { return normal_width_; }
+  void MoveTo(int top, int left);
+  void Resize(int height, int width);
+  WindowState state() const { return state_; }
+  void SetState(WindowState state) { state_ = state; }
+  // A minimized window sits in a numbered place along the bottom of the screen.
+  void Minimize(int slot);
+  int minimized_slot() const { return minimized_slot_; }
   // Client area on the screen.
   int ClientRow() const { return top() + (border_ ? 1 : 0) + (menu_.empty() ? 0 : 1); }
   int ClientCol() const { return left() + (border_ ? 1 : 0); }
@@ -236,7 +247,13 @@ class Form {
   const std::vector<MenuItem>& menu() const { return menu_; }
 
   Control* focus() const { return focus_; }
+  // Notes the control that has the focus now; the desktop raises the focus events.
+  void RecordFocus(Control& c) { focus_ = &c; }
   bool loaded() const { return loaded_; }
+  // Called by the desktop as the form is unloaded.
+  void MarkUnloaded() { loaded_ = false; }
+  // Marks the form shown; true the first time only.
+  bool MarkShown() { return !std::exchange(shown_, true); }
   FormHandler* handler() const { return handler_.get(); }
   void SetHandler(std::unique_ptr<FormHandler> h) { handler_ = std::move(h); }
 
@@ -247,8 +264,10 @@ class Form {
   void Unload();
 
  private:
-  friend class Desktop;
   friend class Control;
+  int normal_top_, normal_left_, normal_height_, normal_width_;
+  WindowState state_;
+  int minimized_slot_ = 0;
   Desktop* desktop_;
   std::string name_;
   std::string title_;

@@ -82,9 +82,4 @@ struct InputEvent {
   }
 };
 
-// UTF-8 helpers used throughout the toolkit.
-std::u32string FromUtf8(std::string_view s);
-std::string ToUtf8(std::u32string_view s);
-std::string ToUtf8(char32_t c);
-
 }  // namespace kv

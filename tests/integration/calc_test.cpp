@@ -1,6 +1,8 @@
 // The calculator, typed and clicked as a user does.
 #include <string>
 
+#include "base/utf8.h"
+#include "support/case_name.h"
 #include "support/replay_harness.h"
 #include "toolkit/keys.h"
 
@@ -79,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"SpaceBeeps", "\"7\" <Space>", "7", 1},
         KeysCase{"OtherKeysDoNothing", "\"7\" <Left> <Del> <F1> <Home>", "7"},
         KeysCase{"TabKeepsTheKeyTrap", "\"7\" <Tab> <S-Tab> \"+5=\"", "12"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kv::testing::CaseName());
 
 TEST(CalcDecimalComma, PointButtonAndDisplayUseTheComma) {
   const KeysCase cases[] = {

@@ -1,6 +1,7 @@
 // Ratios, decibels and nepers, typed as a user types them.
 #include <string>
 
+#include "support/case_name.h"
 #include "support/replay_harness.h"
 
 namespace kv::testing {
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         DinCase{"DecibelsStayWhenReReadAsPowers", "<Tab> \"6\" " + kPowers, "3.98107170553497", "6",
                 ".690775527898214"},
         DinCase{"BackToVoltagesByArrow", "\"2\" " + kPowers + "<Up>", "2", "6.0206", ".693147180559945"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kv::testing::CaseName());
 
 TEST(Din, ZerosPointAndMinusShowTheHintAndComputeNothing) {
   const struct {

@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/case_name.h"
 #include "support/replay_harness.h"
 
 namespace kv::testing {
@@ -67,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         FcCase{"ReactanceBeyondRange", "\"1e15\" <Enter>", "1e15", "", "", "", {kOverflow}},
         FcCase{"ImpedanceBeyondRange", "\"9e14\" <Enter> \"9e14\"", "9e14", "9e14", "", "", {kOverflow}},
         FcCase{"ImpedanceTypedBeyondRange", "<Tab> <Tab> \"1e15\" <Enter>", "", "", "1e15", "", {kOverflow}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kv::testing::CaseName());
 
 TEST(Fc, EnterWrapsOverTheFourFields) {
   Played run = Play(std::string(kOpen) + "<Enter> <Enter> <Enter> <State> <Enter>");

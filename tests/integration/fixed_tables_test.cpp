@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/utf8.h"
 #include "support/replay_harness.h"
 #include "toolkit/cell_screen.h"
 #include "toolkit/keys.h"
@@ -218,7 +219,7 @@ TEST_P(FixedTables, IsFilledOnceAndAfreshOnEachOpening) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, FixedTables, ::testing::ValuesIn(kTables),
-                         [](const auto& info) { return std::string(info.param.form); });
+                         [](const auto& param_info) { return std::string(param_info.param.form); });
 
 // The cable table is the longest: 41 rows in a list of 11 (9 rows inside its border).
 TEST(FixedTableList, ScrollsWithTheKeysAndTheMouse) {

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/case_name.h"
 #include "support/replay_harness.h"
 
 namespace kv::testing {
@@ -67,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "",
                                "",
                                {kOverflow}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kv::testing::CaseName());
 
 TEST(GsfsTest, F1ShowsTheHelp) {
   Played run = Play(std::string(kOpen) + "<F1>");

@@ -1,4 +1,5 @@
 // Shielded coil, typed as a user types it.
+#include "support/case_name.h"
 #include "support/replay_harness.h"
 
 namespace kv::testing {
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The 8 columns of the result cut the decimals.
         IekCase{"DecimalsCutToTheColumns",
                 "\"1\" <Enter> \"1\" <Enter> \"12345.6789\" <Enter> \"1000\" <Enter> \"1000\"", "12345.67"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kv::testing::CaseName());
 
 // Results that cannot be shown: the error instead of a wrong number.
 INSTANTIATE_TEST_SUITE_P(
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"1e20\" <Enter>",
                 "", 3, 3, "Overflow"},
         IekCase{"FieldBeyondTheNumberRange", "\"1e400\" <Enter>", "", 3, 3, "Overflow"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kv::testing::CaseName());
 
 TEST(Iek, EnterMovesModuloFive) {
   Played run = Play(std::string(kOpen) + "<Enter> <Enter> <Enter> <Enter> <State> <Enter>");

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
 #include "support/replay_harness.h"
 
 namespace kv::testing {
@@ -99,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
             "BackToVerySmall",
             kSignificant + Set(0, "1000") + Set(1, "10") + Set(2, "4") + Set(4, ".001") + kVerySmall, "450",
             "2.2619"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kv::testing::CaseName());
 
 TEST(Iksss, AmpereTurnsBeyondTheLimitAreMarkedAndCorrectingThemRestoresTheColours) {
   Played run = Play(kOpen + kSignificant + Set(0, "1000") + Set(1, "10") + Set(2, "4") + Set(4, ".006") +
@@ -265,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The permeability of this current is beyond four decimals: it is not shown either.
         ErrorCase{"PermeabilityBeyondFourDecimals",
                   kSignificant + Set(0, "1000") + Set(1, "10") + Set(4, "-1e30"), ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kv::testing::CaseName());
 
 }  // namespace
 }  // namespace kv::testing

@@ -1,4 +1,5 @@
 // Single-layer coil, typed as a user types it.
+#include "support/case_name.h"
 #include "support/replay_harness.h"
 
 namespace kv::testing {
@@ -75,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         // No turns: the wire diameter keeps its last text.
         IokCase{"NoTurnsKeepsTheWireDiameter", "\"1\" <Enter> \"2\" <Enter> \"10\" <BS> <BS>", "1", "2", "",
                 "0", "20"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kv::testing::CaseName());
 
 // Inputs that give no number a coil could have: the error instead of a wrong or stale number.
 INSTANTIATE_TEST_SUITE_P(
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         IokCase{"WantedInductanceBeyondTheNumberRange",
                 "\"1\" <Tab> <Tab> <Tab> \"e400\" <Home> \"1\" <Enter>", "", "", "", "10e400", "", "Ошибка!",
                 "Overflow"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kv::testing::CaseName());
 
 TEST(Iok, EnterMovesToTheNextFieldAndWrapsToTheFirst) {
   Played run = Play(std::string(kOpen) + "<Enter> <State> <Enter> <Enter> <State> <Enter>");

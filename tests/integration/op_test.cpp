@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
 #include "replay/replay.h"
 #include "support/replay_harness.h"
 #include "toolkit/cell_screen.h"
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrandCase{4, 44, "  .38   .5603   .1134   .2268   .1552  115.12", "  2.1"},
                       BrandCase{5, 44, "  .38   .5095   .1134   .2268   .1552  111.50", "  2.1"},
                       BrandCase{6, 46, "  .38   .6047   .1134   .2268   .1552  123.21", " 2.44"}),
-    [](const auto& info) { return "Brand" + std::to_string(info.param.brand); });
+    [](const auto& param_info) { return "Brand" + std::to_string(param_info.param.brand); });
 
 TEST(OpTest, ArrowKeysChangeTheBrandAndTheMarkFollows) {
   // Down on ПЭЛ: ПЭЛШО, the focus on the list. Back to the buttons and Up: ПЭЛ again; Up once more

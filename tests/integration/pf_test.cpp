@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/case_name.h"
 #include "support/replay_harness.h"
 
 namespace kv::testing {
@@ -73,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         PfCase{"EnterWraps", std::string(kTyped) + "<Enter> <Enter> \"5\"", "10005", "999.9999", ".1",
                "18.0772"},
         PfCase{"CommaEndsTheNumber", "\"1000\" <Enter> \"1000\" <Enter> \"0,1\"", "1000", "1000", "0,1", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kv::testing::CaseName());
 
 TEST(PfTest, F1ShowsTheHelpThenRecalculates) {
   Played run = Play(std::string(kOpen) + kTyped + "<F1>");

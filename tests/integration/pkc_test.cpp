@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
 #include "support/replay_harness.h"
 
 namespace kv::testing {
@@ -193,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"", "", "", "", "", "", "", "", "", ".001", "10", "0"},
                 true,
                 {"Overflow"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kv::testing::CaseName());
 
 TEST(Pkc, TheFieldTypedInIsRewrittenOnlyOnEnter) {
   Played run = Play(std::string(kOpen) + "\"1\" <Enter> <BS> \"2.123456\" <State> <Enter>");

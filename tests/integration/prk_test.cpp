@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/case_name.h"
 #include "support/replay_harness.h"
 
 namespace kv::testing {
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                 FIRST_USE " <S-Tab> <S-Tab> <End> \"e-12\" <Enter>",
                 {"10", "1e-12", "", "100", "", kInf, "", "", "", "", "", ""},
                 {kOverflow}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kv::testing::CaseName());
 
 TEST(Prk, F1ShowsTheHelpAndThenRecalculates) {
   const std::string help =

@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/case_name.h"
 #include "support/replay_harness.h"
 
 namespace kv::testing {
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                 NoResults("900000000000000", "899999999999999"),
                 1,
                 {kOverflow}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kv::testing::CaseName());
 
 // A field in a state taken with <State>.
 std::string TextIn(const Json& state, int index) {

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
 #include "replay/replay.h"
 #include "shell/application.h"
+#include "support/case_name.h"
 #include "support/replay_harness.h"
 #include "toolkit/cell_screen.h"
 #include "toolkit/desktop.h"
@@ -142,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {R("2500"), R("1"), R("0"), R("10"), R("250"), ""},
                  {kNotFound},
                  1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kv::testing::CaseName());
 
 struct ErrorCase {
   const char* name;
@@ -198,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Wanted(2) + Set(0, "1e300") + Set(1, "1") + "<Enter>",
                   "Overflow",
                   {R("1e300"), R("1"), "", R(""), "", ""}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kv::testing::CaseName());
 
 TEST(Rkpn, CorrectingTheInputAfterAnErrorBringsTheResultsBack) {
   // Going back to the diameter computes once more with it (a second message) before it is corrected.

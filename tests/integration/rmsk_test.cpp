@@ -1,4 +1,5 @@
 // Multi-layer coils, typed as a user types it.
+#include "support/case_name.h"
 #include "support/replay_harness.h"
 
 namespace kv::testing {
@@ -57,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Only decimals are cut to the 12 columns.
         RmskCase{"DecimalsCutToTheColumns", "\"1\" <Enter> <Enter> <Enter> \"21650\" <Enter>",
                  "12499266.387"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kv::testing::CaseName());
 
 // Results that do not fit: the error instead of a wrong number.
 INSTANTIATE_TEST_SUITE_P(Errors, RmskCases,
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, RmskCases,
                              RmskCase{"DenominatorBeyondFourDecimals", "\"1e15\" <Enter>", "", "Overflow"},
                              RmskCase{"SquareBeyondTheNumberRange", "\"1e200\" <Enter>", "", "Overflow"},
                              RmskCase{"FieldBeyondTheNumberRange", "\"1e400\" <Enter>", "", "Overflow"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         kv::testing::CaseName());
 
 TEST(Rmsk, NothingIsComputedWhileTyping) {
   Played run = Play(std::string(kOpen) +

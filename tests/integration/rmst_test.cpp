@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/case_name.h"
 #include "support/replay_harness.h"
 
 namespace kv::testing {
@@ -161,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         DesignCase{"Two", "\"127\" <Enter> \"12\" <Enter> \"1\" <Enter> \"6\" <Enter> \"1\" <Enter>",
                    "    25", "    21", "    25", "  62.5", " 3.7", " .1417", "  1540",
                    " 3     6 В    1 А     72   .5875"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kv::testing::CaseName());
 
 TEST(Rmst, TypedTongueWidthIsRaisedToTheNextStandardOneUnlessTheWindowIsTyped) {
   // 23 mm gives c = 433 / 23 = 19 at once; the next full design makes it the standard 25.

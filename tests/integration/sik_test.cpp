@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/case_name.h"
 #include "support/replay_harness.h"
 
 namespace kv::testing {
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 1 / n beyond the double range.
         SikCase{"TinyRootExponent", "<Tab> \"1e-320\" <Tab> \"1\" <Enter>", "0", "", "", {kTooLarge}},
         SikCase{"EscDoesNothing", "\"3\" <Enter> \"2\" <Esc>", "3", "2", "9"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kv::testing::CaseName());
 
 TEST(Sik, KeysThatChangeNothingComputeFromTheFieldTypedLast) {
   // The number typed, then Enter with the exponent still empty: the number stays and gives 1.

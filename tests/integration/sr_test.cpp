@@ -1,4 +1,5 @@
 // Series and parallel connection of two components, typed as a user types it.
+#include "support/case_name.h"
 #include "support/replay_harness.h"
 
 namespace kv::testing {
@@ -129,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                    kCapacitors,
                    "\"3e-20\" <Enter> <BS> \"3e-20\"",
                    {"3D-20", "3e-20", "1.5D-20"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kv::testing::CaseName());
 
 TEST(Sr, PartShownInExponentFormWhenPlainDoesNotFit) {
   // The second part's plain form .000000012345678 has 16 characters: the same digits with an exponent fit.
@@ -219,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
         InverseCase{"SumCloseAboveTheSeries", kSeries, kResistors, false, 4, "1e20", "1D+17", "1D+17"},
         InverseCase{"NoSeriesHuge", kParallel, kResistors, false, 0, "1e300", "2D+300", "2D+300"},
         InverseCase{"NoSeriesThird", kSeries, kResistors, false, 0, "1e20/3", "5D+19", "5D+19"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kv::testing::CaseName());
 
 TEST(Sr, ChangingTheConnectionRecomputesTheSplit) {
   // Parallel 1000 without a series: 2000 and 2000; series: 500 and 500, the total as typed.

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "support/case_name.h"
 #include "support/replay_harness.h"
 
 namespace kv::testing {
@@ -128,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string("\"75\" <Enter> <Enter> \"6\" ") + kDecibelsStart + "<Del> <Enter>",
                    {"75", "1", "0"},
                    kWithoutLoss}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kv::testing::CaseName());
 
 struct TypingCase {
   const char* name;
@@ -165,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TypingCase{"SmallRatioIsLeftAsTyped", "<Tab> \"0.5\"", {"", "0.5", ""}},
                       TypingCase{"ResistanceAlone", "\"75\"", {"75", "", ""}},
                       TypingCase{"EscComputesAndStaysOpen", "\"75\" <Esc>", {"75", "", ""}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kv::testing::CaseName());
 
 TEST(Tno, RatioBelowOneKeepsTheLabelsAndTheDecibels) {
   // Delete empties the ratio without computing; then 0.5 is typed.
@@ -246,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"0", "0", "0"},
                      1,
                      true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kv::testing::CaseName());
 
 TEST(Tno, WhileTheMessageIsOpenNothingElseHasHappened) {
   // The fields are already empty when the message shows; the rest follows its answer.

@@ -1,4 +1,5 @@
 // Ohm's law and power, typed as a user types it.
+#include "support/case_name.h"
 #include "support/replay_harness.h"
 
 namespace kv::testing {
@@ -41,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "20"},
                       // A comma ends the number: 1,5 reads as 1.
                       ZoimCase{"RP", "<Left> <Enter> \"1,5\" <Enter> \"4\"", "1,5", "4", ".25", "4"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kv::testing::CaseName());
 
 TEST(Zoim, NonPositiveInputTurnsLightRedAndEmptiesTheResults) {
   Played run = Play(std::string(kOpen) + "<Left> <Enter> \"10\" <Enter> \"2\" <State> <BS> \"0\"");

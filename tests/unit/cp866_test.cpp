@@ -1,4 +1,4 @@
-#include "shell/cp866.h"
+#include "base/cp866.h"
 
 #include <gtest/gtest.h>
 

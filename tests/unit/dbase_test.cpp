@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/numbers.h"
+#include "base/numbers.h"
 
 namespace kv {
 namespace {

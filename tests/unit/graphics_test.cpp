@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/case_name.h"
+
 namespace kv {
 namespace {
 
@@ -27,7 +29,7 @@ struct DrawCase {
   int pen_x, pen_y;
 };
 
-class DrawTest : public testing::TestWithParam<DrawCase> {};
+class DrawTest : public ::testing::TestWithParam<DrawCase> {};
 
 TEST_P(DrawTest, LightsExactlyTheseDotsAndLeavesThePen) {
   const DrawCase& c = GetParam();
@@ -41,21 +43,21 @@ TEST_P(DrawTest, LightsExactlyTheseDotsAndLeavesThePen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, DrawTest,
-    testing::Values(DrawCase{"Right", "R2", {{10, 10}, {11, 10}, {12, 10}}, 12, 10},
-                    DrawCase{"CountOneWhenOmitted", "U", {{10, 10}, {10, 9}}, 10, 9},
-                    DrawCase{"DownThenLeft", "D1 L1", {{10, 10}, {10, 11}, {9, 11}}, 9, 11},
-                    DrawCase{"Diagonals", "E1 F1 G1 H1", {{10, 10}, {11, 9}, {12, 10}, {11, 11}}, 10, 10},
-                    DrawCase{"MoveOnly", "BR5 R1", {{15, 10}, {16, 10}}, 16, 10},
-                    DrawCase{"DrawAndReturn", "NR2 D1", {{10, 10}, {11, 10}, {12, 10}, {10, 11}}, 10, 11},
-                    DrawCase{"Absolute", "BM 3,4 R1", {{3, 4}, {4, 4}}, 4, 4},
-                    DrawCase{"RelativeSignOnFirst", "BM+2,3 U1", {{12, 13}, {12, 12}}, 12, 12},
-                    DrawCase{"RelativeNegative", "BM-1,-2", {}, 9, 8},
-                    DrawCase{"LineTo", "M+2,+2", {{10, 10}, {11, 11}, {12, 12}}, 12, 12},
-                    DrawCase{"BlanksIgnored", " B R 2 R1 ", {{12, 10}, {13, 10}}, 13, 10},
-                    DrawCase{"LowerCase", "r1", {{10, 10}, {11, 10}}, 11, 10},
-                    DrawCase{"UnknownSkipped", "X R1 #", {{10, 10}, {11, 10}}, 11, 10},
-                    DrawCase{"OffScreenClipped", "BM 0,0 L3", {{0, 0}}, -3, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(DrawCase{"Right", "R2", {{10, 10}, {11, 10}, {12, 10}}, 12, 10},
+                      DrawCase{"CountOneWhenOmitted", "U", {{10, 10}, {10, 9}}, 10, 9},
+                      DrawCase{"DownThenLeft", "D1 L1", {{10, 10}, {10, 11}, {9, 11}}, 9, 11},
+                      DrawCase{"Diagonals", "E1 F1 G1 H1", {{10, 10}, {11, 9}, {12, 10}, {11, 11}}, 10, 10},
+                      DrawCase{"MoveOnly", "BR5 R1", {{15, 10}, {16, 10}}, 16, 10},
+                      DrawCase{"DrawAndReturn", "NR2 D1", {{10, 10}, {11, 10}, {12, 10}, {10, 11}}, 10, 11},
+                      DrawCase{"Absolute", "BM 3,4 R1", {{3, 4}, {4, 4}}, 4, 4},
+                      DrawCase{"RelativeSignOnFirst", "BM+2,3 U1", {{12, 13}, {12, 12}}, 12, 12},
+                      DrawCase{"RelativeNegative", "BM-1,-2", {}, 9, 8},
+                      DrawCase{"LineTo", "M+2,+2", {{10, 10}, {11, 11}, {12, 12}}, 12, 12},
+                      DrawCase{"BlanksIgnored", " B R 2 R1 ", {{12, 10}, {13, 10}}, 13, 10},
+                      DrawCase{"LowerCase", "r1", {{10, 10}, {11, 10}}, 11, 10},
+                      DrawCase{"UnknownSkipped", "X R1 #", {{10, 10}, {11, 10}}, 11, 10},
+                      DrawCase{"OffScreenClipped", "BM 0,0 L3", {{0, 0}}, -3, 0}),
+    kv::testing::CaseName());
 
 TEST(GraphicsTest, NodeDotFillsAroundThePenAndLeavesItUnchanged) {
   GraphicsScreen g;

@@ -5,7 +5,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "shell/numbers.h"
+#include "base/numbers.h"
 
 namespace kv {
 namespace {

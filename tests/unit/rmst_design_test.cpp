@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/utf8.h"
 #include "toolkit/keys.h"
 
 namespace kv::rmst {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
 #include "toolkit/desktop.h"
 
 namespace kv {
@@ -394,22 +395,22 @@ TEST_F(ToolkitTest, WindowControlKeys) {
   Named("Esc");
   EXPECT_EQ(form->height(), 11);
   Named("F10", kCtrlMask);
-  EXPECT_EQ(form->state, WindowState::kMaximized);
+  EXPECT_EQ(form->state(), WindowState::kMaximized);
   EXPECT_EQ(form->height(), 25);
   Named("F5", kCtrlMask);
-  EXPECT_EQ(form->state, WindowState::kNormal);
+  EXPECT_EQ(form->state(), WindowState::kNormal);
   EXPECT_EQ(form->height(), 11);
   Named("F9", kCtrlMask);
-  EXPECT_EQ(form->state, WindowState::kMinimized);
+  EXPECT_EQ(form->state(), WindowState::kMinimized);
   EXPECT_EQ(desktop.ActiveForm(), &other);
   // The icon stays visible and clickable in front of the other window, and a click restores it.
-  other.normal_top = 0;
-  other.normal_height = 25;
+  other.MoveTo(0, other.normal_left());
+  other.Resize(25, other.normal_width());
   CellScreen screen;
   desktop.Render(screen);
   EXPECT_EQ(screen.RowText(23).substr(0, 5), "[Test");
   Click(23, 3);
-  EXPECT_EQ(form->state, WindowState::kNormal);
+  EXPECT_EQ(form->state(), WindowState::kNormal);
   EXPECT_EQ(desktop.ActiveForm(), form);
   Named("F9", kCtrlMask);
   Named("F4", kCtrlMask);  // closes "Other"; the minimized one is what is left

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "shell/numbers.h"
+#include "base/numbers.h"
 #include "shell/window_copy.h"
 #include "toolkit/desktop.h"
 
@@ -67,16 +67,15 @@ TEST_F(WindowImageTest, RowsAsDrawnWithTheProgramsCharacters) {
 
 TEST_F(WindowImageTest, TheWholeWindowWhereverItIsAndNoBlanksAtTheEnds) {
   const std::vector<std::string> at_home = desktop.WindowImage(*form);
-  form->normal_left = -10;  // moved half off the screen
-  form->normal_top = 20;
+  form->MoveTo(20, -10);  // moved half off the screen
   EXPECT_EQ(desktop.WindowImage(*form), at_home);
-  EXPECT_EQ(form->normal_left, -10);
-  EXPECT_EQ(form->normal_top, 20);
-  form->state = WindowState::kMinimized;
+  EXPECT_EQ(form->normal_left(), -10);
+  EXPECT_EQ(form->normal_top(), 20);
+  form->SetState(WindowState::kMinimized);
   EXPECT_EQ(desktop.WindowImage(*form), at_home);
-  EXPECT_EQ(form->state, WindowState::kMinimized);
+  EXPECT_EQ(form->state(), WindowState::kMinimized);
   // Blanks inside a row stay, those at its end go.
-  form->state = WindowState::kNormal;
+  form->SetState(WindowState::kNormal);
   form->Get("Label1").SetCaption("");
   form->Get("Text1").SetText("");
   const std::vector<std::string> blank = desktop.WindowImage(*form);

@@ -1,9 +1,9 @@
-#include "shell/cp866.h"
+#include "base/cp866.h"
 
 #include <array>
 #include <string>
 
-#include "toolkit/keys.h"
+#include "base/utf8.h"
 
 namespace kv {
 

@@ -1,0 +1,72 @@
+// Drawing into the cell screen within a clipping rectangle, in cells of UTF-8 texts.
+#pragma once
+
+#include <algorithm>
+#include <string>
+
+#include "base/utf8.h"
+#include "toolkit/cell_screen.h"
+#include "toolkit/keys.h"
+
+namespace kv {
+
+// The number of cells a text takes.
+inline int TextWidth(const std::string& s) {
+  return static_cast<int>(FromUtf8(s).size());
+}
+
+// Draws into the screen within a clipping rectangle.
+struct Painter {
+  CellScreen& s;
+  int top, left, bottom, right;  // inclusive-exclusive
+  void Put(int r, int c, char32_t ch, int fore, int back) const {
+    if (r < top || r >= bottom || c < left || c >= right) return;
+    s.Put(r, c, ch, static_cast<uint8_t>(fore), static_cast<uint8_t>(back));
+  }
+  void Text(int r, int c, const std::string& text, int fore, int back, int width) const {
+    int n = 0;
+    for (char32_t ch : FromUtf8(text)) {
+      if (n >= width) break;
+      Put(r, c + n, ch, fore, back);
+      ++n;
+    }
+  }
+  void Fill(int r, int c, int h, int w, int fore, int back) const {
+    for (int i = r; i < r + h; ++i)
+      for (int j = c; j < c + w; ++j) Put(i, j, U' ', fore, back);
+  }
+  void Box(int r, int c, int h, int w, int fore, int back, bool dbl) const {
+    if (h < 2 || w < 2) return;
+    char32_t tl = dbl ? U'╔' : U'┌', tr = dbl ? U'╗' : U'┐', bl = dbl ? U'╚' : U'└', br = dbl ? U'╝' : U'┘';
+    char32_t hz = dbl ? U'═' : U'─', vt = dbl ? U'║' : U'│';
+    for (int j = c + 1; j < c + w - 1; ++j) {
+      Put(r, j, hz, fore, back);
+      Put(r + h - 1, j, hz, fore, back);
+    }
+    for (int i = r + 1; i < r + h - 1; ++i) {
+      Put(i, c, vt, fore, back);
+      Put(i, c + w - 1, vt, fore, back);
+    }
+    Put(r, c, tl, fore, back);
+    Put(r, c + w - 1, tr, fore, back);
+    Put(r + h - 1, c, bl, fore, back);
+    Put(r + h - 1, c + w - 1, br, fore, back);
+  }
+  // A caption with "&" before its access key: the key in `key_fore`.
+  int Access(int r, int c, const std::string& caption, int fore, int back, int key_fore) const {
+    int n = 0;
+    bool mark = false;
+    for (char32_t ch : FromUtf8(caption)) {
+      if (ch == U'&' && !mark) {
+        mark = true;
+        continue;
+      }
+      Put(r, c + n, ch, mark ? key_fore : fore, back);
+      mark = false;
+      ++n;
+    }
+    return n;
+  }
+};
+
+}  // namespace kv
