@@ -32,9 +32,9 @@ constexpr std::string_view kKolventaHelpRu = R"(
   Текст, вставленный в терминале (bracketed paste), вводится в поле.
 
 Переменные окружения:
-  KOLVENTA_PRINTER   куда печатать: не задана — принтер системы через CUPS;
-                     имя очереди CUPS; каталог — каждое задание в новый файл
-                     report-0001.txt или picture-0001.png; путь в /dev —
+  KOLVENTA_PRINTER   куда печатать: не задана или пуста — принтер системы через
+                     CUPS; имя очереди CUPS; каталог — каждое задание в новый
+                     файл report-0001.txt или picture-0001.png; путь в /dev —
                      байты прямо в порт принтера
   KOLVENTA_GRAPHICS  как показывать рисунки: sixel, kitty, iterm или cells
   TERM               тип терминала
@@ -70,10 +70,10 @@ Keys:
   Text pasted in the terminal (bracketed paste) is typed into the field.
 
 Environment:
-  KOLVENTA_PRINTER   where printing goes: unset, the system's printer through
-                     CUPS; a CUPS queue name; a directory, each job a new file
-                     report-0001.txt or picture-0001.png; a path under /dev,
-                     raw bytes to a port printer
+  KOLVENTA_PRINTER   where printing goes: unset or empty, the system's printer
+                     through CUPS; a CUPS queue name; a directory, each job a
+                     new file report-0001.txt or picture-0001.png; a path under
+                     /dev, raw bytes to a port printer
   KOLVENTA_GRAPHICS  how pictures show: sixel, kitty, iterm or cells
   TERM               the terminal type
   LANG, LC_ALL, LC_MESSAGES
@@ -119,6 +119,10 @@ constexpr std::string_view kReplayHelpRu = R"(
   <State>       печатает состояние
   # …           комментарий до конца строки
 
+Переменные окружения:
+  KOLVENTA_PRINTER  задана — каждое задание печати идёт ещё и на этот принтер,
+                    как в kolventa (пуста — принтер системы через CUPS)
+
 Код возврата: 0 — готово; 2 — неверный параметр, нечитаемый ФАЙЛ или
 неизвестная лексема сценария.
 
@@ -147,6 +151,10 @@ Script:
   <Screen>      prints the screen
   <State>       prints the state
   # ...         a comment to the end of the line
+
+Environment:
+  KOLVENTA_PRINTER  set: each print job also goes to that printer, as kolventa
+                    sends it (empty: the system's printer through CUPS)
 
 Exit status: 0 done; 2 a bad argument, an unreadable FILE or an unknown token.
 

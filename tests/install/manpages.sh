@@ -31,7 +31,7 @@ while IFS='|' read -r page sections; do
 done <<'PAGES'
 kolventa.1|NAME,SYNOPSIS,DESCRIPTION,KEYS,ENVIRONMENT,FILES,EXIT STATUS,EXAMPLES,SEE ALSO
 ru/kolventa.1|ИМЯ,ОБЗОР,ОПИСАНИЕ,КЛАВИШИ,ОКРУЖЕНИЕ,ФАЙЛЫ,КОД ЗАВЕРШЕНИЯ,ПРИМЕРЫ,СМОТРИТЕ ТАКЖЕ
-kolventa-replay.1|NAME,SYNOPSIS,DESCRIPTION,OPTIONS,SCRIPT,STATE,EXIT STATUS,EXAMPLES,SEE ALSO
+kolventa-replay.1|NAME,SYNOPSIS,DESCRIPTION,OPTIONS,SCRIPT,STATE,ENVIRONMENT,EXIT STATUS,EXAMPLES,SEE ALSO
 PAGES
 
 [ -n "$kolventa" ] || { echo "manual pages: ok"; exit 0; }
