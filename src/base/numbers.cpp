@@ -216,6 +216,19 @@ std::string DecimalText(double x, int digits, char letter) {
 
 }  // namespace
 
+int16_t ToInt16(long double x) {
+  if (!std::isfinite(x)) throw RunError(err::kOverflow);
+  const long double r = std::nearbyint(x);
+  if (r < -32768.0L || r > 32767.0L) throw RunError(err::kOverflow);
+  return static_cast<int16_t>(r);
+}
+
+float ToSingle(long double x) {
+  // 2^128 - 2^103 is the midpoint above the largest float: from there on the value rounds to infinity.
+  if (!(std::fabs(x) < 0x1p128L - 0x1p103L)) throw RunError(err::kOverflow);
+  return static_cast<float>(x);
+}
+
 RunError::RunError(int code) : std::runtime_error(TextOf(code)), code_(code) {}
 
 std::string RunError::TextOf(int code) {

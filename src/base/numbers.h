@@ -71,6 +71,22 @@ class Fixed4 {
   int64_t raw_ = 0;
 };
 
+// The two conversions of the formulas that compute with four-decimal values: a value in extended
+// precision, and a result rounded to four decimals (RunError(kOverflow) outside the range).
+inline long double ToLongDouble(Fixed4 x) {
+  return x.ToLongDouble();
+}
+inline Fixed4 ToFixed4(long double x) {
+  return Fixed4::FromDouble(x);
+}
+
+// A value stored in a 16-bit integer: to the nearest, ties to the even one; RunError(kOverflow) outside
+// the 16-bit range.
+int16_t ToInt16(long double x);
+// A value stored in single precision, rounded to nearest; RunError(kOverflow) where it would round to
+// an infinity (and for NaN).
+float ToSingle(long double x);
+
 // Result texts. Both give no leading blank (what a field shows); WithLeadingBlank adds it for texts that
 // do not start with "-" (report lines keep it).
 std::string Fixed4Text(Fixed4 x);

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "base/numbers.h"
-#include "math/power.h"
+#include "components/iek_calc.h"
+#include "shell/calculator_window.h"
 #include "shell/modules.h"
-#include "shell/window.h"
 
 namespace kv {
 
@@ -54,45 +54,27 @@ enum { kCoilDiameter, kCoilLength, kFreeInductance, kScreenDiameter, kScreenLeng
 
 constexpr size_t kColumns = 8;  // the width of the result
 
-// The inductance inside the screen, from the coil's diameter d, length l and inductance l0 without it,
-// and the screen's diameter sd and length sl.
-double ShieldedInductance(double d, double l, double l0, double sd, double sl) {
-  const double across = static_cast<double>(Power(static_cast<double>(d / static_cast<long double>(sd)), 3));
-  const double along = static_cast<double>(Power(static_cast<double>(l / (2.0L * sl)), 2));
-  return static_cast<double>(l0 * (1.0L - across) * (1.0L - along));
-}
+constexpr std::string_view kHelpLines[] = {"  Применение немагнитного экрана уменьшает индуктивность",
+                                           "катушки.  Введя  параметры  катушки и ее экрана получите",
+                                           "величину идуктивности с учетом экрана."};
+const CalculatorTraits kTraits{.help = {kHelpLines, "Помощь"}};
+constexpr FieldKeyRule kFieldKeys{
+    .enter = EnterRule::kNextModulo, .count = kFields, .esc_closes = true, .f1_help = true};
 
-class Iek : public Window {
+class Iek : public CalculatorWindow {
  public:
-  using Window::Window;
+  Iek(Application& app, Form& form) : CalculatorWindow(app, form, kTraits) {}
 
-  void Click(Control& c) override {
-    if (Is(c, "Command1")) Close();
-  }
-
-  void FormClick() override { Help(); }
-
-  void KeyDown(Control& c, int code, int) override {
-    if (Is(c, "Command1") && code == 13) Close();
-  }
-
-  void KeyUp(Control& c, int code, int) override {
-    if (!Is(c, "Text1")) return;
-    if (FieldKeys(c, code, EnterRule::kNextModulo, kFields, true, [this] { Help(); })) Calculate();
+  void KeyUp(Control& c, int code, int shift) override {
+    CalculatorWindow::KeyUp(c, code, shift);
+    if (Is(c, "Text1") && FieldKeys(c, code, kFieldKeys)) Calculate();
   }
 
  private:
-  void Help() const {
-    ShowHelp({"  Применение немагнитного экрана уменьшает индуктивность",
-              "катушки.  Введя  параметры  катушки и ее экрана получите",
-              "величину идуктивности с учетом экрана."},
-             "Помощь");
-  }
-
   void Calculate() {
     std::array<double, kFields> v{};
     try {
-      for (int i = 0; i < kFields; ++i) v[i] = ReadNumber(Text1(i).Text());
+      for (int i = 0; i < kFields; ++i) v[i] = NumberIn(Text1(i));
     } catch (const RunError& e) {
       // A field beyond the number range: no result stays on screen.
       Label1(12).SetText("");
@@ -108,7 +90,7 @@ class Iek : public Window {
     // no error either.
     if (d < sd && l < sl) {
       try {
-        std::string text = Fixed4Text(ShieldedInductance(d, l, v[kFreeInductance], sd, sl));
+        std::string text = Fixed4Text(iek::ShieldedInductance(d, l, v[kFreeInductance], sd, sl));
         // The whole part must fit the columns; only decimals may be cut.
         if (std::min(text.find('.'), text.size()) > kColumns) throw RunError(err::kOverflow);
         Label1(12).SetText(text.substr(0, kColumns));

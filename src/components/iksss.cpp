@@ -6,8 +6,9 @@
 
 #include "base/numbers.h"
 #include "math/power.h"
+#include "shell/calculator_window.h"
 #include "shell/modules.h"
-#include "shell/window.h"
+#include "toolkit/keys.h"
 
 namespace kv {
 
@@ -66,29 +67,30 @@ constexpr double kInitialPermeability = 449.99998807907104;
 // The most ampere-turns per centimetre the current-dependent permeability holds for.
 constexpr double kMaxAmpereTurns = 0.5;
 
-// A value held in single precision; beyond its range is an overflow.
-float Single(long double x) {
-  if (!(std::fabs(x) <= static_cast<long double>(FLT_MAX))) throw RunError(err::kOverflow);
-  return static_cast<float>(x);
-}
+constexpr std::string_view kHelpLines[] = {
+    "     Магнитная проницаемость стали  сердечника  зависит от сорта стали",
+    "и от положения рабочей точки на магнитной характеристике - от значений",
+    "постоянной и переменной слагающих тока через катушку. Для приближенных",
+    "расчетов при весьма малых ампервитках и при средних сортах стали можно",
+    "принимать значение начальной магнитной проницаемости равным 450, что и",
+    "предлагается  'по умолчанию'  ( опциональная кнопка-1 ). Для  катушек,",
+    "работающих со значительными переменными ампервитками на 1 см. ( однако",
+    "не превышающими  0.5 А*вит/см ) , выберите опциональную кнопку-2 . При",
+    "этом магнитная проницаемость будет функцией переменного тока."};
+const CalculatorTraits kTraits{.help = {kHelpLines, "Помощь"}};
 
-class Iksss : public Window {
+class Iksss : public CalculatorWindow {
  public:
-  using Window::Window;
+  Iksss(Application& app, Form& form) : CalculatorWindow(app, form, kTraits) {}
 
   void Load() override {
     SetInputRole(Text1(kCurrent), false);
     Text1(kPermeability).SetText("450");
   }
 
-  void FormClick() override { Help(); }
-
   void Click(Control& c) override {
-    if (Is(c, "Command1")) {
-      Close();
-    } else if (Is(c, "Option1")) {
-      Text1(kTurns).SetFocus();
-    }
+    CalculatorWindow::Click(c);
+    if (Is(c, "Option1")) Text1(kTurns).SetFocus();
   }
 
   void LostFocus(Control& c) override {
@@ -103,50 +105,37 @@ class Iksss : public Window {
     Calculate();
   }
 
-  void KeyDown(Control& c, int code, int) override {
+  void KeyDown(Control& c, int code, int shift) override {
+    CalculatorWindow::KeyDown(c, code, shift);
     option_enter_ = false;
-    if (code != 13) return;
-    if (Is(c, "Command1")) {
-      Close();
-    } else if (Is(c, "Option1")) {
+    if (code != key::kEnter) return;
+    if (Is(c, "Option1")) {
       // The release of this Enter reaches the field the focus lands in; it must not move on again.
       option_enter_ = true;
       (Text1(kCurrent).Enabled() ? Text1(kCurrent) : Text1(kPermeability)).SetFocus();
     }
   }
 
-  void KeyUp(Control& c, int code, int) override {
+  void KeyUp(Control& c, int code, int shift) override {
+    CalculatorWindow::KeyUp(c, code, shift);
     const bool enter_taken = option_enter_;
     option_enter_ = false;
     if (!Is(c, "Text1")) return;
     const int i = c.index();
-    if (code == 13 && !enter_taken) {
+    if (code == key::kEnter && !enter_taken) {
       Control& next = Text1((i + 1) % kFields);
       (next.Enabled() ? next : Text1((i + 2) % kFields)).SetFocus();
     }
-    if (code == 27) {
+    if (code == key::kEsc) {
       Close();
       return;
     }
-    if (code == 112) Help();
+    if (code == key::kF1) Help();
     if (!Closed()) Calculate();
   }
 
  private:
-  double Number(int field) const { return ReadNumber(Text1(field).Text()); }
-
-  void Help() const {
-    ShowHelp({"     Магнитная проницаемость стали  сердечника  зависит от сорта стали",
-              "и от положения рабочей точки на магнитной характеристике - от значений",
-              "постоянной и переменной слагающих тока через катушку. Для приближенных",
-              "расчетов при весьма малых ампервитках и при средних сортах стали можно",
-              "принимать значение начальной магнитной проницаемости равным 450, что и",
-              "предлагается  'по умолчанию'  ( опциональная кнопка-1 ). Для  катушек,",
-              "работающих со значительными переменными ампервитками на 1 см. ( однако",
-              "не превышающими  0.5 А*вит/см ) , выберите опциональную кнопку-2 . При",
-              "этом магнитная проницаемость будет функцией переменного тока."},
-             "Помощь");
-  }
+  double Number(int field) const { return NumberIn(Text1(field)); }
 
   void SetLabelColours(int back, int fore) const {
     Label1(11).SetBackColor(back);
@@ -194,10 +183,10 @@ class Iksss : public Window {
   // the result stays as it was.
   void Inductance() const {
     const long double N = Number(kTurns);
-    const float X = Single(4 * kPi * N * N * Power(10, -9));
+    const float X = ToSingle(4 * kPi * N * N * Power(10, -9));
     const long double mu_s = static_cast<long double>(Number(kPermeability)) * Number(kSection);
     float Y = 0;
-    if (mu_s > 0) Y = Single(Number(kPath) / mu_s);
+    if (mu_s > 0) Y = ToSingle(Number(kPath) / mu_s);
     if (!(Y > 0)) return;
     const std::string text = Fixed4Text(static_cast<long double>(X) / Y);
     if (text.size() > kResultWidth) throw RunError(err::kOverflow);

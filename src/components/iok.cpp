@@ -4,9 +4,9 @@
 #include <string>
 
 #include "base/numbers.h"
-#include "math/power.h"
+#include "components/iok_calc.h"
+#include "shell/calculator_window.h"
 #include "shell/modules.h"
-#include "shell/window.h"
 
 namespace kv {
 
@@ -47,94 +47,27 @@ const FormDef kIok{
 
 enum { kDiameter, kLength, kTurns, kInductance };
 
-// Single-precision constants of the formulas.
-constexpr long double kHundredth = 0.01f;
-constexpr long double kShape = 0.44f;
-constexpr long double kThird = 1.0f / 3.0f;
+constexpr std::string_view kHelpLines[] = {"   В этой программе возможны как прямые, так и обратные",
+                                           "расчеты. Так, введя  требуемое значение  индуктивности,",
+                                           "можно получить вариант соответствующего конструктивного",
+                                           "исполнения.",
+                                           "  Так же указывается диаметр провода,обеспечивающий при",
+                                           "плотной намотке ,заданную длину катушки и следовательно",
+                                           "заданную индуктивность."};
+const CalculatorTraits kTraits{.help = {kHelpLines, "Помошь"}};
+constexpr FieldKeyRule kFieldKeys{.count = 4, .esc_closes = true, .f1_help = true};
 
-// A value stored in single precision; beyond its range it is an overflow.
-float ToSingle(long double x) {
-  // 2^128 - 2^103 is the midpoint above the largest float: from there on the value rounds to infinity.
-  if (!(std::fabs(x) < 0x1p128L - 0x1p103L)) throw RunError(err::kOverflow);
-  return static_cast<float>(x);
-}
-
-// Rounded to the nearest 16-bit integer, ties to even; beyond that range an overflow.
-int Round16(long double x) {
-  if (!std::isfinite(x)) throw RunError(err::kOverflow);
-  const long double r = std::nearbyint(x);
-  if (r < -32768.0L || r > 32767.0L) throw RunError(err::kOverflow);
-  return static_cast<int>(r);
-}
-
-// The inductance in µH of a coil of diameter d and length l (cm) with n turns, in single precision.
-float Inductance(double d, double l, double n) {
-  const long double dn = static_cast<long double>(d) * n * n;
-  return ToSingle(Divide(dn, l / static_cast<long double>(d) + kShape) * kHundredth);
-}
-
-// The whole number of turns of a coil designed for the inductance (µH): its length about its diameter.
-double DesignTurns(double inductance) {
-  return static_cast<double>(std::floor(std::pow(7200.0L * inductance, kThird)));
-}
-
-// The diameter (cm) for those turns, in whole millimetres and single precision.
-float DesignDiameter(double inductance, double turns) {
-  const long double n2 = static_cast<long double>(turns) * turns;
-  return static_cast<float>(Round16(Divide(1440.0L * inductance, n2))) / 10.0f;
-}
-
-// The winding length (cm) that gives the inductance with that diameter and those turns.
-double DesignLength(double inductance, double d, double turns) {
-  const long double d_l = static_cast<long double>(d);
-  return static_cast<double>(d_l * (Divide(d_l * turns * turns, inductance) * kHundredth - kShape));
-}
-
-class Iok : public Window {
+class Iok : public CalculatorWindow {
  public:
-  using Window::Window;
+  Iok(Application& app, Form& form) : CalculatorWindow(app, form, kTraits) {}
 
-  void Click(Control& c) override {
-    if (Is(c, "Command1")) Close();
-  }
-
-  void FormClick() override { Help(); }
-
-  void KeyDown(Control& c, int code, int) override {
-    if (Is(c, "Command1") && code == 13) Close();
-  }
-
-  void KeyUp(Control& c, int code, int) override {
-    if (!Is(c, "Text1")) return;
-    if (FieldKeys(c, code, EnterRule::kNextWithWrap, 4, true, [this] { Help(); })) Calculate(c.index());
+  void KeyUp(Control& c, int code, int shift) override {
+    CalculatorWindow::KeyUp(c, code, shift);
+    if (Is(c, "Text1") && FieldKeys(c, code, kFieldKeys)) Calculate(c.index());
   }
 
  private:
-  void Help() const {
-    ShowHelp({"   В этой программе возможны как прямые, так и обратные",
-              "расчеты. Так, введя  требуемое значение  индуктивности,",
-              "можно получить вариант соответствующего конструктивного", "исполнения.",
-              "  Так же указывается диаметр провода,обеспечивающий при",
-              "плотной намотке ,заданную длину катушки и следовательно", "заданную индуктивность."},
-             "Помошь");
-  }
-
-  double Read(int field) const { return ReadNumber(Text1(field).Text()); }
-
-  // Writes the text `make_text` gives; when it raises an error, the error is shown and the field
-  // emptied, so no wrong number stays on screen.
-  template <class MakeText>
-  void Show(Control& field, MakeText make_text) {
-    std::string text;
-    try {
-      text = make_text();
-    } catch (const RunError& e) {
-      field.SetText("");
-      ReportError(e);
-      return;
-    }
-    field.SetText(text);
-  }
+  double Read(int field) const { return NumberIn(Text1(field)); }
 
   // The calculation after a key released in field k. Every step reads the fields afresh, also those an
   // earlier step has just written.
@@ -173,16 +106,16 @@ class Iok : public Window {
 
     const double wanted = k == kInductance ? Read(kInductance) : 0;
     if (k == kInductance && wanted > 0) {
-      Text1(kTurns).SetText(WithLeadingBlank(NumberText(DesignTurns(wanted))));
-      const float d = DesignDiameter(wanted, Read(kTurns));
+      Text1(kTurns).SetText(WithLeadingBlank(NumberText(iok::DesignTurns(wanted))));
+      const float d = iok::DesignDiameter(wanted, Read(kTurns));
       Text1(kDiameter).SetText(WithLeadingBlank(SingleText(d)));
-      const double l = DesignLength(wanted, Read(kDiameter), Read(kTurns));
+      const long double l = iok::DesignLength(wanted, Read(kDiameter), Read(kTurns));
       Text1(kLength).SetText(WithLeadingBlank(Fixed4Text(l)));
     } else {
       const double d = Read(kDiameter);
       if (k < kInductance && d > 0) {
         const double l = Read(kLength), n = Read(kTurns);
-        Show(Text1(kInductance), [&] { return Fixed4Text(Inductance(d, l, n)); });
+        ShowResult(Text1(kInductance), [&] { return Fixed4Text(iok::Inductance(d, l, n)); });
         if (Closed()) return;
       } else if (d <= 0) {
         Text1(kInductance).SetText("");
@@ -193,7 +126,7 @@ class Iok : public Window {
     const double n = Read(kTurns);
     if (n > 0) {
       const double l = Read(kLength);
-      Show(Label1(0), [&] { return Fixed4Text(l / static_cast<long double>(n) * 10); });
+      ShowResult(Label1(0), [&] { return Fixed4Text(l / static_cast<long double>(n) * 10); });
     }
   }
 };

@@ -7,9 +7,8 @@
 #include "base/numbers.h"
 #include "base/utf8.h"
 #include "math/power.h"
+#include "shell/calculator_window.h"
 #include "shell/modules.h"
-#include "shell/window.h"
-#include "toolkit/keys.h"
 
 namespace kv {
 
@@ -60,7 +59,7 @@ Fixed4 Inductance(double d, double b, double t, double n) {
   const Fixed4 numerator = Fixed4::FromDouble(static_cast<long double>(d2) * n2 * kFactor);
   const Fixed4 denominator = Fixed4::FromDouble(static_cast<long double>(d) * 3 + b * 9.0L + t * 10.0L);
   if (denominator <= Fixed4()) return Fixed4();
-  return Fixed4::FromDouble(static_cast<double>(numerator.ToLongDouble() / denominator.ToLongDouble()));
+  return ToFixed4(ToLongDouble(numerator) / ToLongDouble(denominator));
 }
 
 // The text without leading and trailing blanks, right-aligned in the columns. A longer text is kept
@@ -74,20 +73,16 @@ std::string RightAligned(const std::string& text) {
   return ToUtf8(t);
 }
 
-class Rmsk : public Window {
+const CalculatorTraits kTraits{};
+constexpr FieldKeyRule kFieldKeys{.enter = EnterRule::kNextModulo, .count = 4, .esc_closes = true};
+
+class Rmsk : public CalculatorWindow {
  public:
-  using Window::Window;
+  Rmsk(Application& app, Form& form) : CalculatorWindow(app, form, kTraits) {}
 
-  void Click(Control& c) override {
-    if (Is(c, "Command1")) Close();
-  }
-
-  void KeyDown(Control& c, int code, int) override {
-    if (Is(c, "Command1") && code == 13) Close();
-  }
-
-  void KeyUp(Control& c, int code, int) override {
-    if (Is(c, "Text1")) FieldKeys(c, code, EnterRule::kNextModulo, 4, true);
+  void KeyUp(Control& c, int code, int shift) override {
+    CalculatorWindow::KeyUp(c, code, shift);
+    if (Is(c, "Text1")) FieldKeys(c, code, kFieldKeys);
   }
 
   // Computed only when the focus leaves a field, not while the user types.
@@ -100,7 +95,7 @@ class Rmsk : public Window {
     std::string result;
     std::optional<RunError> error;
     try {
-      auto read = [this](int i) { return ReadNumber(Text1(i).Text()); };
+      auto read = [this](int i) { return NumberIn(Text1(i)); };
       result = Fixed4Text(Inductance(read(kDiameter), read(kWidth), read(kThickness), read(kTurns)));
       // The whole part must fit the columns; only decimals may be cut.
       if (std::min(result.find('.'), result.size()) > kColumns) throw RunError(err::kOverflow);

@@ -1,7 +1,6 @@
 #include "components/rmst_design.h"
 
 #include <array>
-#include <cfloat>
 #include <cmath>
 
 #include "base/utf8.h"
@@ -101,18 +100,6 @@ Plate StandardPlate(int16_t a) {
   for (const PlateRow& row : kPlates)
     if (row.a >= a) return Plate{row.a, row.b, row.h, Fixed4::FromRaw(row.j)};
   return Plate{a, 0, 0.0f, Fixed4::FromRaw(25000)};  // not reached: 40 is in the table
-}
-
-int16_t ToInt16(long double x) {
-  if (!std::isfinite(x)) throw RunError(err::kOverflow);
-  const long double r = std::nearbyint(x);
-  if (r < -32768.0L || r > 32767.0L) throw RunError(err::kOverflow);
-  return static_cast<int16_t>(r);
-}
-
-float ToSingle(long double x) {
-  if (!std::isfinite(x) || std::fabs(x) > static_cast<long double>(FLT_MAX)) throw RunError(err::kOverflow);
-  return static_cast<float>(x);
 }
 
 std::string RightAligned(const std::string& text, int width) {

@@ -1,6 +1,5 @@
-// The arithmetic and the fixed-column texts of the mains transformer design: standard plates, the
-// 16-bit and single-precision conversions, the number texts cut to their fields, the winding lines of the
-// list and the printed report.
+// The arithmetic and the fixed-column texts of the mains transformer design: standard plates, the number
+// texts cut to their fields, the winding lines of the list and the printed report.
 #pragma once
 
 #include <cstdint>
@@ -23,11 +22,6 @@ struct Plate {
 // The plate for tongue width a: the next standard width at or above a (below 2 it is 2); above 40 mm no
 // window sizes are known and the density is 2.5 A/mm².
 Plate StandardPlate(int16_t a);
-
-// To the nearest integer, ties to the even one; RunError(kOverflow) outside the 16-bit range.
-int16_t ToInt16(long double x);
-// To single precision; RunError(kOverflow) beyond its range.
-float ToSingle(long double x);
 
 // The first `width` characters of a number's text (leading blank included), right-aligned in `width`:
 // decimals that do not fit are cut off. A whole part that does not fit loses the blank first;

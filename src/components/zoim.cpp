@@ -2,8 +2,9 @@
 #include <cmath>
 
 #include "base/numbers.h"
+#include "shell/calculator_window.h"
 #include "shell/modules.h"
-#include "shell/window.h"
+#include "toolkit/keys.h"
 
 namespace kv {
 
@@ -57,17 +58,12 @@ enum { kU, kI, kR, kP };
 // The two result fields of each option, in the order they are computed.
 constexpr int kResults[6][2] = {{kU, kI}, {kU, kR}, {kU, kP}, {kI, kR}, {kI, kP}, {kR, kP}};
 
-class Zoim : public Window {
+const CalculatorTraits kTraits{};
+constexpr FieldKeyRule kFieldKeys{.enter = EnterRule::kNextEnabled, .count = 4, .esc_closes = true};
+
+class Zoim : public CalculatorWindow {
  public:
-  using Window::Window;
-
-  void Click(Control& c) override {
-    if (Is(c, "Command1")) Close();
-  }
-
-  void KeyDown(Control& c, int code, int) override {
-    if (Is(c, "Command1") && code == 13) Close();
-  }
+  Zoim(Application& app, Form& form) : CalculatorWindow(app, form, kTraits) {}
 
   void GotFocus(Control& c) override {
     if (!Is(c, "Option1")) return;
@@ -76,9 +72,10 @@ class Zoim : public Window {
     for (int i = 0; i < 4; ++i) Text1(i).SetBackColor(Text1(i).Enabled() ? kColorInput : kColorResult);
   }
 
-  void KeyUp(Control& c, int code, int) override {
+  void KeyUp(Control& c, int code, int shift) override {
+    CalculatorWindow::KeyUp(c, code, shift);
     if (Is(c, "Option1")) {
-      if (code == 13) {
+      if (code == key::kEnter) {
         for (int i = 0; i < 3; ++i) {
           if (Text1(i).Enabled()) {
             Text1(i).SetFocus();
@@ -89,7 +86,7 @@ class Zoim : public Window {
       }
       return;
     }
-    if (Is(c, "Text1") && FieldKeys(c, code, EnterRule::kNextEnabled, 4, true)) Compute();
+    if (Is(c, "Text1") && FieldKeys(c, code, kFieldKeys)) Compute();
   }
 
  private:

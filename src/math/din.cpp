@@ -1,11 +1,10 @@
 // A ratio of two voltages or two powers as a plain ratio, in decibels and in nepers: the user types into
 // any of the three fields and the other two follow after every released key.
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "base/numbers.h"
+#include "math/din_calc.h"
 #include "shell/modules.h"
 #include "shell/window.h"
 
@@ -46,30 +45,13 @@ const FormDef kDin{
         },
 };
 
-constexpr double kMaxRatio = 1e300;
-constexpr double kMaxDecibels = 6000;
-constexpr double kMaxNepers = 691;
-constexpr float kLog10E = 0.4342945f;
-
 constexpr const char* kHint = "По окончании ввода нулей нажмите <ENTER>!";
 
 // Kept for the whole run.
 struct DinState {
-  int16_t LastField = 0;  // the field typed in last
-  int16_t k = 20;         // 20 for voltages, 10 for powers
+  int16_t LastField = 0;       // the field typed in last
+  int16_t k = din::kVoltages;  // or din::kPowers
 };
-
-// Four exact decimals, as a Fixed4 holds them.
-double Round4(long double v) {
-  return Fixed4::FromDouble(v).ToDouble();
-}
-
-// A ratio the window can show: a positive normal double. Powers in decibels or nepers within their
-// bounds may still give one beyond the largest double or below the smallest normal one.
-bool RatioInRange(long double r) {
-  return r >= static_cast<long double>(std::numeric_limits<double>::min()) &&
-         r <= static_cast<long double>(std::numeric_limits<double>::max());
-}
 
 // The number in a field; false when the text denotes one beyond a double.
 bool ReadField(const Control& field, double& x) {
@@ -85,7 +67,7 @@ class Din : public Window {
  public:
   using Window::Window;
 
-  void Load() override { St().k = 20; }
+  void Load() override { St().k = din::kVoltages; }
 
   void Change(Control& c) override {
     if (Is(c, "Text1") && !writing_) St().LastField = static_cast<int16_t>(c.index());
@@ -115,7 +97,7 @@ class Din : public Window {
 
   void GotFocus(Control& c) override {
     if (!Is(c, "Option1")) return;
-    St().k = c.index() == 0 ? 20 : 10;
+    St().k = c.index() == 0 ? din::kVoltages : din::kPowers;
     Compute();
   }
 
@@ -136,61 +118,34 @@ class Din : public Window {
   }
 
   void Compute() {
-    const int f = St().LastField;
-    const long double k = St().k;
-    double ratio = 0, decibels = 0, nepers = 0;
-    bool beep = false;
+    din::Conversion result;
     double x = 0;
-    switch (f) {
+    switch (St().LastField) {
       case 0:
-        if (!ReadField(Text1(0), x) || x > kMaxRatio || !RatioInRange(x)) {
-          beep = true;
-          break;
-        }
-        ratio = x;
-        nepers = static_cast<double>(std::log(static_cast<long double>(ratio)) * k / 20);
-        decibels = Round4(kLog10E * static_cast<long double>(nepers) * 20);
+        result = ReadField(Text1(0), x) ? din::FromRatio(x, St().k) : din::Conversion{din::Outcome::kBeep};
         break;
-      case 1: {
+      case 1:
         if (Text1(1).Text().empty()) {
           Write(0, "");
           Write(2, "");
           return;
         }
-        if (!ReadField(Text1(1), x) || std::fabs(x) > kMaxDecibels) break;
-        decibels = x;
-        const long double r = std::pow(10.0L, decibels / k);
-        if (!RatioInRange(r)) {
-          beep = true;
-          break;
-        }
-        ratio = static_cast<double>(r);
-        nepers = static_cast<double>(std::log(static_cast<long double>(ratio)) * k / 20);
+        if (ReadField(Text1(1), x)) result = din::FromDecibels(x, St().k);
         break;
-      }
-      case 2: {
+      case 2:
         if (Text1(2).Text().empty()) {
           Write(0, "");
           Write(1, "");
           return;
         }
-        if (!ReadField(Text1(2), x) || std::fabs(x) > kMaxNepers) break;
-        nepers = x;
-        const long double r = std::exp(nepers * 20 / k);
-        if (!RatioInRange(r)) {
-          beep = true;
-          break;
-        }
-        ratio = static_cast<double>(r);
-        decibels = Round4(kLog10E * static_cast<long double>(nepers) * 20);
+        if (ReadField(Text1(2), x)) result = din::FromNepers(x, St().k);
         break;
-      }
     }
-    if (beep) Bell();
-    if (ratio > 0) {
-      Write(0, NumberText(ratio));
-      Write(1, NumberText(decibels));
-      Write(2, NumberText(nepers));
+    if (result.outcome == din::Outcome::kBeep) Bell();
+    if (result.outcome == din::Outcome::kShown) {
+      Write(0, NumberText(result.ratio));
+      Write(1, NumberText(result.decibels));
+      Write(2, NumberText(result.nepers));
     } else {
       for (int i = 0; i < 3; ++i) Write(i, "");
     }

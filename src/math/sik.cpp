@@ -3,8 +3,8 @@
 
 #include "base/numbers.h"
 #include "math/power.h"
+#include "shell/calculator_window.h"
 #include "shell/modules.h"
-#include "shell/window.h"
 
 namespace kv {
 
@@ -42,46 +42,34 @@ struct SikState {
   int last_field = 0;
 };
 
-class Sik : public Window {
+constexpr std::string_view kHelpLines[] = {
+    "     Возможны прямые и обратные расчеты. Диапазон", "возможных значений чисел примерно от 10 в степени",
+    "-300 до 10 в степени +300. Расчет ведется относи-", "тельно последней введенной величины."};
+const CalculatorTraits kTraits{.help = {kHelpLines, "Помошь"}};
+// Taken as the key goes down.
+constexpr FieldKeyRule kFieldKeys{.count = 3, .f1_help = true};
+
+class Sik : public CalculatorWindowWith<SikState> {
  public:
-  using Window::Window;
-
-  void Click(Control& c) override {
-    if (Is(c, "Command1")) Close();
-  }
-
-  void FormClick() override { Help(); }
+  Sik(Application& app, Form& form) : CalculatorWindowWith(app, form, kTraits) {}
 
   // Only the user's typing chooses the input: the texts the window writes itself do not, so that a
   // key that changes nothing (Enter, an arrow) computes from the same field again.
   void Change(Control& c) override {
-    if (Is(c, "Text1") && !computing_) st().last_field = c.index();
+    if (Is(c, "Text1") && !computing_) state().last_field = c.index();
   }
 
-  void KeyDown(Control& c, int code, int) override {
-    if (Is(c, "Command1")) {
-      if (code == 13) Close();
-      return;
-    }
-    if (!Is(c, "Text1")) return;
-    if (code == 13) FocusNextWithWrap(c.index(), 3);
-    if (code == 112) Help();
+  void KeyDown(Control& c, int code, int shift) override {
+    CalculatorWindowWith::KeyDown(c, code, shift);
+    if (Is(c, "Text1")) FieldKeys(c, code, kFieldKeys);
   }
 
-  void KeyUp(Control& c, int, int) override {
+  void KeyUp(Control& c, int code, int shift) override {
+    CalculatorWindowWith::KeyUp(c, code, shift);
     if (Is(c, "Text1")) Compute();
   }
 
  private:
-  SikState& st() const { return app().State<SikState>(); }
-
-  void Help() const {
-    ShowHelp({"     Возможны прямые и обратные расчеты. Диапазон",
-              "возможных значений чисел примерно от 10 в степени",
-              "-300 до 10 в степени +300. Расчет ведется относи-", "тельно последней введенной величины."},
-             "Помошь");
-  }
-
   // Runs one step of the computation. A failed step is reported and the computation goes on with the
   // next one, so an overflow leaves zeros and empty fields behind and any other error the values as
   // they were.
@@ -94,7 +82,7 @@ class Sik : public Window {
         MsgBox("Слишком большое число!", mb::kOk, "Внимание!");
         if (Closed()) return;
         for (int i = 0; i < 3; ++i) Text1(i).SetText("");
-        st().x = st().n = st().y = 0;
+        state().x = state().n = state().y = 0;
       } else {
         MsgBox(e.what(), mb::kOk, "");
       }
@@ -108,7 +96,7 @@ class Sik : public Window {
   }
 
   void ComputeSteps() {
-    SikState& s = st();
+    SikState& s = state();
     switch (s.last_field) {
       case kExponent:
         if (Text1(kNumber).Text().empty()) return;

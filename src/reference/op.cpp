@@ -7,9 +7,9 @@
 #include "base/numbers.h"
 #include "base/utf8.h"
 #include "reference/wires.h"
+#include "shell/calculator_window.h"
 #include "shell/modules.h"
 #include "shell/wait_window.h"
-#include "shell/window.h"
 #include "toolkit/desktop.h"
 #include "toolkit/keys.h"
 
@@ -89,57 +89,51 @@ std::string WireItem(const WireData& w) {
   return item;
 }
 
-class Op : public Window {
+constexpr std::string_view kHelpLines[] = {"      Таблица основных данных обмоточных проводов содержит",
+                                           "следующие пункты : 'Диаметр провода без изоляции','Диаметр",
+                                           "провода с изоляцией', 'Сечение меди', 'Допустимая нагрузка",
+                                           "при плотности тока 2 А/мм¤','Сопротивление 1м провода при'",
+                                           "20град.С','Вес 100м провода с изоляцией'.",
+                                           "      Все данные в таблице - приближенная экстраполяция."};
+// Enter on the exit button does nothing; Space and a click close.
+const CalculatorTraits kTraits{.exit = {.enter = ExitButton::Enter::kIgnored},
+                               .help = {kHelpLines, "Помощь"}};
+
+class Op : public CalculatorWindowWith<OpState> {
  public:
-  using Window::Window;
+  Op(Application& app, Form& form) : CalculatorWindowWith(app, form, kTraits) {}
 
   void Load() override {
     WaitWindow wait(app().desktop(), WaitWindow::Kind::kTableRefill);
-    State().Brand = 0;
+    state().Brand = 0;
     Fill();
   }
 
-  void FormClick() override { Help(); }
-
-  void Click(Control& c) override {
-    if (Is(c, "Command1")) Close();
-  }
-
   void GotFocus(Control& c) override {
-    if (!Is(c, "Option1") || c.index() == State().Brand) return;
+    if (!Is(c, "Option1") || c.index() == state().Brand) return;
     WaitWindow wait(app().desktop(), WaitWindow::Kind::kTableRefill);
     Control& list = List();
     while (list.ListCount() > 0) list.RemoveItem(0);
-    State().Brand = static_cast<int16_t>(c.index());
+    state().Brand = static_cast<int16_t>(c.index());
     Fill();
     list.SetFocus();
   }
 
-  void KeyDown(Control& c, int code, int) override {
+  void KeyDown(Control& c, int code, int shift) override {
+    CalculatorWindowWith::KeyDown(c, code, shift);
     if (!Is(c, "List1") && !Is(c, "Option1")) return;
-    if (code == 112) Help();
-    if (code == 27) Close();
+    if (code == key::kF1) Help();
+    if (code == key::kEsc) Close();
   }
 
  private:
-  OpState& State() const { return app().State<OpState>(); }
   Control& List() const { return Ctl("List1"); }
 
   // Adds the wires of the brand shown to the end of the list.
   void Fill() const {
-    const int brand = State().Brand;
+    const int brand = state().Brand;
     const WireBrand& b = WireBrands[static_cast<size_t>(brand)];
     for (Fixed4 d : BrandDiameters(brand)) List().AddItem(WireItem(WireQuantities(b, d)));
-  }
-
-  void Help() const {
-    ShowHelp({"      Таблица основных данных обмоточных проводов содержит",
-              "следующие пункты : 'Диаметр провода без изоляции','Диаметр",
-              "провода с изоляцией', 'Сечение меди', 'Допустимая нагрузка",
-              "при плотности тока 2 А/мм¤','Сопротивление 1м провода при'",
-              "20град.С','Вес 100м провода с изоляцией'.",
-              "      Все данные в таблице - приближенная экстраполяция."},
-             "Помощь");
   }
 };
 

@@ -1,7 +1,6 @@
 // The preferred-value series E3, E6, E12 and E24 within one decade: a card that only shows its captions.
+#include "shell/calculator_window.h"
 #include "shell/modules.h"
-#include "shell/window.h"
-#include "toolkit/keys.h"
 
 namespace kv {
 
@@ -45,18 +44,12 @@ const FormDef kRjady{
         },
 };
 
+const CalculatorTraits kTraits{};
+
 // The exit button is the only control that takes the focus, so Enter always closes the card.
-class Rjady : public Window {
+class Rjady : public CalculatorWindow {
  public:
-  using Window::Window;
-
-  void Click(Control& c) override {
-    if (Is(c, "Command1")) Close();
-  }
-
-  void KeyDown(Control& c, int code, int) override {
-    if (Is(c, "Command1") && code == key::kEnter) Close();
-  }
+  Rjady(Application& app, Form& form) : CalculatorWindow(app, form, kTraits) {}
 };
 
 }  // namespace

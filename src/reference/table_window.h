@@ -7,20 +7,17 @@
 #include <utility>
 #include <vector>
 
-#include "shell/window.h"
+#include "shell/calculator_window.h"
 
 namespace kv {
 
-class FixedTableWindow : public Window {
+class FixedTableWindow : public CalculatorWindow {
  public:
   enum class Esc { kCloses, kIgnored };
 
-  FixedTableWindow(Application& app, Form& form, std::vector<std::string> items, Esc esc)
-      : Window(app, form), items_(std::move(items)), esc_(esc) {}
+  FixedTableWindow(Application& app, Form& form, std::vector<std::string> items, Esc esc);
 
   void Load() override;
-  void Click(Control& c) override;
-  void KeyDown(Control& c, int code, int shift) override;
   void KeyUp(Control& c, int code, int shift) override;
 
  private:

@@ -4,7 +4,7 @@
 
 namespace kv {
 
-std::string JoinLines(std::initializer_list<std::string_view> lines) {
+std::string JoinLines(std::span<const std::string_view> lines) {
   std::string out;
   bool first = true;
   for (std::string_view l : lines) {
@@ -23,7 +23,7 @@ void Window::Bell() const {
   app_.desktop().Bell();
 }
 
-void Window::ShowHelp(std::initializer_list<std::string_view> lines, std::string_view title) const {
+void Window::ShowHelp(std::span<const std::string_view> lines, std::string_view title) const {
   MsgBox(JoinLines(lines), mb::kOk, std::string(title));
 }
 
@@ -66,20 +66,6 @@ void Window::SetInputRole(Control& field, bool input) {
 
 void Window::ReportError(const RunError& e) const {
   MsgBox(e.what(), mb::kOk, "Ошибка!");
-}
-
-template <class MakeText>
-bool Window::ShowResult(Control& field, MakeText make_text) const {
-  std::string text;
-  try {
-    text = make_text();
-  } catch (const RunError& e) {
-    field.SetText("");
-    ReportError(e);
-    return false;
-  }
-  field.SetText(text);
-  return true;
 }
 
 bool Window::ShowFixed4(Control& field, long double x) const {

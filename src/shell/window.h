@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ namespace kv {
 inline constexpr int kColorInput = 3;   // an input in use
 inline constexpr int kColorBad = 12;    // an unacceptable input
 inline constexpr int kColorResult = 7;  // a result of the current option (disabled)
+
+// Where Enter in a field moves the focus.
+enum class EnterRule { kNextWithWrap, kNextModulo, kNextEnabled };
 
 class Window : public FormHandler {
  public:
@@ -36,7 +40,14 @@ class Window : public FormHandler {
   int MsgBox(const std::string& text, int type, const std::string& title) const;
   void Bell() const;
   // A help box: the lines joined by carriage returns, one "OK" button.
-  void ShowHelp(std::initializer_list<std::string_view> lines, std::string_view title) const;
+  void ShowHelp(std::span<const std::string_view> lines, std::string_view title) const;
+  void ShowHelp(std::initializer_list<std::string_view> lines, std::string_view title) const {
+    ShowHelp(std::span(lines.begin(), lines.size()), title);
+  }
+
+  // The number a field's text denotes, and that number to four decimals.
+  static double NumberIn(const Control& field) { return ReadNumber(field.Text()); }
+  static Fixed4 Fixed4In(const Control& field) { return Fixed4::FromDouble(NumberIn(field)); }
 
   // Enter in field `index` of `count` fields named `name`:
   // next-with-wrap (and next-modulo): field index + 1, field 0 after the last;
@@ -47,7 +58,6 @@ class Window : public FormHandler {
   // next-enabled: the first enabled field after index, taken modulo count; the focus stays if none.
   void FocusNextEnabled(int index, int count, std::string_view name = "Text1") const;
 
-  enum class EnterRule { kNextWithWrap, kNextModulo, kNextEnabled };
   // The usual keys of a field `field` of `count` fields named like it, on release: Enter moves the
   // focus by `rule`, Esc closes the window when `esc_closes`, F1 shows the help box when `help` is
   // given. Returns whether the window is still open, so that it recomputes after every key.
@@ -64,16 +74,34 @@ class Window : public FormHandler {
   bool ShowNumber(Control& field, double x) const;
   // A message box with the error's text.
   void ReportError(const RunError& e) const;
-
- private:
+  // Writes the text `make_text` gives; when it raises an error, the error is shown and the field
+  // emptied, so no wrong number stays on screen.
   template <class MakeText>
   bool ShowResult(Control& field, MakeText make_text) const;
 
+ private:
   Application& app_;
   Form& form_;
 };
 
+template <class MakeText>
+bool Window::ShowResult(Control& field, MakeText make_text) const {
+  std::string text;
+  try {
+    text = make_text();
+  } catch (const RunError& e) {
+    field.SetText("");
+    ReportError(e);
+    return false;
+  }
+  field.SetText(text);
+  return true;
+}
+
 // Joins lines with carriage returns, as message boxes take them.
-std::string JoinLines(std::initializer_list<std::string_view> lines);
+std::string JoinLines(std::span<const std::string_view> lines);
+inline std::string JoinLines(std::initializer_list<std::string_view> lines) {
+  return JoinLines(std::span(lines.begin(), lines.size()));
+}
 
 }  // namespace kv

@@ -61,8 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
         DinCase{"RatioBeyondADoubleBeeps", Ones(400) + "<Enter>", "", "", "", 1},
         DinCase{"NegativeRatioBeeps", "\"-5\"", "", "", "", 1},
         DinCase{"LetterRatioBeeps", "\"x\"", "", "", "", 1},
-        // Below the smallest normal double a ratio cannot be shown as typed.
-        DinCase{"RatioBelowNormalDoublesBeeps", "\"0." + std::string(309, '0') + "1\"", "", "", "", 1},
+        // Below the smallest normal double a ratio keeps the digits of the double it reads as.
+        DinCase{"SubnormalRatio", "\"0." + std::string(309, '0') + "1\"", "9.99999999999997D-311",
+                "-6200.0001", "-713.801378828154"},
         DinCase{"ZeroThenOneComputesFrom01", "\"01\"", "1", "0", "0"},
         DinCase{"Decibels20AsPowers", kPowers + kDecibelField + "\"20\" <Enter>", "100", "20",
                 "2.30258509299405", 1},
@@ -75,16 +76,24 @@ INSTANTIATE_TEST_SUITE_P(
         DinCase{"NepersBeyond691Empty", "<Tab> <Tab> \"692\"", "", "", ""},
         DinCase{"ArrowAtFirstOpeningBeeps", "<Right>", "", "", "", 1},
         DinCase{"EnterFromEmptyRatioBeeps", "<Enter>", "", "", "", 1},
-        // Powers: decibels and nepers within their bounds may give a ratio a double cannot hold.
+        // The product nepers * 20 keeps its last bits before the exponential.
+        DinCase{"Nepers74AsVoltagesToTheLastDigit", "<Tab> <Tab> \"74.807668\"", "3.08004751615811D+32",
+                "649.7712", "74.807668"},
+        // Powers: decibels and nepers within their bounds may give a ratio a double cannot hold; such
+        // values empty the fields as values beyond the bounds do, without a beep (the one beep is the
+        // focusing of "по мощности" on the empty window).
         DinCase{"PowerDecibelsNearTheLargestDouble", kPowers + kDecibelField + "\"3082\"",
                 "1.58489319246111D+308", "3082", "354.828362830382", 1},
-        DinCase{"PowerDecibelsBeyondADoubleBeep", kPowers + kDecibelField + "\"3083\"", "", "", "", 2},
-        DinCase{"PowerDecibelsBelowNormalDoublesBeep", kPowers + kDecibelField + "\"-3081\"", "", "", "", 2},
-        DinCase{"PowerDecibelsUnderflowingBeep", kPowers + kDecibelField + "\"-3301\"", "", "", "", 2},
+        DinCase{"PowerDecibelsBeyondADoubleEmpty", kPowers + kDecibelField + "\"3083\"", "", "", "", 1},
+        DinCase{"PowerDecibelsGivingASubnormalRatio", kPowers + kDecibelField + "\"-3081\"",
+                "7.94328234724281D-309", "-3081", "-354.713233575733", 1},
+        DinCase{"PowerDecibels3101GivingASubnormalRatio", kPowers + kDecibelField + "\"-3101\"",
+                "7.94328234724267D-311", "-3101", "-357.015818668727", 1},
+        DinCase{"PowerDecibelsUnderflowingEmpty", kPowers + kDecibelField + "\"-3301\"", "", "", "", 1},
         DinCase{"PowerNepersNearTheLargestDouble", kPowers + kNeperField + "\"354\"", "3.02338314427606D+307",
                 "3074.805", "354", 1},
-        DinCase{"PowerNepersBeyondADoubleBeep", kPowers + kNeperField + "\"355\"", "", "", "", 2},
-        DinCase{"PowerNepersUnderflowingBeep", kPowers + kNeperField + "\"-690\" <Enter>", "", "", "", 2},
+        DinCase{"PowerNepersBeyondADoubleEmpty", kPowers + kNeperField + "\"355\"", "", "", "", 1},
+        DinCase{"PowerNepersUnderflowingEmpty", kPowers + kNeperField + "\"-690\" <Enter>", "", "", "", 1},
         // Changing the option re-reads the field typed in last.
         DinCase{"RatioReReadAsPowers", "\"2\" " + kPowers, "2", "3.0103", ".346573590279973"},
         DinCase{"DecibelsStayWhenReReadAsPowers", "<Tab> \"6\" " + kPowers, "3.98107170553497", "6",

@@ -441,3 +441,27 @@ TEST(WithLeadingBlankTest, OnlyTextsNotStartingWithMinus) {
 
 }  // namespace
 }  // namespace kv
+
+namespace kv {
+namespace {
+
+TEST(StoredConversionsTest, SingleRoundsToNearestUntilInfinity) {
+  const long double max = FLT_MAX;
+  EXPECT_EQ(ToSingle(33.5L), 33.5f);
+  EXPECT_EQ(ToSingle(-max), -FLT_MAX);
+  // Above the largest float but below the midpoint to the next power of two it still rounds down.
+  EXPECT_EQ(ToSingle(max + 0x1p102L), FLT_MAX);
+  for (long double x :
+       {0x1p128L - 0x1p103L, -(0x1p128L - 0x1p103L), 1e39L, std::numeric_limits<long double>::quiet_NaN()})
+    EXPECT_EQ(ErrorCode([x] { ToSingle(x); }), err::kOverflow) << static_cast<double>(x);
+}
+
+TEST(StoredConversionsTest, SixteenBitsToNearestEven) {
+  EXPECT_EQ(ToInt16(2.5L), 2);
+  EXPECT_EQ(ToInt16(-32768.4L), -32768);
+  for (long double x : {32767.5L, std::numeric_limits<long double>::infinity()})
+    EXPECT_EQ(ErrorCode([x] { ToInt16(x); }), err::kOverflow) << static_cast<double>(x);
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,47 @@
+#include "shell/calculator_window.h"
+
+#include "toolkit/keys.h"
+
+namespace kv {
+
+bool CalculatorWindow::IsExitButton(const Control& c) const {
+  return c.name() == traits_.exit.name && c.index() == traits_.exit.index;
+}
+
+void CalculatorWindow::Click(Control& c) {
+  if (IsExitButton(c)) Close();
+}
+
+void CalculatorWindow::KeyDown(Control& c, int code, int) {
+  if (code == key::kEnter && traits_.exit.enter == ExitButton::Enter::kOnPress && IsExitButton(c)) Close();
+}
+
+void CalculatorWindow::KeyUp(Control& c, int code, int) {
+  if (code == key::kEnter && traits_.exit.enter == ExitButton::Enter::kOnRelease && IsExitButton(c)) Close();
+}
+
+void CalculatorWindow::FormClick() {
+  Help();
+}
+
+void CalculatorWindow::Help() const {
+  if (!traits_.help.empty()) ShowHelp(traits_.help.lines, traits_.help.title);
+}
+
+bool CalculatorWindow::FieldKeys(Control& field, int code, const FieldKeyRule& rule) {
+  if (code == key::kEnter) {
+    if (rule.enter == EnterRule::kNextEnabled) {
+      FocusNextEnabled(field.index(), rule.count, field.name());
+    } else {
+      FocusNextWithWrap(field.index(), rule.count, field.name());
+    }
+  }
+  if (code == key::kEsc && rule.esc_closes) {
+    Close();
+    return false;
+  }
+  if (code == key::kF1 && rule.f1_help) Help();
+  return !Closed();
+}
+
+}  // namespace kv
