@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/utf8.h"
+#include "toolkit/cell_screen.h"
+#include "toolkit/font.h"
+
 namespace kv {
 
 void GraphicsScreen::Clear() {
@@ -174,6 +178,18 @@ void GraphicsScreen::Draw(std::string_view commands) {
 }
 
 void GraphicsScreen::Text(int row, int col, std::string text) {
+  // Each character fills its whole cell: the glyph's dots in the text colour, the rest background.
+  int c = col;
+  for (char32_t ch : FromUtf8(text)) {
+    if (row >= 1 && row <= kTextRows && c >= 1 && c <= kTextCols) {
+      const GlyphRows& glyph = Glyph(ScreenGlyph(ch));
+      const int x0 = (c - 1) * kGlyphWidth, y0 = (row - 1) * kGlyphHeight;
+      for (int y = 0; y < kGlyphHeight; ++y)
+        for (int x = 0; x < kGlyphWidth; ++x)
+          SetPixel(x0 + x, y0 + y, (glyph[y] & (0x80 >> x)) ? kForeground : kBackground);
+    }
+    ++c;
+  }
   texts_.push_back({row, col, std::move(text)});
 }
 

@@ -1,6 +1,6 @@
 // The graphics screen the circuit pictures are drawn on: 640 x 480 pixels of 16 colours, a pen, points,
-// circles and arcs, drawing strings and texts at character cells. Headless: the texts are kept as a list
-// beside the pixels, and whoever shows or prints the screen decides how to render them.
+// circles and arcs, drawing strings and texts at character cells. A text becomes pixels of the 8 x 16
+// font and is also kept in a list beside the pixels, for those who show it as characters.
 #pragma once
 
 #include <array>
@@ -63,7 +63,8 @@ class GraphicsScreen {
   // A straight line between two points (both ends included).
   void Line(int x0, int y0, int x1, int y1, int colour);
 
-  // A text at text row `row`, column `col` (from 1).
+  // A UTF-8 text at text row `row`, column `col` (from 1): each character fills its 8 x 16 cell, its
+  // glyph in the foreground colour on the background; cells beyond the screen are not drawn.
   void Text(int row, int col, std::string text);
   const std::vector<GraphicsText>& texts() const { return texts_; }
 

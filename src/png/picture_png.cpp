@@ -1,0 +1,137 @@
+#include "png/picture_png.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+namespace kv {
+
+namespace {
+
+// The 16 colours of the graphics screen (the standard VGA palette).
+constexpr unsigned char kScreenPalette[16][3] = {
+    {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},   {170, 0, 170},
+    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},   {85, 255, 85}, {85, 255, 255},
+    {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
+};
+
+}  // namespace
+
+std::vector<unsigned char> EncodePicturePng(const GraphicsScreen& picture, PictureInk ink) {
+  constexpr int w = GraphicsScreen::kWidth, h = GraphicsScreen::kHeight;
+  std::vector<unsigned char> indices(static_cast<size_t>(w) * h);
+  std::vector<unsigned char> colormap;
+  if (ink == PictureInk::kScreen) {
+    colormap.assign(&kScreenPalette[0][0], &kScreenPalette[0][0] + sizeof kScreenPalette);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        indices[static_cast<size_t>(y) * w + x] = static_cast<unsigned char>(picture.Pixel(x, y));
+  } else {
+    colormap = {255, 255, 255, 0, 0, 0};  // two entries: a 1-bit image
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        indices[static_cast<size_t>(y) * w + x] = picture.Pixel(x, y) != GraphicsScreen::kBackground ? 1 : 0;
+  }
+  // The simplified API reports errors by its return value (no longjmp through this code).
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = w;
+  image.height = h;
+  image.format = PNG_FORMAT_RGB_COLORMAP;
+  image.colormap_entries = static_cast<png_uint_32>(colormap.size() / 3);
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, indices.data(), w, colormap.data())) return {};
+  std::vector<unsigned char> out(size);
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, indices.data(), w, colormap.data())) return {};
+  out.resize(size);
+  return out;
+}
+
+namespace {
+
+// Creates `path` (never an existing file) with the bytes; 0 or the errno of the failure. A file that
+// could not be written whole is removed again.
+int WriteNewFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd < 0) return errno;
+  int error = 0;
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : ENOSPC;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+  if (error != 0) unlink(path.c_str());
+  return error;
+}
+
+std::string FileError(const std::string& path, int error) {
+  if (error == EEXIST) return "Файл " + path + " уже есть.";
+  return "Файл " + path + " не записан: " + std::strerror(error) + ".";
+}
+
+constexpr const char* kNoMemory = "Не хватает памяти для рисунка.";
+
+}  // namespace
+
+bool WritePicturePng(const GraphicsScreen& picture, PictureInk ink, const std::string& path,
+                     std::string& why) {
+  const std::vector<unsigned char> png = EncodePicturePng(picture, ink);
+  if (png.empty()) {
+    why = kNoMemory;
+    return false;
+  }
+  const int error = WriteNewFile(path, png);
+  if (error != 0) why = FileError(path, error);
+  return error == 0;
+}
+
+std::string SavePictureNumbered(const GraphicsScreen& picture, const std::string& dir, std::string& why) {
+  const std::vector<unsigned char> png = EncodePicturePng(picture, PictureInk::kScreen);
+  if (png.empty()) {
+    why = kNoMemory;
+    return {};
+  }
+  for (int n = 1; n <= 9999; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "picture-%04d.png", n);
+    const std::string path = dir.empty() ? std::string(name) : dir + "/" + name;
+    const int error = WriteNewFile(path, png);
+    if (error == 0) return name;
+    if (error != EEXIST) {
+      why = FileError(name, error);
+      return {};
+    }
+  }
+  why = "Рисунок не сохранён: имена от picture-0001.png до picture-9999.png все заняты.";
+  return {};
+}
+
+bool DecodePng(const std::vector<unsigned char>& png, RgbImage& out) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return false;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return false;
+  }
+  out.width = static_cast<int>(image.width);
+  out.height = static_cast<int>(image.height);
+  out.rgb = std::move(rgb);
+  return true;
+}
+
+}  // namespace kv

@@ -1,0 +1,36 @@
+// The graphics screen as a PNG image (libpng), for saving pictures and for printing them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "toolkit/graphics.h"
+
+namespace kv {
+
+enum class PictureInk {
+  kScreen,  // as on the screen: the 16 colours, white lines and texts on black
+  kPaper,   // for paper: the background white, everything drawn black
+};
+
+// The whole 640 x 480 screen as PNG file bytes (texts included; they are pixels of the screen).
+// Empty only when memory runs out.
+std::vector<unsigned char> EncodePicturePng(const GraphicsScreen& picture, PictureInk ink);
+
+// Writes the picture as a new file `path` (an existing file is never replaced). A file is either
+// written whole or not left behind. False with `why` (a message for the user) on failure.
+bool WritePicturePng(const GraphicsScreen& picture, PictureInk ink, const std::string& path,
+                     std::string& why);
+
+// Saves the picture in directory `dir` under the first free name picture-0001.png, picture-0002.png, ...
+// (never overwriting a file). Returns the file name written, or empty with `why` on failure.
+std::string SavePictureNumbered(const GraphicsScreen& picture, const std::string& dir, std::string& why);
+
+// A decoded PNG image as 8-bit RGB rows (for tests and tools). False when the bytes are no PNG.
+struct RgbImage {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;  // width * height * 3
+};
+bool DecodePng(const std::vector<unsigned char>& png, RgbImage& image);
+
+}  // namespace kv
