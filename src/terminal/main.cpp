@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "app/windows.h"
 #include "shell/application.h"
 #include "shell/command_line.h"
 #include "terminal/input.h"
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
   try {
     kv::TerminalServices services(terminal, decimal_comma);
     kv::TerminalInput input(terminal);
-    kv::Application app(services);
+    kv::Application app(services, kv::ProgramWindows());
     app.Run(input);
   } catch (const std::exception& e) {
     terminal.Restore();
