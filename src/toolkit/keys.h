@@ -61,7 +61,8 @@ char32_t RussianLetterOnKey(char32_t ch);
 char32_t UpperLetter(char32_t ch);
 
 struct MouseInput {
-  enum class Kind { kPress, kRelease, kMove };
+  // A wheel notch is a kind of its own, at the pointer's position.
+  enum class Kind { kPress, kRelease, kMove, kWheelUp, kWheelDown };
   Kind kind = Kind::kPress;
   int row = 0;
   int col = 0;
