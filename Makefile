@@ -1,6 +1,6 @@
 # make run  — install what is missing, build, start the program
 # make test — install what is missing, build with sanitizers, run every test
-# make bench — build optimised and run the benchmarks
+# make bench — build optimised and run the benchmarks and the whole-program harness
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: deps build run test bench format clean
@@ -22,6 +22,7 @@ test: deps
 
 bench: build
 	./build/release/kolventa-bench
+	python3 bench/harness.py --program build/release/kolventa
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

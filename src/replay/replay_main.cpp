@@ -1,6 +1,8 @@
 // kolventa-replay [--decimal-comma] [--printer-errors CODES] [FILE]: runs the program headless on a key
 // script (FILE or standard input) and prints what the script asks for and the final state. CODES are the
 // printer's answers to the lines sent to it, comma-separated (0 prints the line, 25 a device fault, ...).
+// With KOLVENTA_PRINTER set, each job also goes to the printer it names.
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -26,6 +28,8 @@ bool ParseCodes(const std::string& text, std::vector<int>& codes) {
 
 int main(int argc, char** argv) {
   kv::ReplayOptions options;
+  // Set, KOLVENTA_PRINTER also sends what is printed to that printer (empty: the CUPS default).
+  if (const char* printer = std::getenv("KOLVENTA_PRINTER")) options.printer = printer;
   std::string file;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];

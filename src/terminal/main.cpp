@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "app/windows.h"
 #include "shell/application.h"
 #include "terminal/input.h"
 #include "terminal/terminal.h"
@@ -26,7 +27,7 @@ int main() {
   try {
     kv::TerminalServices services(terminal, decimal_comma);
     kv::TerminalInput input(terminal);
-    kv::Application app(services);
+    kv::Application app(services, kv::ProgramWindows());
     app.Run(input);
   } catch (const std::exception& e) {
     terminal.Restore();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/utf8.h"
+#include "printer/printers.h"
 #include "terminal/curses_api.h"
 #include "toolkit/keys.h"
 
@@ -402,46 +403,10 @@ std::string ExecFailure(const std::string& program, int error) {
 
 }  // namespace
 
-namespace {
-
-constexpr const char* kPrinterDevice = "/dev/lp0";
-// How long a printer that takes nothing is waited for before it counts as not answering.
-constexpr auto kPrinterTimeout = std::chrono::seconds(20);
-
-}  // namespace
-
-int TerminalServices::PrintLine(const std::string& cp866_bytes) {
-  if (printer_ < 0) {
-    // Not blocking: a printer that is off line or out of paper gives an error at once instead of
-    // holding the program.
-    printer_ = open(kPrinterDevice, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (printer_ < 0) return 68;
-  }
-  const std::string line = cp866_bytes + "\r\n";
-  const auto deadline = std::chrono::steady_clock::now() + kPrinterTimeout;
-  for (size_t done = 0; done < line.size();) {
-    const ssize_t n = write(printer_, line.data() + done, line.size() - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) {
-      // Busy: the printer is still taking the line.
-      if (std::chrono::steady_clock::now() >= deadline) return 24;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      continue;
-    }
-    return n < 0 && errno == ENOSPC ? 27 : 25;
-  }
-  return 0;
-}
-
-void TerminalServices::EndPrinting() {
-  if (printer_ < 0) return;
-  close(printer_);
-  printer_ = -1;
-}
+TerminalServices::TerminalServices(Terminal& terminal, bool decimal_comma)
+    : terminal_(terminal),
+      decimal_comma_(decimal_comma),
+      printer_(MakePrinter(ChoosePrinter(std::getenv("KOLVENTA_PRINTER")))) {}
 
 bool TerminalServices::HandOver(const std::string& program, std::string& why) {
   if (!IsHandOverName(program)) {

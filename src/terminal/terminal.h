@@ -3,6 +3,7 @@
 #pragma once
 
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "toolkit/cell_screen.h"
@@ -70,23 +71,20 @@ class Terminal {
 
 class TerminalServices : public SystemServices {
  public:
-  TerminalServices(Terminal& terminal, bool decimal_comma)
-      : terminal_(terminal), decimal_comma_(decimal_comma) {}
-  ~TerminalServices() override { EndPrinting(); }
+  // The printer is the one KOLVENTA_PRINTER names, chosen here once.
+  TerminalServices(Terminal& terminal, bool decimal_comma);
   TerminalServices(const TerminalServices&) = delete;
   TerminalServices& operator=(const TerminalServices&) = delete;
   void Bell() override;
   bool DecimalComma() override { return decimal_comma_; }
   // Never returns when the program starts.
   bool HandOver(const std::string& program, std::string& why) override;
-  // The printer is the parallel port device /dev/lp0.
-  int PrintLine(const std::string& cp866_bytes) override;
-  void EndPrinting() override;
+  Printer& printer() override { return *printer_; }
 
  private:
   Terminal& terminal_;
   bool decimal_comma_;
-  int printer_ = -1;
+  std::unique_ptr<Printer> printer_;
 };
 
 }  // namespace kv

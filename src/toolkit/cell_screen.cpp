@@ -5,26 +5,26 @@
 
 namespace kv {
 
+namespace {
+
+// Characters of the program's texts that its screen font draws as other glyphs.
+struct FontGlyph {
+  char32_t text, glyph;
+};
+constexpr FontGlyph kFontGlyphs[] = {{U'¤', U'²'}, {U'ё', U'±'}};
+
+}  // namespace
+
 char32_t ScreenGlyph(char32_t ch) {
-  switch (ch) {
-    case U'¤':
-      return U'²';
-    case U'ё':
-      return U'±';
-    default:
-      return ch < 32 ? U' ' : ch;
-  }
+  for (const auto& g : kFontGlyphs)
+    if (g.text == ch) return g.glyph;
+  return ch < 32 ? U' ' : ch;
 }
 
 char32_t TextChar(char32_t glyph) {
-  switch (glyph) {
-    case U'²':
-      return U'¤';
-    case U'±':
-      return U'ё';
-    default:
-      return glyph;
-  }
+  for (const auto& g : kFontGlyphs)
+    if (g.glyph == glyph) return g.text;
+  return glyph;
 }
 
 void CellScreen::Clear(uint8_t back) {

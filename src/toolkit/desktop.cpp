@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "toolkit/painter.h"
+#include "base/utf8.h"
+#include "toolkit/render.h"
 
 namespace kv {
 
@@ -11,21 +12,105 @@ Desktop::Desktop(SystemServices& services) : services_(services) {}
 
 Desktop::~Desktop() = default;
 
+// ---- Windows ----
+
+Form& Desktop::Load(const FormDef& def, const std::function<std::unique_ptr<FormHandler>(Form&)>& make) {
+  Form& f = windows_.Add(std::make_unique<Form>(*this, def));
+  std::unique_ptr<FormHandler> h = make ? make(f) : nullptr;
+  f.SetHandler(h ? std::move(h) : std::make_unique<FormHandler>());
+  f.handler()->Load();
+  return f;
+}
+
+void Desktop::Show(Form& form) {
+  if (!form.loaded()) return;
+  Activate(form);
+  if (form.MarkShown()) {
+    if (Control* first = form.FirstFocusable()) SetFocus(*first);
+  }
+}
+
+void Desktop::Unload(Form& form) {
+  if (!form.loaded()) return;
+  form.MarkUnloaded();
+  form.handler()->Unload();
+  menu_.Forget(form);
+  window_layer_.Forget(form);
+  windows_.Remove(form);
+}
+
+Form* Desktop::FindForm(std::string_view name) const {
+  return windows_.Find(name);
+}
+
+Form* Desktop::ActiveForm() const {
+  return windows_.active();
+}
+
+void Desktop::Activate(Form& form) {
+  windows_.Activate(form);
+}
+
 Form& Desktop::ShowWait(const FormDef& def) {
-  forms_.push_back(std::make_unique<Form>(*this, def));
-  Form* f = forms_.back().get();
-  f->SetHandler(std::make_unique<FormHandler>());
-  f->MarkShown();
-  overlays_.push_back(f);
+  Form& f = windows_.AddOverlay(std::make_unique<Form>(*this, def));
+  f.SetHandler(std::make_unique<FormHandler>());
+  f.MarkShown();
   waits_.emplace_back(def.name);
   if (source_) source_->Present(*this);
-  return *f;
+  return f;
+}
+
+void Desktop::CollectGarbage() {
+  if (depth_ == 0) windows_.CollectGarbage();
+}
+
+// ---- Focus and the events raised by code ----
+
+Control* Desktop::FocusedControl() const {
+  return focus_.Focused();
+}
+
+void Desktop::SetFocus(Control& c) {
+  focus_.Set(c);
+}
+
+void Desktop::RaiseChange(Control& c) {
+  if (c.form().loaded()) c.form().handler()->Change(c);
+}
+
+void Desktop::RaiseClick(Control& c) {
+  if (c.form().loaded()) c.form().handler()->Click(c);
 }
 
 void Desktop::Bell() {
   ++bells_;
   services_.Bell();
 }
+
+// ---- Message boxes ----
+
+int Desktop::MessageBox(const std::string& text, int type, const std::string& title) {
+  size_t box = boxes_.Open(text, type, title);
+  OpenModal(boxes_);
+  ++depth_;
+  struct Pop {
+    Desktop* d;
+    ~Pop() {
+      d->boxes_.Close();
+      --d->depth_;
+    }
+  } pop{this};
+  while (!boxes_.Answered(box) && !quit_) {
+    if (!source_) {
+      boxes_.AnswerFirst(box);
+      break;
+    }
+    Dispatch(source_->Next(*this));
+  }
+  return boxes_.Result(box);
+}
+
+// ---- The loop and the levels ----
 
 void Desktop::Run(EventSource& source) {
   source_ = &source;
@@ -38,11 +123,22 @@ void Desktop::Run(EventSource& source) {
 
 void Desktop::Quit() {
   quit_ = true;
-  CloseMenu();
-  auto all = order_;
+  menu_.Cancel();
+  auto all = windows_.order();
   for (Form* f : all) Unload(*f);
-  auto over = overlays_;
+  auto over = windows_.overlays();
   for (Form* f : over) Unload(*f);
+}
+
+Layer& Desktop::TopLayer() const {
+  for (Layer* l : layers_)
+    if (l->Up()) return *l;
+  return *layers_.back();
+}
+
+void Desktop::OpenModal(const Layer& modal) {
+  auto it = std::find(layers_.begin(), layers_.end(), &modal);
+  for (++it; it != layers_.end(); ++it) (*it)->Cancel();
 }
 
 void Desktop::Dispatch(const InputEvent& e) {
@@ -50,10 +146,10 @@ void Desktop::Dispatch(const InputEvent& e) {
   try {
     switch (e.type) {
       case InputEvent::Type::kKey:
-        HandleKey(e.key);
+        TopLayer().Key(e.key);
         break;
       case InputEvent::Type::kMouse:
-        HandleMouse(e.mouse);
+        TopLayer().Mouse(e.mouse);
         break;
       default:
         break;
@@ -65,121 +161,43 @@ void Desktop::Dispatch(const InputEvent& e) {
   }
 }
 
-void Desktop::HandleKey(const KeyInput& k) {
-  if (picture_) {
-    picture_done_ = true;
-    return;
-  }
-  if (!boxes_.empty()) {
-    MessageBoxKey(*boxes_.back(), k);
-    return;
-  }
-  if (menu_.open) {
-    MenuKey(k);
-    return;
-  }
-  if (mode_ != Mode::kNone) {
-    ModeKey(k);
-    return;
-  }
-  if (WindowControlKey(k)) return;
-  if (k.code == key::kF1 + 9 && !k.shift) {
-    if (MenuForm()) OpenMenuTitle(0);
-    return;
-  }
-  if (k.Alt() && !k.Ctrl() && k.ch && OpenMenuByAccess(k.ch)) return;
-  if (!active_) return;
-  if (k.code == key::kTab && !k.Ctrl() && !k.Alt()) {
-    TabMove(*active_, k.Shifted());
-    return;
-  }
-  DeliverKey(*active_, k);
+// ---- Drawing ----
+
+void Desktop::Render(CellScreen& s) const {
+  s.Clear(0);
+  if (hidden_ && !picture_layer_.Up()) return;
+  // From the topmost level that covers the whole screen (or the bottom) upwards.
+  auto first =
+      std::find_if(layers_.begin(), layers_.end(), [](const Layer* l) { return l->Up() && l->Opaque(); });
+  if (first == layers_.end()) --first;
+  for (auto it = std::make_reverse_iterator(first + 1); it != layers_.rend(); ++it)
+    if ((*it)->Up()) (*it)->Draw(s);
 }
 
-void Desktop::HandleMouse(const MouseInput& m) {
-  if (picture_) return;  // a picture waits for a key
-  if (!boxes_.empty()) {
-    MessageBoxMouse(*boxes_.back(), m);
-    return;
-  }
-  if (menu_.open) {
-    MenuMouse(m);
-    return;
-  }
-  if (mode_ != Mode::kNone) {
-    if (m.kind == MouseInput::Kind::kPress) mode_ = Mode::kNone;
-    return;
-  }
-  if (m.kind == MouseInput::Kind::kMove || m.kind == MouseInput::Kind::kRelease) {
-    if (drag_.form) {
-      Form& f = *drag_.form;
-      if (m.row != drag_.press_row || m.col != drag_.press_col || drag_.moved) {
-        MoveWindow(f, m.row - drag_.row_offset, m.col - drag_.col_offset);
-        drag_.moved = true;
-      }
-      if (m.kind == MouseInput::Kind::kRelease) drag_ = DragState{};
-      return;
+std::vector<std::string> Desktop::WindowImage(Form& form) {
+  // Drawn alone on a screen of its own, moved to the top left corner for the time of the drawing.
+  struct Restore {
+    Form& f;
+    WindowState state;
+    int top, left;
+    ~Restore() {
+      f.SetState(state);
+      f.MoveTo(top, left);
     }
-    if (m.kind == MouseInput::Kind::kMove) return;
-    Control* c = pressed_;
-    Form* pf = press_form_;
-    pressed_ = nullptr;
-    press_form_ = nullptr;
-    if (c && c->form().loaded() && c->Contains(m.row, m.col)) {
-      Kind k = c->kind();
-      // A button takes the focus when it is clicked, not when pressed: a press that leaves it does
-      // nothing at all.
-      if (k == Kind::kButton) {
-        if (c->CanFocus()) SetFocus(*c);
-        if (!c->form().loaded()) return;
-      }
-      if (k == Kind::kButton || k == Kind::kLabel || k == Kind::kFrame || k == Kind::kPicture) RaiseClick(*c);
-    } else if (pf && pf->loaded() && FormAt(m.row, m.col) == pf && !ControlAt(*pf, m.row, m.col)) {
-      pf->handler()->FormClick();
-    }
-    return;
+  } restore{form, form.state(), form.normal_top(), form.normal_left()};
+  if (form.state() == WindowState::kMinimized) form.SetState(WindowState::kNormal);
+  form.MoveTo(0, 0);
+  CellScreen screen;
+  DrawWindow(screen, form, &form == ActiveForm(), focus_back_color);
+  const int rows = std::min(form.height(), kScreenRows), cols = std::min(form.width(), kScreenCols);
+  std::vector<std::string> image;
+  for (int r = 0; r < rows; ++r) {
+    std::u32string row;
+    for (int c = 0; c < cols; ++c) row.push_back(TextChar(screen.At(r, c).ch));
+    row.erase(row.find_last_not_of(U' ') + 1);
+    image.push_back(ToUtf8(row));
   }
-  // A press.
-  pressed_ = nullptr;
-  press_form_ = nullptr;
-  Form* f = FormAt(m.row, m.col);
-  if (!f) return;
-  if (f->state() == WindowState::kMinimized) {
-    Activate(*f);
-    return;
-  }
-  if (!f->menu().empty() && m.row == f->top() + 1) {
-    menu_.form = f;
-    auto cols = MenuTitleColumns(*f);
-    for (size_t i = 0; i < cols.size(); ++i) {
-      int w = TextWidth(f->menu()[i].Shown()) + 2;
-      if (m.col >= cols[i] && m.col < cols[i] + w) {
-        if (f->menu()[i].children.empty()) {
-          ChooseMenuItem(f->menu()[i]);
-        } else {
-          OpenMenuTitle(static_cast<int>(i));
-        }
-        return;
-      }
-    }
-    menu_ = MenuState{};
-    if (active_ != f) Activate(*f);
-    return;
-  }
-  if (active_ != f) Activate(*f);
-  if (f->border() && m.row == f->top()) {
-    if (f->state() == WindowState::kNormal)
-      drag_ = DragState{f, m.row - f->top(), m.col - f->left(), m.row, m.col, false};
-    return;
-  }
-  Control* c = ControlAt(*f, m.row, m.col);
-  if (!c) {
-    press_form_ = f;
-    return;
-  }
-  if (!c->IsEffectivelyEnabled()) return;
-  pressed_ = c;
-  ClickControl(*f, *c, m.row, m.col);
+  return image;
 }
 
 }  // namespace kv

@@ -1,7 +1,9 @@
-// The desktop: loaded windows in z-order, the focus, the menu bar, message boxes, the window control keys,
-// rendering into the cell screen and the event loop.
+// The desktop: the event loop and the modal stack of levels that share the screen, top first: a picture,
+// message boxes, an open menu, the move/size mode of the window control keys, the windows. The topmost
+// level that is up takes each key and mouse event; the screen is drawn from the bottom up.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,31 +12,17 @@
 
 #include "toolkit/cell_screen.h"
 #include "toolkit/event_source.h"
+#include "toolkit/focus.h"
 #include "toolkit/form.h"
 #include "toolkit/keys.h"
+#include "toolkit/menu_bar.h"
+#include "toolkit/message_box.h"
+#include "toolkit/picture_layer.h"
 #include "toolkit/services.h"
+#include "toolkit/window_layer.h"
+#include "toolkit/window_stack.h"
 
 namespace kv {
-
-class GraphicsScreen;
-
-struct MessageRecord {
-  std::string title;
-  std::string text;  // lines joined by "\r"
-  int type = 0;
-  std::optional<int> answer;
-};
-
-// Message box types and answers.
-namespace mb {
-inline constexpr int kOk = 0;
-inline constexpr int kOkCancel = 1;
-inline constexpr int kYesNo = 4;
-inline constexpr int kAnswerOk = 1;
-inline constexpr int kAnswerCancel = 2;
-inline constexpr int kAnswerYes = 6;
-inline constexpr int kAnswerNo = 7;
-}  // namespace mb
 
 class Desktop {
  public:
@@ -53,7 +41,7 @@ class Desktop {
   void Unload(Form& form);
   Form* FindForm(std::string_view name) const;
   // Loaded windows, back to front.
-  const std::vector<Form*>& windows() const { return order_; }
+  const std::vector<Form*>& windows() const { return windows_.order(); }
   Form* ActiveForm() const;
   void Activate(Form& form);
 
@@ -65,7 +53,7 @@ class Desktop {
 
   // A modal message box; waits for the answer in a nested loop. Lines are split at "\r".
   int MessageBox(const std::string& text, int type, const std::string& title);
-  const std::vector<MessageRecord>& messages() const { return messages_; }
+  const std::vector<MessageRecord>& messages() const { return boxes_.records(); }
 
   // A please-wait window: shown on top and on the terminal at once; unload it when the work is done.
   Form& ShowWait(const FormDef& def);
@@ -79,7 +67,7 @@ class Desktop {
   void Dispatch(const InputEvent& e);
   // Ends the program at once: every window is unloaded.
   void Quit();
-  bool running() const { return !quit_ && !order_.empty(); }
+  bool running() const { return !quit_ && !windows_.order().empty(); }
 
   void Render(CellScreen& screen) const;
   // The text image of a window: its rows as drawn, without colours or the blanks at their ends, in the
@@ -96,14 +84,14 @@ class Desktop {
   // consumed, then the windows come back as they were. Waits in a nested loop like a message box.
   void ShowPicture(const GraphicsScreen& picture);
   // The picture being shown, or null.
-  const GraphicsScreen* picture() const { return picture_; }
+  const GraphicsScreen* picture() const { return picture_layer_.picture(); }
 
   // For a form with a menu bar: the screen column of each title.
-  std::vector<int> MenuTitleColumns(const Form& form) const;
-  bool MenuOpen() const { return menu_.open; }
+  std::vector<int> MenuTitleColumns(const Form& form) const { return kv::MenuTitleColumns(form); }
+  bool MenuOpen() const { return menu_.Up(); }
   // The mode of the window control keys Ctrl+F7 (move) and Ctrl+F8 (size).
-  enum class Mode { kNone, kMove, kSize };
-  Mode mode() const { return mode_; }
+  using Mode = WindowMode;
+  Mode mode() const { return windows_.mode(); }
 
   // Called with the text of an error that escaped an event handler; the program goes on.
   std::function<void(const std::string&)> on_handler_error;
@@ -113,95 +101,27 @@ class Desktop {
   void RaiseClick(Control& c);
 
  private:
-  struct MessageBoxState {
-    size_t record = 0;
-    std::vector<std::string> lines;
-    std::vector<std::string> buttons;
-    std::vector<int> answers;
-    int focused = 0;
-    int top = 0, left = 0, height = 0, width = 0;
-    bool done = false;
-  };
-  struct MenuState {
-    bool open = false;
-    Form* form = nullptr;
-    int title = 0;
-    int item = -1;  // -1: no drop-down item highlighted
-  };
-  struct DragState {
-    Form* form = nullptr;
-    int row_offset = 0;
-    int col_offset = 0;
-    int press_row = 0, press_col = 0;
-    bool moved = false;
-  };
-
-  void HandleKey(const KeyInput& k);
-  void HandleMouse(const MouseInput& m);
-  void DeliverKey(Form& form, const KeyInput& k);
-  void DefaultKeyDown(Control& c, const KeyInput& k);
-  bool WindowControlKey(const KeyInput& k);
-  void ModeKey(const KeyInput& k);
-  void MoveWindow(Form& f, int top, int left);
-  void MessageBoxKey(MessageBoxState& box, const KeyInput& k);
-  void MessageBoxMouse(MessageBoxState& box, const MouseInput& m);
-  void Answer(MessageBoxState& box, int answer);
-  void TabMove(Form& form, bool backwards);
-  void MoveInOptionGroup(Control& c, int step);
-  void SelectAndFocus(Control& option);
-  void MoveInList(Control& c, int code);
-
-  // Menus.
-  Form* MenuForm() const;
-  bool OpenMenuByAccess(char32_t ch);
-  void MenuKey(const KeyInput& k);
-  void MenuMouse(const MouseInput& m);
-  void OpenMenuTitle(int title);
-  void ChooseMenuItem(const MenuItem& item);
-  void CloseMenu() { menu_ = MenuState{}; }
-  struct Rect {
-    int top, left, height, width;
-    bool Contains(int r, int c) const {
-      return r >= top && r < top + height && c >= left && c < left + width;
-    }
-  };
-  Rect DropDownRect() const;
-
-  Form* FormAt(int row, int col) const;
-  Control* ControlAt(const Form& form, int row, int col) const;
-  void ClickControl(Form& form, Control& c, int row, int col);
-  Rect MinimizedRect(const Form& form) const;
-  void Minimize(Form& form);
-  void ActivateTopmostUsable();
+  // The topmost level that is up.
+  Layer& TopLayer() const;
+  // A modal level opens: every level below it drops what it has half done.
+  void OpenModal(const Layer& modal);
   void CollectGarbage();
-
-  void DrawForm(CellScreen& s, const Form& form, bool active) const;
-  void DrawControl(CellScreen& s, const Form& form, const Control& c, const Rect& clip) const;
-  void DrawMenuBar(CellScreen& s, const Form& form) const;
-  void DrawDropDown(CellScreen& s) const;
-  void DrawMessageBox(CellScreen& s, const MessageBoxState& box) const;
 
   SystemServices& services_;
   EventSource* source_ = nullptr;
-  std::vector<std::unique_ptr<Form>> forms_;
-  std::vector<Form*> order_;
-  std::vector<Form*> overlays_;
-  std::vector<std::unique_ptr<Form>> graveyard_;
-  Form* active_ = nullptr;
-  std::vector<MessageRecord> messages_;
-  std::vector<MessageBoxState*> boxes_;
+  WindowStack windows_{*this};
+  Focus focus_{*this};
+  MenuBar menu_{*this};
+  MessageBoxes boxes_;
+  PictureLayer picture_layer_;
+  MoveSizeLayer move_size_{windows_};
+  WindowLayer window_layer_{*this, windows_, focus_, menu_};
+  const std::array<Layer*, 5> layers_{&picture_layer_, &boxes_, &menu_, &move_size_, &window_layer_};
   std::vector<std::string> waits_;
-  MenuState menu_;
-  DragState drag_;
-  Mode mode_ = Mode::kNone;
-  Control* pressed_ = nullptr;
-  Form* press_form_ = nullptr;
   int bells_ = 0;
-  int depth_ = 0;
+  int depth_ = 0;  // nested loops running (message boxes, pictures)
   bool quit_ = false;
   bool hidden_ = false;
-  const GraphicsScreen* picture_ = nullptr;
-  bool picture_done_ = false;
 };
 
 }  // namespace kv

@@ -1,7 +1,8 @@
-// Message boxes: the nested loop waiting for the answer, keys, mouse and drawing.
+#include "toolkit/message_box.h"
+
+#include <algorithm>
+
 #include "base/utf8.h"
-#include "toolkit/desktop.h"
-#include "toolkit/painter.h"
 
 namespace kv {
 
@@ -33,69 +34,61 @@ std::vector<std::string> SplitLines(const std::string& text, int max_width) {
 
 }  // namespace
 
-int Desktop::MessageBox(const std::string& text, int type, const std::string& title) {
-  messages_.push_back(MessageRecord{title, text, type, std::nullopt});
-  MessageBoxState box;
-  box.record = messages_.size() - 1;
+MessageBoxLayout LayOutMessageBox(const std::string& text, int type, const std::string& title) {
+  MessageBoxLayout box;
   box.lines = SplitLines(text, kScreenCols - 6);
   switch (type) {
     case mb::kOkCancel:
-      box.buttons = {"OK", "Cancel"};
-      box.answers = {mb::kAnswerOk, mb::kAnswerCancel};
+      box.buttons = {{"OK", mb::kAnswerOk, {}}, {"Cancel", mb::kAnswerCancel, {}}};
       break;
     case mb::kYesNo:
-      box.buttons = {"&Yes", "&No"};
-      box.answers = {mb::kAnswerYes, mb::kAnswerNo};
+      box.buttons = {{"&Yes", mb::kAnswerYes, {}}, {"&No", mb::kAnswerNo, {}}};
       break;
     default:
-      box.buttons = {"OK"};
-      box.answers = {mb::kAnswerOk};
+      box.buttons = {{"OK", mb::kAnswerOk, {}}};
       break;
   }
   int text_width = TextWidth(title) + 4;
   for (const auto& l : box.lines) text_width = std::max(text_width, TextWidth(l));
   int buttons_width = 0;
-  for (const auto& b : box.buttons) buttons_width += TextWidth(b) + 6;
-  box.width = std::min(kScreenCols, std::max(text_width, buttons_width) + 4);
-  box.height = std::min(kScreenRows - 1, static_cast<int>(box.lines.size()) + 4);
-  box.top = std::max(0, (kScreenRows - 1 - box.height) / 2);
-  box.left = (kScreenCols - box.width) / 2;
-  CloseMenu();
-  mode_ = Mode::kNone;
-  drag_ = DragState{};
-  pressed_ = nullptr;
-  press_form_ = nullptr;
-
-  boxes_.push_back(&box);
-  ++depth_;
-  struct Pop {
-    Desktop* d;
-    ~Pop() {
-      d->boxes_.pop_back();
-      --d->depth_;
-    }
-  } pop{this};
-  while (!box.done && !quit_) {
-    if (!source_) {
-      Answer(box, box.answers.front());
-      break;
-    }
-    Dispatch(source_->Next(*this));
+  for (const auto& b : box.buttons) buttons_width += TextWidth(b.caption) + 6;
+  Rect& f = box.frame;
+  f.width = std::min(kScreenCols, std::max(text_width, buttons_width) + 4);
+  f.height = std::min(kScreenRows - 1, static_cast<int>(box.lines.size()) + 4);
+  f.top = std::max(0, (kScreenRows - 1 - f.height) / 2);
+  f.left = (kScreenCols - f.width) / 2;
+  // The buttons as "[ OK ]", two cells apart, centred on the row above the bottom border.
+  int total = 0;
+  for (const auto& b : box.buttons) total += TextWidth(b.caption) + 4 + (total ? 2 : 0);
+  int col = f.left + (f.width - total) / 2;
+  for (auto& b : box.buttons) {
+    int w = TextWidth(b.caption) + 4 - (b.caption.find('&') != std::string::npos ? 1 : 0);
+    b.place = Rect{f.bottom() - 2, col, 1, w};
+    col += w + 2;
   }
-  if (!box.done) return box.answers.back();
-  return *messages_[box.record].answer;
+  return box;
 }
 
-void Desktop::Answer(MessageBoxState& box, int answer) {
-  messages_[box.record].answer = answer;
+size_t MessageBoxes::Open(const std::string& text, int type, const std::string& title) {
+  records_.push_back(MessageRecord{title, text, type, std::nullopt});
+  open_.push_back(Box{records_.size() - 1, LayOutMessageBox(text, type, title)});
+  return open_.size() - 1;
+}
+
+int MessageBoxes::Result(size_t box) const {
+  const Box& b = open_[box];
+  return b.done ? *records_[b.record].answer : b.layout.buttons.back().answer;
+}
+
+void MessageBoxes::Answer(Box& box, int answer) {
+  records_[box.record].answer = answer;
   box.done = true;
 }
 
-void Desktop::MessageBoxKey(MessageBoxState& box, const KeyInput& k) {
-  int n = static_cast<int>(box.buttons.size());
-  if (k.Ctrl() || k.Alt()) {
-    if (!k.Alt()) return;
-  }
+void MessageBoxes::Key(const KeyInput& k) {
+  Box& box = open_.back();
+  int n = static_cast<int>(box.layout.buttons.size());
+  if (k.Ctrl() && !k.Alt()) return;
   switch (k.code) {
     case key::kTab:
       box.focused = (box.focused + (k.Shifted() ? n - 1 : 1)) % n;
@@ -110,10 +103,10 @@ void Desktop::MessageBoxKey(MessageBoxState& box, const KeyInput& k) {
       return;
     case key::kEnter:
     case key::kSpace:
-      Answer(box, box.answers[box.focused]);
+      Answer(box, box.layout.buttons[box.focused].answer);
       return;
     case key::kEsc: {
-      int type = messages_[box.record].type;
+      int type = records_[box.record].type;
       if (type == mb::kOkCancel) Answer(box, mb::kAnswerCancel);
       if (type == mb::kOk) Answer(box, mb::kAnswerOk);
       return;
@@ -121,53 +114,48 @@ void Desktop::MessageBoxKey(MessageBoxState& box, const KeyInput& k) {
     default:
       break;
   }
-  if (messages_[box.record].type == mb::kYesNo && k.ch) {
+  if (records_[box.record].type == mb::kYesNo && k.ch) {
     char32_t up = UpperLetter(k.ch);
     if (up == U'Y' || up == U'Д') Answer(box, mb::kAnswerYes);
     if (up == U'N' || up == U'Н') Answer(box, mb::kAnswerNo);
   }
 }
 
-void Desktop::MessageBoxMouse(MessageBoxState& box, const MouseInput& m) {
+void MessageBoxes::Mouse(const MouseInput& m) {
   if (m.kind != MouseInput::Kind::kPress) return;
-  int row = box.top + box.height - 2;
-  if (m.row != row) return;
-  int total = 0;
-  for (const auto& b : box.buttons) total += TextWidth(b) + 4 + (total ? 2 : 0);
-  int col = box.left + (box.width - total) / 2;
-  for (size_t i = 0; i < box.buttons.size(); ++i) {
-    int w = TextWidth(box.buttons[i]) + 4 - (box.buttons[i].find('&') != std::string::npos ? 1 : 0);
-    if (m.col >= col && m.col < col + w) {
+  Box& box = open_.back();
+  for (size_t i = 0; i < box.layout.buttons.size(); ++i) {
+    if (box.layout.buttons[i].place.Contains(m.row, m.col)) {
       box.focused = static_cast<int>(i);
-      Answer(box, box.answers[i]);
+      Answer(box, box.layout.buttons[i].answer);
       return;
     }
-    col += w + 2;
   }
 }
 
-void Desktop::DrawMessageBox(CellScreen& s, const MessageBoxState& b) const {
-  Painter p{s, 0, 0, kScreenRows, kScreenCols};
-  p.Fill(b.top, b.left, b.height, b.width, 0, 7);
-  p.Box(b.top, b.left, b.height, b.width, 0, 7, true);
-  const std::string& title = messages_[b.record].title;
+void MessageBoxes::Draw(CellScreen& s) const {
+  Painter p(s, kWholeScreen);
+  for (const Box& b : open_) Draw(p, b);
+  s.cursor_visible = false;
+}
+
+void MessageBoxes::Draw(const Painter& p, const Box& box) const {
+  const Rect& f = box.layout.frame;
+  p.Fill(f.top, f.left, f.height, f.width, 0, 7);
+  p.Box(f.top, f.left, f.height, f.width, 0, 7, true);
+  const std::string& title = records_[box.record].title;
   if (!title.empty()) {
     std::string t = " " + title + " ";
-    int tw = std::min(TextWidth(t), b.width - 2);
-    p.Text(b.top, b.left + (b.width - tw) / 2, t, 15, 1, tw);
+    int tw = std::min(TextWidth(t), f.width - 2);
+    p.Text(f.top, f.left + (f.width - tw) / 2, t, 15, 1, tw);
   }
-  for (size_t i = 0; i < b.lines.size() && static_cast<int>(i) < b.height - 4; ++i)
-    p.Text(b.top + 1 + static_cast<int>(i), b.left + 2, b.lines[i], 0, 7, b.width - 4);
-  int row = b.top + b.height - 2;
-  int total = 0;
-  for (const auto& bt : b.buttons) total += TextWidth(bt) + 4 + (total ? 2 : 0);
-  int col = b.left + (b.width - total) / 2;
-  for (size_t i = 0; i < b.buttons.size(); ++i) {
-    bool hi = static_cast<int>(i) == b.focused;
-    int back = hi ? 1 : 7, fore = hi ? 15 : 0;
-    std::string label = "[ " + b.buttons[i] + " ]";
-    int w = p.Access(row, col, label, fore, back, hi ? 14 : 4);
-    col += w + 2;
+  const auto& lines = box.layout.lines;
+  for (size_t i = 0; i < lines.size() && static_cast<int>(i) < f.height - 4; ++i)
+    p.Text(f.top + 1 + static_cast<int>(i), f.left + 2, lines[i], 0, 7, f.width - 4);
+  for (size_t i = 0; i < box.layout.buttons.size(); ++i) {
+    const auto& b = box.layout.buttons[i];
+    bool hi = static_cast<int>(i) == box.focused;
+    p.Access(b.place.top, b.place.left, "[ " + b.caption + " ]", hi ? 15 : 0, hi ? 1 : 7, hi ? 14 : 4);
   }
 }
 

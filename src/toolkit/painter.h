@@ -6,7 +6,6 @@
 
 #include "base/utf8.h"
 #include "toolkit/cell_screen.h"
-#include "toolkit/keys.h"
 
 namespace kv {
 
@@ -15,14 +14,33 @@ inline int TextWidth(const std::string& s) {
   return static_cast<int>(FromUtf8(s).size());
 }
 
-// Draws into the screen within a clipping rectangle.
-struct Painter {
-  CellScreen& s;
-  int top, left, bottom, right;  // inclusive-exclusive
-  void Put(int r, int c, char32_t ch, int fore, int back) const {
-    if (r < top || r >= bottom || c < left || c >= right) return;
-    s.Put(r, c, ch, static_cast<uint8_t>(fore), static_cast<uint8_t>(back));
+// A rectangle of cells on the screen.
+struct Rect {
+  int top = 0, left = 0, height = 0, width = 0;
+  int bottom() const { return top + height; }
+  int right() const { return left + width; }
+  bool Contains(int r, int c) const { return r >= top && r < bottom() && c >= left && c < right(); }
+  Rect Intersect(const Rect& o) const {
+    int t = std::max(top, o.top), l = std::max(left, o.left);
+    return Rect{t, l, std::max(0, std::min(bottom(), o.bottom()) - t),
+                std::max(0, std::min(right(), o.right()) - l)};
   }
+};
+
+inline constexpr Rect kWholeScreen{0, 0, kScreenRows, kScreenCols};
+
+// Draws into the screen, never outside its clipping rectangle (itself always within the screen).
+class Painter {
+ public:
+  Painter(CellScreen& s, const Rect& clip) : s_(s), clip_(clip.Intersect(kWholeScreen)) {}
+  // The same screen, clipped further.
+  Painter Within(const Rect& r) const { return Painter(s_, clip_.Intersect(r)); }
+  const Rect& clip() const { return clip_; }
+
+  void Put(int r, int c, char32_t ch, int fore, int back) const {
+    if (clip_.Contains(r, c)) s_.Put(r, c, ch, static_cast<uint8_t>(fore), static_cast<uint8_t>(back));
+  }
+  // At most `width` cells of a text.
   void Text(int r, int c, const std::string& text, int fore, int back, int width) const {
     int n = 0;
     for (char32_t ch : FromUtf8(text)) {
@@ -52,7 +70,7 @@ struct Painter {
     Put(r + h - 1, c, bl, fore, back);
     Put(r + h - 1, c + w - 1, br, fore, back);
   }
-  // A caption with "&" before its access key: the key in `key_fore`.
+  // A caption with "&" before its access key: the key in `key_fore`. Returns the cells it takes.
   int Access(int r, int c, const std::string& caption, int fore, int back, int key_fore) const {
     int n = 0;
     bool mark = false;
@@ -67,6 +85,10 @@ struct Painter {
     }
     return n;
   }
+
+ private:
+  CellScreen& s_;
+  Rect clip_;
 };
 
 }  // namespace kv

@@ -1,67 +1,46 @@
-// Windows: loading, z-order, activation, minimizing, the window control keys and move/size mode.
+#include "toolkit/window_stack.h"
+
 #include <algorithm>
 
 #include "toolkit/desktop.h"
 
 namespace kv {
 
-Form& Desktop::Load(const FormDef& def, const std::function<std::unique_ptr<FormHandler>(Form&)>& make) {
-  forms_.push_back(std::make_unique<Form>(*this, def));
-  Form* f = forms_.back().get();
-  std::unique_ptr<FormHandler> h = make ? make(*f) : nullptr;
-  f->SetHandler(h ? std::move(h) : std::make_unique<FormHandler>());
-  order_.push_back(f);
-  f->handler()->Load();
-  return *f;
+Form& WindowStack::Add(std::unique_ptr<Form> form) {
+  Form& f = *form;
+  forms_.push_back(std::move(form));
+  order_.push_back(&f);
+  return f;
 }
 
-void Desktop::Show(Form& form) {
-  if (!form.loaded()) return;
-  Activate(form);
-  if (form.MarkShown()) {
-    if (Control* first = form.FirstFocusable()) SetFocus(*first);
-  }
+Form& WindowStack::AddOverlay(std::unique_ptr<Form> form) {
+  Form& f = *form;
+  forms_.push_back(std::move(form));
+  overlays_.push_back(&f);
+  return f;
 }
 
-void Desktop::Unload(Form& form) {
-  if (!form.loaded()) return;
-  form.MarkUnloaded();
-  form.handler()->Unload();
+void WindowStack::Remove(Form& form) {
   std::erase(order_, &form);
   std::erase(overlays_, &form);
-  if (drag_.form == &form) drag_ = DragState{};
-  if (menu_.form == &form) CloseMenu();
-  if (pressed_ && &pressed_->form() == &form) pressed_ = nullptr;
-  if (press_form_ == &form) press_form_ = nullptr;
+  if (drag_.form == &form) EndDrag();
   if (active_ == &form) {
-    active_ = nullptr;
-    mode_ = Mode::kNone;
+    mode_ = WindowMode::kNone;
     ActivateTopmostUsable();
   }
-  for (auto it = forms_.begin(); it != forms_.end(); ++it) {
-    if (it->get() == &form) {
-      graveyard_.push_back(std::move(*it));
-      forms_.erase(it);
-      break;
-    }
-  }
+  auto it = std::find_if(forms_.begin(), forms_.end(), [&](const auto& f) { return f.get() == &form; });
+  if (it == forms_.end()) return;
+  graveyard_.push_back(std::move(*it));
+  forms_.erase(it);
 }
 
-void Desktop::CollectGarbage() {
-  if (depth_ == 0) graveyard_.clear();
-}
-
-Form* Desktop::FindForm(std::string_view name) const {
+Form* WindowStack::Find(std::string_view name) const {
   for (Form* f : order_)
     if (f->name() == name) return f;
   return nullptr;
 }
 
-Form* Desktop::ActiveForm() const {
-  return active_;
-}
-
-void Desktop::Activate(Form& form) {
+void WindowStack::Activate(Form& form) {
   if (!form.loaded()) return;
   if (form.state() == WindowState::kMinimized) form.SetState(WindowState::kNormal);
   std::erase(order_, &form);
@@ -69,7 +48,7 @@ void Desktop::Activate(Form& form) {
   active_ = &form;
 }
 
-void Desktop::ActivateTopmostUsable() {
+void WindowStack::ActivateTopmostUsable() {
   active_ = nullptr;
   for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
     if ((*it)->state() != WindowState::kMinimized) {
@@ -80,7 +59,7 @@ void Desktop::ActivateTopmostUsable() {
   if (!order_.empty()) active_ = order_.back();
 }
 
-void Desktop::Minimize(Form& form) {
+void WindowStack::Minimize(Form& form) {
   if (form.state() == WindowState::kMinimized) return;
   std::vector<int> used;
   for (Form* f : order_)
@@ -91,18 +70,30 @@ void Desktop::Minimize(Form& form) {
   if (active_ == &form) ActivateTopmostUsable();
 }
 
-Desktop::Rect Desktop::MinimizedRect(const Form& form) const {
+Rect WindowStack::MinimizedRect(const Form& form) {
   int per_row = kScreenCols / 20;
   return Rect{23 - form.minimized_slot() / per_row, (form.minimized_slot() % per_row) * 20, 1, 20};
 }
 
-bool Desktop::WindowControlKey(const KeyInput& k) {
+Form* WindowStack::FormAt(int row, int col) const {
+  for (Form* f : order_)
+    if (f->state() == WindowState::kMinimized && MinimizedRect(*f).Contains(row, col)) return f;
+  for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+    const Form* f = *it;
+    if (f->state() != WindowState::kMinimized &&
+        Rect{f->top(), f->left(), f->height(), f->width()}.Contains(row, col))
+      return *it;
+  }
+  return nullptr;
+}
+
+bool WindowStack::ControlKey(const KeyInput& k) {
   if (!k.Ctrl() || k.Alt() || k.code < key::kF1 + 3 || k.code > key::kF1 + 9) return false;
   Form* f = active_;
   if (!f) return true;
   switch (k.code - key::kF1 + 1) {
     case 4:
-      Unload(*f);
+      desktop_.Unload(*f);
       break;
     case 5:
       f->SetState(WindowState::kNormal);
@@ -111,10 +102,10 @@ bool Desktop::WindowControlKey(const KeyInput& k) {
       if (order_.size() > 1) Activate(*order_.front());
       break;
     case 7:
-      if (f->state() == WindowState::kNormal) mode_ = Mode::kMove;
+      if (f->state() == WindowState::kNormal) mode_ = WindowMode::kMove;
       break;
     case 8:
-      if (f->state() == WindowState::kNormal) mode_ = Mode::kSize;
+      if (f->state() == WindowState::kNormal) mode_ = WindowMode::kSize;
       break;
     case 9:
       Minimize(*f);
@@ -126,10 +117,10 @@ bool Desktop::WindowControlKey(const KeyInput& k) {
   return true;
 }
 
-void Desktop::ModeKey(const KeyInput& k) {
+void WindowStack::ModeKey(const KeyInput& k) {
   Form* f = active_;
   if (!f || k.code == key::kEnter || k.code == key::kEsc) {
-    mode_ = Mode::kNone;
+    EndMode();
     return;
   }
   int dr = 0, dc = 0;
@@ -137,7 +128,7 @@ void Desktop::ModeKey(const KeyInput& k) {
   if (k.code == key::kDown) dr = 1;
   if (k.code == key::kLeft) dc = -1;
   if (k.code == key::kRight) dc = 1;
-  if (mode_ == Mode::kMove) {
+  if (mode_ == WindowMode::kMove) {
     MoveWindow(*f, f->normal_top() + dr, f->normal_left() + dc);
   } else {
     f->Resize(std::clamp(f->normal_height() + dr, 3, std::max(3, kScreenRows - f->normal_top())),
@@ -145,22 +136,22 @@ void Desktop::ModeKey(const KeyInput& k) {
   }
 }
 
-void Desktop::MoveWindow(Form& f, int top, int left) {
+void WindowStack::MoveWindow(Form& f, int top, int left) {
   // The title bar stays on the screen, with at least four cells of it within reach of the mouse.
   f.MoveTo(std::clamp(top, 0, kScreenRows - 1), std::clamp(left, 4 - f.normal_width(), kScreenCols - 4));
 }
 
-Form* Desktop::FormAt(int row, int col) const {
-  for (const Form* f : order_)
-    if (f->state() == WindowState::kMinimized && MinimizedRect(*f).Contains(row, col))
-      return const_cast<Form*>(f);
-  for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
-    const Form* f = *it;
-    Rect r = f->state() == WindowState::kMinimized ? MinimizedRect(*f)
-                                                   : Rect{f->top(), f->left(), f->height(), f->width()};
-    if (r.Contains(row, col)) return *it;
+void WindowStack::StartDrag(Form& form, int row, int col) {
+  drag_ = Drag{&form, row - form.top(), col - form.left(), row, col, false};
+}
+
+void WindowStack::DragTo(const MouseInput& m) {
+  // A press and release on the title bar without moving leaves the window where it is.
+  if (m.row != drag_.press_row || m.col != drag_.press_col || drag_.moved) {
+    MoveWindow(*drag_.form, m.row - drag_.row_offset, m.col - drag_.col_offset);
+    drag_.moved = true;
   }
-  return nullptr;
+  if (m.kind == MouseInput::Kind::kRelease) EndDrag();
 }
 
 }  // namespace kv

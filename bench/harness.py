@@ -1,0 +1,289 @@
+#!/usr/bin/env python3
+"""The whole program in a pseudo-terminal, as a user runs it: CPU time per key in four scenarios, the
+time to the first complete frame and the peak resident memory, beside `dialog` where it is installed.
+
+Usage: python3 bench/harness.py [--program build/release/kolventa] [--keys 6000] [--runs 3]
+
+Only Python's standard library. The figures are ratios measured in one run, since machines are noisy.
+"""
+
+import argparse
+import fcntl
+import os
+import pty
+import select
+import shutil
+import signal
+import statistics
+import struct
+import sys
+import tempfile
+import termios
+import time
+
+ROWS, COLS = 25, 80
+ESC = "\x1b"
+
+
+def alt(letter):
+    return ESC + letter
+
+
+ENTER = "\r"
+SHIFT_TAB = ESC + "[Z"
+BACKSPACE = "\x7f"
+
+# Menu letters: Математика, Справочники, Радиоэлементы, Четырехполюсники; then each item's letter, with
+# Enter where two items share it (the letter then only moves the highlight).
+ALL_WINDOWS = [
+    ("м", "к"), ("м", "д"), ("м", "с"), ("м", "п"),
+    ("с", "о"), ("с", "н"), ("с", "р"), ("с", "п"), ("с", "в"), ("с", "1"), ("с", "х"),
+    ("р", "з"), ("р", "с"), ("р", "и"), ("р", "м"), ("р", "п"), ("р", "т"), ("р", "э"), ("р", "р"),
+    ("ч", "п" + ENTER), ("ч", "т"), ("ч", "пп" + ENTER), ("ч", "ф"), ("ч", "р"), ("ч", "г"),
+]
+
+
+class Pty:
+    """A program on the slave side of a fresh 80x25 pseudo-terminal; its output is drained as it comes."""
+
+    def __init__(self, argv, cwd):
+        self.start = time.perf_counter()
+        pid, fd = pty.fork()
+        if pid == 0:
+            os.chdir(cwd)
+            env = dict(os.environ, TERM="xterm-256color", LC_ALL="C.UTF-8", LANG="C.UTF-8")
+            env.pop("KOLVENTA_GRAPHICS", None)
+            try:
+                os.execvpe(argv[0], argv, env)
+            finally:
+                os._exit(127)
+        self.pid, self.fd = pid, fd
+        fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
+        self.received = 0
+        self.last_output = None
+        self.first_output = None
+        self.rusage = None
+
+    def pump(self, timeout):
+        """Reads what is there within `timeout` seconds; False once the program has closed the pty."""
+        ready, _, _ = select.select([self.fd], [], [], timeout)
+        if not ready:
+            return True
+        try:
+            data = os.read(self.fd, 65536)
+        except OSError:
+            return False
+        if not data:
+            return False
+        now = time.perf_counter()
+        self.first_output = self.first_output or now
+        self.last_output = now
+        self.received += len(data)
+        if b"\x1b[c" in data or b"\x1b[0c" in data:
+            # Answer a device attributes query as a plain VT220 would.
+            os.write(self.fd, b"\x1b[?62;22c")
+        return True
+
+    def quiet(self, gap=0.15, limit=20.0):
+        """Waits until the program has written nothing for `gap` seconds."""
+        deadline = time.perf_counter() + limit
+        while time.perf_counter() < deadline:
+            mark = self.received
+            end = time.perf_counter() + gap
+            while time.perf_counter() < end:
+                if not self.pump(max(0.0, end - time.perf_counter())):
+                    return
+            if self.received == mark and self.last_output is not None:
+                return
+
+    def send(self, text):
+        os.write(self.fd, text.encode("utf-8"))
+
+    def key_and_echo(self, text):
+        """Sends one key and waits until its redraw starts to arrive."""
+        mark = self.received
+        self.send(text)
+        deadline = time.perf_counter() + 2.0
+        while self.received == mark and time.perf_counter() < deadline:
+            if not self.pump(0.5):
+                break
+
+    def cpu_ns(self):
+        with open(f"/proc/{self.pid}/schedstat") as f:
+            return int(f.read().split()[0])
+
+    def peak_rss_kib(self):
+        """The peak resident memory of the program itself (not of the forked harness before the exec)."""
+        with open(f"/proc/{self.pid}/status") as f:
+            for line in f:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1])
+        return 0
+
+    def finish(self):
+        if self.rusage is None:
+            try:
+                os.kill(self.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+            deadline = time.perf_counter() + 5
+            while time.perf_counter() < deadline:
+                self.pump(0.05)
+                pid, _, usage = os.wait4(self.pid, os.WNOHANG)
+                if pid:
+                    self.rusage = usage
+                    break
+            else:
+                os.kill(self.pid, signal.SIGKILL)
+                _, _, self.rusage = os.wait4(self.pid, 0)
+        os.close(self.fd)
+        return self.rusage
+
+    def wait_exit(self, limit=5.0):
+        deadline = time.perf_counter() + limit
+        while time.perf_counter() < deadline:
+            self.pump(0.05)
+            pid, _, usage = os.wait4(self.pid, os.WNOHANG)
+            if pid:
+                self.rusage = usage
+                return True
+        return False
+
+
+def open_window(term, menu, item):
+    term.send(alt(menu))
+    term.quiet(0.05)
+    term.send(item)
+    term.quiet(0.05)
+
+
+def setup_one_window(term):
+    open_window(term, "ч", "г")  # the phase-shift oscillators: the focus is in the first field
+
+
+def setup_all_windows(term):
+    for menu, item in ALL_WINDOWS:
+        open_window(term, menu, item)
+    open_window(term, "ч", "г")  # back to the oscillators' first field, every window still open
+
+
+def setup_transformer(term):
+    open_window(term, "р", "р")
+    term.send("220" + ENTER)
+    term.quiet(0.05)
+    for volts in range(1, 99):
+        term.send(f"{volts}{ENTER}.1{ENTER}")
+        term.quiet(0.02)
+    term.send(ENTER + ENTER + SHIFT_TAB + SHIFT_TAB)  # back in the secondary voltage field
+
+
+def setup_long_field(term):
+    setup_one_window(term)
+    text = "x" * 10000  # not a number: the window keeps every character
+    for i in range(0, len(text), 500):
+        term.send(text[i:i + 500])
+        term.quiet(0.05)
+
+
+SCENARIOS = [
+    ("one window open (phase-shift oscillators)", setup_one_window),
+    ("all 25 windows open", setup_all_windows),
+    ("the transformer with 98 windings", setup_transformer),
+    ("a field holding 10,000 characters", setup_long_field),
+]
+
+
+def cpu_per_key(program, setup, keys, cwd):
+    term = Pty([program], cwd)
+    try:
+        term.quiet(0.3)
+        setup(term)
+        term.quiet(0.3)
+        before = term.cpu_ns()
+        for i in range(keys):
+            term.key_and_echo("5" if i % 2 == 0 else BACKSPACE)
+        term.quiet(0.2)
+        return (term.cpu_ns() - before) / keys / 1000.0
+    finally:
+        term.finish()
+
+
+def first_frame_and_memory(argv, cwd, quit_keys):
+    """Milliseconds from the start to the last byte of the first frame, and the peak resident KiB."""
+    term = Pty(argv, cwd)
+    try:
+        term.quiet(0.25)
+        frame = (term.last_output - term.start) * 1000.0 if term.last_output else float("nan")
+        peak = term.peak_rss_kib() if quit_keys else 0
+        if quit_keys:
+            term.send(quit_keys)
+            term.wait_exit()
+        term.finish()
+        return frame, peak
+    except Exception:
+        term.finish()
+        raise
+
+
+def median_of(runs, measure):
+    return statistics.median(measure() for _ in range(runs))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--program", default="build/release/kolventa")
+    parser.add_argument("--keys", type=int, default=6000)
+    parser.add_argument("--runs", type=int, default=3)
+    args = parser.parse_args()
+    program = os.path.abspath(args.program)
+    if not os.access(program, os.X_OK):
+        sys.exit(f"harness: no program {program}; build it first (make build)")
+
+    with tempfile.TemporaryDirectory() as cwd:
+        print(f"Whole program in an {COLS}x{ROWS} pty, {args.keys} keys (\"5\" and Backspace), "
+              f"median of {args.runs} runs")
+        print(f"{'scenario':45} {'CPU µs/key':>11} {'ratio':>7}")
+        base = None
+        ratios = []
+        for name, setup in SCENARIOS:
+            value = median_of(args.runs, lambda: cpu_per_key(program, setup, args.keys, cwd))
+            base = base or value
+            ratio = value / base
+            if setup is not setup_one_window:
+                ratios.append(ratio)
+            print(f"{name:45} {value:11.1f} {ratio:6.2f}x")
+
+        print()
+        print(f"{'start-up':45} {'first frame ms':>15} {'peak RSS MiB':>13}")
+        frame, rss = [], []
+        for _ in range(args.runs):
+            f, r = first_frame_and_memory([program], cwd, ESC)
+            frame.append(f)
+            rss.append(r)
+        ours_frame, ours_rss = statistics.median(frame), statistics.median(rss) / 1024.0
+        print(f"{'kolventa':45} {ours_frame:15.1f} {ours_rss:13.2f}")
+        one_byte = median_of(args.runs, lambda: first_frame_and_memory(["printf", "x"], cwd, None)[0])
+        print(f"{'a program that prints one byte':45} {one_byte:15.1f}")
+        dialog = shutil.which("dialog")
+        if dialog:
+            frame, rss = [], []
+            for _ in range(args.runs):
+                f, r = first_frame_and_memory([dialog, "--inputbox", "Число:", "8", "40"], cwd, ESC)
+                frame.append(f)
+                rss.append(r)
+            d_frame, d_rss = statistics.median(frame), statistics.median(rss) / 1024.0
+            print(f"{'dialog --inputbox':45} {d_frame:15.1f} {d_rss:13.2f}")
+            print(f"{'kolventa against dialog':45} {ours_frame / d_frame:14.2f}x {ours_rss - d_rss:+12.2f}")
+        else:
+            print("dialog is not installed: no comparison")
+
+        print()
+        print(f"heavy scenarios at most 1.5x one window: {'yes' if max(ratios) <= 1.5 else 'no'} "
+              f"(worst {max(ratios):.2f}x)")
+        if dialog:
+            print(f"first frame no later than dialog's: {'yes' if ours_frame <= d_frame else 'no'}; "
+                  f"memory within dialog's + 0.5 MiB: {'yes' if ours_rss <= d_rss + 0.5 else 'no'}")
+
+
+if __name__ == "__main__":
+    main()
