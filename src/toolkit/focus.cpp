@@ -71,8 +71,11 @@ void FocusOnPress(Focus& focus, Control& c, int, int) {
 }
 
 void TextBoxPress(Focus& focus, Control& c, int, int col) {
+  // The caret goes to the character clicked on, as the field was shown, and the field stays as it was.
+  const int from = c.ShownFrom();
   focus.Set(c);
-  if (c.form().loaded() && c.HasFocus()) c.SetSelStart(c.ScrollOffset() + col - c.ScreenCol());
+  if (!c.form().loaded() || !c.HasFocus()) return;
+  c.PlaceCaretAt(from, col - c.ScreenCol());
 }
 
 void OptionPress(Focus& focus, Control& c, int, int) {

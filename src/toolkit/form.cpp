@@ -150,6 +150,11 @@ void Control::SetSelStart(int pos) {
   KeepCaretVisible();
 }
 
+void Control::PlaceCaretAt(int shown_from, int cell) {
+  scroll_ = std::max(0, shown_from);
+  SetSelStart(shown_from + cell);
+}
+
 void Control::KeepCaretVisible() {
   int w = std::max(1, width_);
   // A text that fits is shown whole, from its first character, even with the caret just after it.

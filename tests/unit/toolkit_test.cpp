@@ -558,6 +558,39 @@ TEST(Keys, CodesOfTypedCharacters) {
 namespace kv {
 namespace {
 
+// The cells of a screen row from `col`, `width` of them, as text.
+std::string Cells(const CellScreen& screen, int row, int col, int width) {
+  std::u32string text;
+  for (int c = col; c < col + width; ++c) text.push_back(screen.At(row, c).ch);
+  return ToUtf8(text);
+}
+
+TEST_F(ToolkitTest, ATextBoxWithoutTheFocusShowsItsTextFromTheStart) {
+  Control& shown = C("Text1", 1);
+  Control& clicked = C("Text1", 0);
+  shown.SetText("53.1301");  // wider than its six cells, the caret after it
+  clicked.SetText("abcdefgh");
+  CellScreen screen;
+  auto field = [&](const Control& c) {
+    desktop.Render(screen);
+    return Cells(screen, c.ScreenRow(), c.ScreenCol(), c.width());
+  };
+  EXPECT_EQ(field(shown), "53.130");
+  EXPECT_EQ(field(clicked), "abcdef");
+  shown.SetFocus();
+  EXPECT_EQ(field(shown), ".1301 ");  // around the caret, at the end
+  EXPECT_EQ(shown.Text(), "53.1301");
+  // A click puts the caret before the character under the pointer, as the field was shown, and the
+  // field does not scroll.
+  Click(clicked.ScreenRow(), clicked.ScreenCol() + 2);
+  ASSERT_EQ(desktop.FocusedControl(), &clicked);
+  EXPECT_EQ(clicked.SelStart(), 2);
+  EXPECT_EQ(field(clicked), "abcdef");
+  EXPECT_EQ(field(shown), "53.130");
+  Type(U"X");
+  EXPECT_EQ(clicked.Text(), "abXcdefgh");
+}
+
 TEST_F(ToolkitTest, APressThatLeavesAButtonDoesNothing) {
   Control& b = C("Command1");
   int row = b.ScreenRow(), col = b.ScreenCol();
