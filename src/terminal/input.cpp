@@ -264,9 +264,9 @@ void TerminalInput::DecodeMouse() {
     // Motion matters only while the button is held (dragging a window).
     if (button_down_) push(MouseInput::Kind::kMove);
   } else if (b & BUTTON4_PRESSED) {
-    pending_.push_back(InputEvent::Key(Named("Up")));
+    if (inside) push(MouseInput::Kind::kWheelUp);
   } else if (b & BUTTON5_PRESSED) {
-    pending_.push_back(InputEvent::Key(Named("Down")));
+    if (inside) push(MouseInput::Kind::kWheelDown);
   }
 }
 

@@ -565,6 +565,40 @@ std::string Cells(const CellScreen& screen, int row, int col, int width) {
   return ToUtf8(text);
 }
 
+TEST_F(ToolkitTest, TheWheelScrollsTheListUnderThePointerAndChangesNothingElse) {
+  Control& list = C("List1");  // three item rows
+  for (int i = 0; i < 20; ++i) list.AddItem("item " + std::to_string(i));
+  log.clear();
+  auto wheel = [this](MouseInput::Kind kind, int row, int col, int notches) {
+    for (int i = 0; i < notches; ++i) desktop.Dispatch(InputEvent::Mouse({kind, row, col}));
+  };
+  const int row = list.ListFirstRow(), col = list.ListFirstCol();
+  wheel(MouseInput::Kind::kWheelDown, row, col, 1);
+  EXPECT_EQ(list.TopItem(), 3);
+  wheel(MouseInput::Kind::kWheelDown, row + 1, col + 3, 10);
+  EXPECT_EQ(list.TopItem(), 17);  // the last three items in view
+  wheel(MouseInput::Kind::kWheelUp, row, col, 2);
+  EXPECT_EQ(list.TopItem(), 11);
+  EXPECT_EQ(list.ListIndex(), -1);
+  EXPECT_EQ(desktop.FocusedControl(), &C("Option1", 0));
+  EXPECT_TRUE(log.empty());
+
+  // Over the focused option group, a text box, the free area and outside the window: nothing at all.
+  Control& option = C("Option1", 0);
+  for (auto [r, c] : {std::pair{option.ScreenRow(), option.ScreenCol()},
+                      {C("Text1", 0).ScreenRow(), C("Text1", 0).ScreenCol()},
+                      {12, 20},
+                      {20, 70}}) {
+    wheel(MouseInput::Kind::kWheelDown, r, c, 3);
+    wheel(MouseInput::Kind::kWheelUp, r, c, 1);
+  }
+  EXPECT_TRUE(option.Value());
+  EXPECT_FALSE(C("Option1", 1).Value());
+  EXPECT_EQ(desktop.FocusedControl(), &option);
+  EXPECT_EQ(list.TopItem(), 11);
+  EXPECT_TRUE(log.empty());
+}
+
 TEST_F(ToolkitTest, ATextBoxWithoutTheFocusShowsItsTextFromTheStart) {
   Control& shown = C("Text1", 1);
   Control& clicked = C("Text1", 0);
