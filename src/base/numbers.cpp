@@ -148,14 +148,11 @@ double ReadDecimal(TextCursor& cur) {
   return negative ? -value : value;
 }
 
+}  // namespace
+
 // ---- Writing ----
 
-// The value rounded to `digits` significant digits, half up on its exact decimal expansion, without
-// trailing zeros; plain notation where it fits, else one digit, the point, `letter` and the exponent.
-std::string DecimalText(double x, int digits, char letter) {
-  if (!std::isfinite(x)) ThrowOverflow();
-  if (x == 0.0) return "0";
-
+Significand RoundedDigits(double x, int digits) {
   // 780 places after the point hold the exact expansion of every double (at most 767 significant digits).
   constexpr int kExactPlaces = 780;
   char buf[kExactPlaces + 16];
@@ -165,12 +162,13 @@ std::string DecimalText(double x, int digits, char letter) {
   all.push_back(buf[0]);
   const char* p = buf + 2;
   for (; p < res.ptr && *p != 'e'; ++p) all.push_back(*p);
-  int exp10 = 0;
+  Significand out;
   ++p;  // 'e'
   if (*p == '+') ++p;
-  std::from_chars(p, res.ptr, exp10);
+  std::from_chars(p, res.ptr, out.exponent);
 
-  std::string sig = all.substr(0, static_cast<size_t>(digits));
+  std::string& sig = out.digits;
+  sig = all.substr(0, static_cast<size_t>(digits));
   if (all[static_cast<size_t>(digits)] >= '5') {
     int i = digits - 1;
     for (; i >= 0 && sig[static_cast<size_t>(i)] == '9'; --i) sig[static_cast<size_t>(i)] = '0';
@@ -179,26 +177,44 @@ std::string DecimalText(double x, int digits, char letter) {
     } else {
       sig.insert(sig.begin(), '1');
       sig.pop_back();
-      ++exp10;
+      ++out.exponent;
     }
   }
   sig.erase(sig.find_last_not_of('0') + 1);
+  return out;
+}
+
+std::string ExponentText(bool negative, const Significand& s, char letter) {
+  std::string out = negative ? "-" : "";
+  out.push_back(s.digits[0]);
+  if (s.digits.size() > 1) {
+    out.push_back('.');
+    out.append(s.digits, 1);
+  }
+  out.push_back(letter);
+  out.push_back(s.exponent < 0 ? '-' : '+');
+  std::string e = std::to_string(std::abs(s.exponent));
+  if (e.size() < 2) e.insert(e.begin(), '0');
+  return out + e;
+}
+
+namespace {
+
+// The value rounded to `digits` significant digits, half up on its exact decimal expansion, without
+// trailing zeros; plain notation where it fits, else one digit, the point, `letter` and the exponent.
+std::string DecimalText(double x, int digits, char letter) {
+  if (!std::isfinite(x)) ThrowOverflow();
+  if (x == 0.0) return "0";
+
+  const Significand rounded = RoundedDigits(x, digits);
+  const std::string& sig = rounded.digits;
+  const int exp10 = rounded.exponent;
   const int len = static_cast<int>(sig.size());
   const int last_pos = exp10 - (len - 1);  // decimal position of the last digit
 
+  if (exp10 + 1 > digits || -last_pos > digits) return ExponentText(x < 0, rounded, letter);
   std::string out = x < 0 ? "-" : "";
-  if (exp10 + 1 > digits || -last_pos > digits) {
-    out.push_back(sig[0]);
-    if (len > 1) {
-      out.push_back('.');
-      out.append(sig, 1);
-    }
-    out.push_back(letter);
-    out.push_back(exp10 < 0 ? '-' : '+');
-    std::string e = std::to_string(std::abs(exp10));
-    if (e.size() < 2) e.insert(e.begin(), '0');
-    out += e;
-  } else if (exp10 >= 0) {
+  if (exp10 >= 0) {
     std::string int_part = sig.substr(0, std::min(len, exp10 + 1));
     int_part.append(static_cast<size_t>(std::max(0, exp10 + 1 - len)), '0');
     out += int_part;

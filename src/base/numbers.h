@@ -98,4 +98,15 @@ std::string NumberText(double x);
 std::string SingleText(float x);
 std::string WithLeadingBlank(const std::string& text);
 
+// The significant digits of a finite x other than 0, rounded half up on its exact decimal expansion,
+// without trailing zeros, and the decimal exponent of the first: 0.012345 to 3 digits is "123", -2.
+struct Significand {
+  std::string digits;
+  int exponent = 0;
+};
+Significand RoundedDigits(double x, int digits);
+// Those digits in exponent notation: one digit, the point and the others, `letter`, the exponent's sign
+// and at least two digits of it ("-1.23D-02").
+std::string ExponentText(bool negative, const Significand& s, char letter);
+
 }  // namespace kv

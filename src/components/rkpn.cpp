@@ -8,9 +8,9 @@
 #include "base/utf8.h"
 #include "math/power.h"
 #include "reference/wires.h"
+#include "shell/calculator_window.h"
 #include "shell/modules.h"
 #include "shell/wait_window.h"
-#include "shell/window.h"
 #include "toolkit/desktop.h"
 #include "toolkit/keys.h"
 
@@ -99,14 +99,6 @@ struct RkpnState {
   Fixed4 Rw;               // DC resistance of the winding, Ω
 };
 
-long double L(Fixed4 x) {
-  return x.ToLongDouble();
-}
-
-Fixed4 F(long double x) {
-  return Fixed4::FromDouble(x);
-}
-
 // The rightmost 12 characters of 12 blanks followed by `text`.
 std::string LastTwelve(const std::string& text) {
   std::u32string s = FromUtf8(std::string(kWidth, ' ') + text);
@@ -123,25 +115,23 @@ std::string RightAligned(Fixed4 x) {
 
 // Resistance of 1 m of wire of bare diameter d: 4ρ / (π d²), d² to four decimals first.
 Fixed4 ResistancePerMetre(Fixed4 d) {
-  return F(Divide(kFourRho, kPi * L(d * d)));
+  return ToFixed4(Divide(kFourRho, kPi * ToLongDouble(d * d)));
 }
 
-class Rkpn : public Window {
+const CalculatorTraits kTraits{};
+
+class Rkpn : public CalculatorWindowWith<RkpnState> {
  public:
-  using Window::Window;
+  Rkpn(Application& app, Form& form) : CalculatorWindowWith(app, form, kTraits) {}
 
   void Load() override {
     for (int i = 0; i < 3; ++i)
       if (Ctl("Option2", i).Value()) SetInputRole(Text1(i), false);
-    st().Brand = 3;  // "ПЭВ-2"
-  }
-
-  void Click(Control& c) override {
-    if (Is(c, "Command1")) Close();
+    state().Brand = 3;  // "ПЭВ-2"
   }
 
   void GotFocus(Control& c) override {
-    RkpnState& s = st();
+    RkpnState& s = state();
     if (Is(c, "Text1")) {
       s.FocusField = static_cast<int16_t>(c.index());
     } else if (Is(c, "Option1")) {
@@ -158,15 +148,11 @@ class Rkpn : public Window {
     if (Is(c, "Text1")) Calculate();
   }
 
-  void KeyDown(Control& c, int code, int) override {
-    if (code != 13) return;
-    if (Is(c, "Command1")) {
-      Close();
-      return;
-    }
-    if (!Is(c, "Text1")) return;
+  void KeyDown(Control& c, int code, int shift) override {
+    CalculatorWindowWith::KeyDown(c, code, shift);
+    if (code != key::kEnter || !Is(c, "Text1")) return;
     // Enter skips the wanted field: the next enabled one of the four entry fields.
-    RkpnState& s = st();
+    RkpnState& s = state();
     for (int step = 0; step < 4; ++step) {
       s.FocusField = static_cast<int16_t>((s.FocusField + 1) % 4);
       if (Text1(s.FocusField).Enabled()) break;
@@ -175,11 +161,10 @@ class Rkpn : public Window {
   }
 
  private:
-  RkpnState& st() const { return app().State<RkpnState>(); }
-  const WireBrand& Brand() const { return WireBrands[static_cast<size_t>(st().Brand)]; }
+  const WireBrand& Brand() const { return WireBrands[static_cast<size_t>(state().Brand)]; }
 
-  Fixed4 Reading(int field) const { return F(ReadNumber(Text1(field).Text())); }
-  double NumberIn(int field) const { return ReadNumber(Text1(field).Text()); }
+  Fixed4 Reading(int field) const { return Fixed4In(Text1(field)); }
+  double Number(int field) const { return NumberIn(Text1(field)); }
 
   // An entry field keeps the rightmost 12 characters of its text, right-aligned. Blanks are dropped
   // first, wherever they are: they do not count in the number, and a digit typed before the blanks of
@@ -204,7 +189,7 @@ class Rkpn : public Window {
 
   // The first wire of the brand close enough to the wanted diameter over insulation held in Dins.
   void SearchWire() {
-    RkpnState& s = st();
+    RkpnState& s = state();
     if (s.Dins <= Fixed4()) return;
     s.LastTarget = s.Dins;
     s.Dins = Fixed4();
@@ -239,7 +224,7 @@ class Rkpn : public Window {
   }
 
   void Compute(int wanted) {
-    RkpnState& s = st();
+    RkpnState& s = state();
     // Cut first, so that the results always belong to the numbers the fields show.
     for (int i = kTurns; i <= kMeanTurn; ++i) Align(i);
 
@@ -250,7 +235,7 @@ class Rkpn : public Window {
         s.R1 = ResistancePerMetre(s.d);
         s.Dins = Brand().A * s.d + Brand().B;
       }
-      if (s.Dins > Fixed4()) s.n = F(Divide(100, Power(L(s.Dins), 2)));
+      if (s.Dins > Fixed4()) s.n = ToFixed4(Divide(100, Power(ToLongDouble(s.Dins), 2)));
     }
 
     // The wanted value.
@@ -259,13 +244,13 @@ class Rkpn : public Window {
       s.N = s.S * s.n;
       Show(kTurns, s.N);
     } else if (wanted == kSection) {
-      if (s.n > Fixed4()) s.S = F(NumberIn(kTurns) / L(s.n));
+      if (s.n > Fixed4()) s.S = ToFixed4(Number(kTurns) / ToLongDouble(s.n));
       Show(kSection, s.S);
     } else if (wanted == kDiameter) {
       s.S = Reading(kSection);
-      if (s.S > Fixed4()) s.n = F(NumberIn(kTurns) / L(s.S));
+      if (s.S > Fixed4()) s.n = ToFixed4(Number(kTurns) / ToLongDouble(s.S));
       if (s.n > Fixed4()) {
-        s.Dins = F(Power(100 / L(s.n), 0.5L));
+        s.Dins = ToFixed4(Power(100 / ToLongDouble(s.n), 0.5L));
       } else if (s.n < Fixed4()) {
         MsgBox("Число витков и(или) сечение не может быть отрицательным!", mb::kOk, "Ошибка!");
       }
@@ -275,8 +260,8 @@ class Rkpn : public Window {
     }
 
     // Length of wire and resistance.
-    s.P = F(NumberIn(kMeanTurn) * L(s.S));
-    s.Lw = F(L(s.P * s.n) / 100);
+    s.P = ToFixed4(Number(kMeanTurn) * ToLongDouble(s.S));
+    s.Lw = ToFixed4(ToLongDouble(s.P * s.n) / 100);
     for (int i = kTurns; i <= kMeanTurn; ++i) Align(i);
     Show(kLength, s.Lw);
     if (wanted == kDiameter && s.d <= Fixed4()) {

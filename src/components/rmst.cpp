@@ -645,16 +645,19 @@ class Rmst : public Window {
     return r;
   }
 
-  // The report on the printer. A line the printer refuses for want of paper or of being on line is
-  // dropped (OK) or sent again (Cancel); any other failure ends the report.
+  // The report on the printer, handed over whole at its end. A line the printer refuses for want of
+  // paper or of being on line is dropped (OK) or sent again (Cancel); any other failure is told and ends
+  // the report, nothing of it printed.
   void PrintReport() {
-    SystemServices& printer = app().services();
+    Printer& printer = app().services().printer();
+    // Whatever ends the report early, what was collected of it is dropped.
     struct Job {
-      SystemServices& p;
-      ~Job() { p.EndPrinting(); }
+      Printer& p;
+      ~Job() { p.CancelPrinting(); }
     } job{printer};
     const std::vector<std::string> lines = ReportLines(ReportNow());
-    for (size_t n = 0; n < lines.size() && !Closed();) {
+    for (size_t n = 0; n < lines.size();) {
+      if (Closed()) return;
       const int code = printer.PrintLine(ToCp866(lines[n]));
       if (code == 0) {
         ++n;
@@ -663,9 +666,11 @@ class Rmst : public Window {
             mb::kAnswerOk)
           ++n;
       } else {
+        MsgBox(printer.Trouble(), mb::kOk, "Ошибка!");
         return;
       }
     }
+    if (printer.EndPrinting() != 0) MsgBox(printer.Trouble(), mb::kOk, "Ошибка!");
   }
 
   void CopyToFile() {

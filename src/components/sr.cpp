@@ -1,7 +1,6 @@
 // Two resistors, capacitors or inductors in parallel or in series: the total from the two parts, or two
 // parts for a total, optionally aligned to a preferred-value series. The field typed in last decides
 // which way the window computes.
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -11,8 +10,8 @@
 #include "base/numbers.h"
 #include "base/utf8.h"
 #include "components/series_rounding.h"
+#include "shell/calculator_window.h"
 #include "shell/modules.h"
-#include "shell/window.h"
 #include "toolkit/keys.h"
 
 namespace kv {
@@ -94,103 +93,57 @@ double Stored(long double v) {
   return static_cast<double>(v);
 }
 
-// The digits of |x| (x finite, not 0) rounded half up to `digits` significant ones without trailing
-// zeros, and the decimal exponent of the first.
-void RoundedDigits(double x, int digits, std::string& sig, int& exp10) {
-  constexpr int kExactPlaces = 780;  // the whole expansion of any double
-  char buf[kExactPlaces + 16];
-  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, kExactPlaces);
-  std::string all(1, buf[0]);
-  const char* p = buf + 2;
-  for (; p < res.ptr && *p != 'e'; ++p) all.push_back(*p);
-  ++p;
-  if (*p == '+') ++p;
-  std::from_chars(p, res.ptr, exp10);
-  sig = all.substr(0, static_cast<size_t>(digits));
-  if (all[static_cast<size_t>(digits)] >= '5') {
-    int i = digits - 1;
-    for (; i >= 0 && sig[static_cast<size_t>(i)] == '9'; --i) sig[static_cast<size_t>(i)] = '0';
-    if (i >= 0) {
-      ++sig[static_cast<size_t>(i)];
-    } else {
-      sig.insert(sig.begin(), '1');
-      sig.pop_back();
-      ++exp10;
-    }
-  }
-  sig.erase(sig.find_last_not_of('0') + 1);
-}
-
 // The text of a value in a field that keeps `limit` characters: the usual 15-digit text where it fits,
 // else as many significant digits as fit, in plain notation or with a "D" exponent.
 std::string FitText(double x, size_t limit) {
   std::string text = NumberText(x);
   if (text.size() <= limit) return text;
   for (int digits = 15; digits >= 1; --digits) {
-    std::string sig;
-    int exp10 = 0;
-    RoundedDigits(x, digits, sig, exp10);
-    const std::string sign = x < 0 ? "-" : "";
-    const double rounded = std::strtod(
-        (sign + sig.substr(0, 1) + "." + sig.substr(1) + "e" + std::to_string(exp10)).c_str(), nullptr);
+    const Significand sig = RoundedDigits(x, digits);
+    // The rounded value itself may have a shorter plain text.
+    const double rounded = std::strtod(ExponentText(x < 0, sig, 'e').c_str(), nullptr);
     if (std::isfinite(rounded)) {
       text = NumberText(rounded);
       if (text.size() <= limit) return text;
     }
-    std::string e = std::to_string(std::abs(exp10));
-    if (e.size() < 2) e.insert(e.begin(), '0');
-    text = sign + sig.substr(0, 1) + (sig.size() > 1 ? "." + sig.substr(1) : "") + "D" +
-           (exp10 < 0 ? "-" : "+") + e;
+    text = ExponentText(x < 0, sig, 'D');
     if (text.size() <= limit) return text;
   }
   return text;  // not reached: one digit and an exponent always fit
 }
 
-class Sr : public Window {
- public:
-  using Window::Window;
+constexpr std::string_view kHelpLines[] = {"   Программа прямых и обратных расчетов для параллельных",
+                                           "и последовательных  соединений радиоэлементов. Резульаты",
+                                           "вычислений могут выравниваться по рядам  Е3 - Е24 в диа-",
+                                           "пазоне значений 1 -:- 10 в 15 степени."};
+const CalculatorTraits kTraits{.help = {kHelpLines, "Помощь"}};
+// F1 is taken as the key goes down; Esc does not close.
+constexpr FieldKeyRule kFieldKeys{.count = 3};
 
-  void Click(Control& c) override {
-    if (Is(c, "Command1")) {
-      Close();
-      return;
-    }
-  }
+class Sr : public CalculatorWindowWith<SrState> {
+ public:
+  Sr(Application& app, Form& form) : CalculatorWindowWith(app, form, kTraits) {}
 
   // A button taking the focus is already the selected one: the computation uses the new choice.
   void GotFocus(Control& c) override {
     if (IsOption(c)) Compute();
   }
 
-  void KeyDown(Control& c, int code, int) override {
-    if (Is(c, "Command1") && code == key::kEnter) {
-      Close();
-      return;
-    }
+  void KeyDown(Control& c, int code, int shift) override {
+    CalculatorWindowWith::KeyDown(c, code, shift);
     if (Is(c, "Text1") && code == key::kF1) Help();
   }
 
-  void KeyUp(Control& c, int code, int) override {
+  void KeyUp(Control& c, int code, int shift) override {
+    CalculatorWindowWith::KeyUp(c, code, shift);
     if (!Is(c, "Text1")) return;
-    St().LastField = static_cast<int16_t>(c.index());
-    if (FieldKeys(c, code, EnterRule::kNextWithWrap, 3, false)) Compute();
+    state().LastField = static_cast<int16_t>(c.index());
+    if (FieldKeys(c, code, kFieldKeys)) Compute();
   }
-
-  void FormClick() override { Help(); }
 
  private:
-  SrState& St() const { return app().State<SrState>(); }
-
   static bool IsOption(const Control& c) {
     return Is(c, "Option1") || Is(c, "Option2") || Is(c, "Option3") || Is(c, "Option4");
-  }
-
-  void Help() const {
-    ShowHelp({"   Программа прямых и обратных расчетов для параллельных",
-              "и последовательных  соединений радиоэлементов. Резульаты",
-              "вычислений могут выравниваться по рядам  Е3 - Е24 в диа-",
-              "пазоне значений 1 -:- 10 в 15 степени."},
-             "Помощь");
   }
 
   int Selected(std::string_view group, int count) const {
@@ -217,7 +170,7 @@ class Sr : public Window {
 
   void Compute() {
     for (int i = 0; i < 3; ++i) LimitLength(i);
-    if (St().LastField == kTotal) {
+    if (state().LastField == kTotal) {
       Inverse();
     } else {
       Direct();
@@ -225,13 +178,13 @@ class Sr : public Window {
   }
 
   void Direct() {
-    SrState& s = St();
+    SrState& s = state();
     Ctl("Frame4").SetEnabled(false);
     Ctl("Frame5").SetEnabled(false);
     double a = 0, b = 0, t = s.T;
     try {
-      a = ReadNumber(Text1(kPart1).Text());
-      b = ReadNumber(Text1(kPart2).Text());
+      a = NumberIn(Text1(kPart1));
+      b = NumberIn(Text1(kPart2));
       const long double sum = static_cast<long double>(a) + b;
       if (!ProductLaw()) {
         t = Stored(sum);
@@ -255,12 +208,12 @@ class Sr : public Window {
   }
 
   void Inverse() {
-    SrState& s = St();
+    SrState& s = state();
     Ctl("Frame4").SetEnabled(true);
     Ctl("Frame5").SetEnabled(true);
     double a = 0, b = 0, t = 0;
     try {
-      t = ReadNumber(Text1(kTotal).Text());
+      t = NumberIn(Text1(kTotal));
       const int k = Selected("Option4", 5);
       const bool precise = Ctl("Option3", 1).Value();
       PreferredSeries& series = s.series;

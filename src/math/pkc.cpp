@@ -1,7 +1,6 @@
 // Complex numbers: one Z in algebraic, trigonometric and polar form, its reciprocal and its power, all
 // in four exact decimals. Whatever field is typed in, Z is taken from that field's form and every other
 // field follows.
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -9,9 +8,10 @@
 
 #include "base/cp866.h"
 #include "base/numbers.h"
-#include "math/power.h"
+#include "math/pkc_calc.h"
+#include "shell/calculator_window.h"
 #include "shell/modules.h"
-#include "shell/window.h"
+#include "toolkit/keys.h"
 
 namespace kv {
 
@@ -64,75 +64,19 @@ const FormDef kPkc{
 
 constexpr int kFields = 12;
 
-// Single-precision pi, as the angle conversions use it.
-constexpr long double kPi = 3.1415925f;
-static_assert(kPi == 3.1415925025939941);
-
 // Kept for the whole run; the window has no Load of its own.
 struct PkcState {
   int last_field = 0;
-  Fixed4 x, y;  // Z
-  Fixed4 m, f;  // its modulus and argument in degrees
-  Fixed4 u, v;  // 1/Z
-  Fixed4 r;     // the modulus of 1/Z
-  Fixed4 n;     // the exponent
-  Fixed4 p, q;  // Z^n
-  Fixed4 s, g;  // its modulus and argument
+  pkc::Complex z;
 };
 
-long double L(Fixed4 a) {
-  return a.ToLongDouble();
-}
-
-Fixed4 F(long double a) {
-  return Fixed4::FromDouble(a);
-}
-
-Fixed4 Read(const Control& field) {
-  return F(ReadNumber(field.Text()));
-}
-
-long double Radians(long double degrees) {
-  return degrees * kPi / 180;
-}
-
-long double Degrees(long double radians) {
-  return radians / kPi * 180;
-}
-
-// (a^2 + b^2)^0.5, squares and root by the general power.
-Fixed4 Modulus(Fixed4 a, Fixed4 b) {
-  return F(Power(Power(L(a), 2) + Power(L(b), 2), 0.5L));
-}
-
-// The argument of a + jb in degrees, -90 to 270.
-Fixed4 Angle(Fixed4 a, Fixed4 b) {
-  if (a.raw() != 0 && b.raw() != 0) {
-    const long double t = Degrees(std::atan(Divide(L(b), L(a))));
-    return F(a.raw() > 0 ? t : t + 180);
-  }
-  if (a.raw() != 0) return Fixed4::FromInt(a.raw() > 0 ? 0 : 180);
-  return Fixed4::FromInt(b.raw() > 0 ? 90 : b.raw() < 0 ? -90 : 0);
-}
-
-// Folds an argument above 180 degrees into -180 to 180.
-Fixed4 Fold(Fixed4 a) {
-  return a > Fixed4::FromInt(180) ? a - Fixed4::FromInt(360) : a;
-}
-
-// The argument of Z = 1/W from W = u + jv, -180 to 180.
-Fixed4 ReciprocalAngle(Fixed4 u, Fixed4 v) {
-  Fixed4 f;
-  if (u.raw() != 0 && v.raw() != 0) {
-    const long double t = Degrees(std::atan(Divide(L(v), L(u))));
-    f = F(u.raw() > 0 ? -t : -(t + 180));
-  } else if (u.raw() != 0) {
-    f = Fixed4::FromInt(u.raw() > 0 ? 0 : 180);
-  } else {
-    f = Fixed4::FromInt(v.raw() > 0 ? -90 : v.raw() < 0 ? 90 : 0);
-  }
-  return f < Fixed4::FromInt(-180) ? f + Fixed4::FromInt(360) : f;
-}
+constexpr std::string_view kHelpLines[] = {"  Программа производит преобразования комплексных чисел, находит",
+                                           "их обратные (1/Z)  величины и их степени (Z^n). Ввод комплексных",
+                                           "чисел возможен в любом их формате, а так же в подстепенном выра-",
+                                           "жении (при этом надо учитывать, что корней комплексных чисел два",
+                                           "и они различаются знаком (ё))."};
+const CalculatorTraits kTraits{.help = {kHelpLines, "Помощь"}};
+constexpr FieldKeyRule kFieldKeys{.count = kFields, .f1_help = true};
 
 // The fields that show each value.
 constexpr uint16_t Bit(int j) {
@@ -146,33 +90,19 @@ constexpr uint16_t kShowsN = Bit(9), kShowsP = Bit(10), kShowsQ = Bit(11);
 struct Stage {
   uint16_t inputs;
   uint16_t results;
-  std::function<void(PkcState&)> run;
+  std::function<void(pkc::Complex&)> run;
 };
 
-class Pkc : public Window {
+class Pkc : public CalculatorWindowWith<PkcState> {
  public:
-  using Window::Window;
+  Pkc(Application& app, Form& form) : CalculatorWindowWith(app, form, kTraits) {}
 
-  void Click(Control& c) override {
-    if (Is(c, "Command1")) Close();
-  }
-
-  void KeyDown(Control& c, int code, int) override {
-    if (Is(c, "Command1") && code == 13) Close();
-  }
-
-  void FormClick() override { Help(); }
-
-  void KeyUp(Control& c, int code, int) override {
+  void KeyUp(Control& c, int code, int shift) override {
+    CalculatorWindowWith::KeyUp(c, code, shift);
     if (!Is(c, "Text1")) return;
     const int i = c.index();
-    st().last_field = i;
-    if (code == 13) {
-      FocusNextWithWrap(i, kFields);
-    } else if (code == 112) {
-      Help();
-      if (Closed()) return;
-    }
+    state().last_field = i;
+    if (!FieldKeys(c, code, kFieldKeys)) return;
     if (i > 9) Ctl("Frame4").SetVisible(true);
     if (i < 9) Ctl("Frame4").SetVisible(false);
     // An empty field, a lone minus and texts starting below it (a blank, a plus) compute nothing.
@@ -180,95 +110,34 @@ class Pkc : public Window {
   }
 
  private:
-  PkcState& st() const { return app().State<PkcState>(); }
-
-  void Help() const {
-    ShowHelp({"  Программа производит преобразования комплексных чисел, находит",
-              "их обратные (1/Z)  величины и их степени (Z^n). Ввод комплексных",
-              "чисел возможен в любом их формате, а так же в подстепенном выра-",
-              "жении (при этом надо учитывать, что корней комплексных чисел два",
-              "и они различаются знаком (ё))."},
-             "Помощь");
-  }
-
-  // ---- The steps ----
-
-  static void Algebraic(PkcState& w) {
-    w.x = F(L(w.m) * std::cos(Radians(L(w.f))));
-    w.y = F(L(w.m) * std::sin(Radians(L(w.f))));
-  }
-
-  static void Reciprocal(PkcState& w) {
-    if (w.m.raw() > 0) {
-      w.r = F(Divide(1, L(w.m)));
-      w.u = F(L(w.r) * std::cos(Radians(-L(w.f))));
-      w.v = F(L(w.r) * std::sin(Radians(-L(w.f))));
-    } else {
-      w.r = w.u = w.v = Fixed4();
-    }
-  }
-
-  void PowerStep(PkcState& w) const {
-    w.n = Read(Text1(9));
-    w.s = F(Power(L(w.m), L(w.n)));
-    w.g = w.f * w.n;
-    w.p = F(L(w.s) * std::cos(Radians(L(w.g))));
-    w.q = F(L(w.s) * std::sin(Radians(L(w.g))));
-  }
-
-  void FromAlgebraic(PkcState& w) const {
-    w.x = Read(Text1(0));
-    w.y = Read(Text1(1));
-    w.m = Modulus(w.x, w.y);
-    w.f = Fold(Angle(w.x, w.y));
-  }
-
-  // A modulus of 0 or below is ignored; `angle` is the field of the angle or -1 to keep it.
-  void FromModulus(PkcState& w, int modulus, int angle) const {
-    const double typed = ReadNumber(Text1(modulus).Text());
-    if (typed > 0) w.m = F(typed);
-    if (angle >= 0) w.f = Read(Text1(angle));
-  }
-
-  void FromReciprocal(PkcState& w) const {
-    w.u = Read(Text1(7));
-    w.v = Read(Text1(8));
-    w.r = Modulus(w.u, w.v);
-    if (w.r.raw() > 0) w.m = F(Divide(1, L(w.r)));
-    w.f = ReciprocalAngle(w.u, w.v);
-  }
-
-  // The principal n-th root of p + jq.
-  void FromPower(PkcState& w) const {
-    w.n = Read(Text1(9));
-    w.p = Read(Text1(10));
-    w.q = Read(Text1(11));
-    w.s = Modulus(w.p, w.q);
-    w.g = Fold(Angle(w.p, w.q));
-    if (w.n.raw() > 0) {
-      w.m = F(Power(L(w.s), Divide(1, L(w.n))));
-      w.f = F(Divide(L(w.g), L(w.n)));
-    } else {
-      w.n = w.m = w.f = Fixed4();
-    }
-  }
+  Fixed4 Read(int field) const { return Fixed4In(Text1(field)); }
 
   std::vector<Stage> Plan(int field) const {
-    const Stage algebraic{0, kShowsX | kShowsY, [](PkcState& w) { Algebraic(w); }};
-    const Stage reciprocal{0, kShowsU | kShowsV, [](PkcState& w) { Reciprocal(w); }};
-    const Stage power{kShowsN, kShowsP | kShowsQ, [this](PkcState& w) { PowerStep(w); }};
+    const Stage algebraic{0, kShowsX | kShowsY, [](pkc::Complex& z) { pkc::Algebraic(z); }};
+    const Stage reciprocal{0, kShowsU | kShowsV, [](pkc::Complex& z) { pkc::Reciprocal(z); }};
+    const Stage power{kShowsN, kShowsP | kShowsQ, [this](pkc::Complex& z) { pkc::RaiseTo(z, Read(9)); }};
     const uint16_t polar = kShowsM | kShowsF;
     switch (field) {
       case 0:
       case 1:
-        return {{kShowsX | kShowsY, polar, [this](PkcState& w) { FromAlgebraic(w); }}, reciprocal, power};
+        return {
+            {kShowsX | kShowsY, polar, [this](pkc::Complex& z) { pkc::FromAlgebraic(z, Read(0), Read(1)); }},
+            reciprocal,
+            power};
       case 2:
       case 3:
       case 4: {
         const int angle = field == 2 ? -1 : field;
         const uint16_t in = static_cast<uint16_t>(Bit(2) | (angle >= 0 ? Bit(angle) : 0));
         return {{in, static_cast<uint16_t>(polar & ~in),
-                 [this, angle](PkcState& w) { FromModulus(w, 2, angle); }},
+                 [this, angle](pkc::Complex& z) {
+                   const double modulus = NumberIn(Text1(2));
+                   if (angle < 0) {
+                     pkc::FromModulus(z, modulus);
+                   } else {
+                     pkc::FromPolar(z, modulus, Read(angle));
+                   }
+                 }},
                 algebraic,
                 reciprocal,
                 power};
@@ -276,18 +145,23 @@ class Pkc : public Window {
       case 5:
       case 6: {
         const uint16_t in = Bit(5) | Bit(6);
-        return {{in, static_cast<uint16_t>(polar & ~in), [this](PkcState& w) { FromModulus(w, 5, 6); }},
+        return {{in, static_cast<uint16_t>(polar & ~in),
+                 [this](pkc::Complex& z) { pkc::FromPolar(z, NumberIn(Text1(5)), Read(6)); }},
                 algebraic,
                 reciprocal,
                 power};
       }
       case 7:
       case 8:
-        return {{kShowsU | kShowsV, polar, [this](PkcState& w) { FromReciprocal(w); }}, algebraic, power};
+        return {
+            {kShowsU | kShowsV, polar, [this](pkc::Complex& z) { pkc::FromReciprocal(z, Read(7), Read(8)); }},
+            algebraic,
+            power};
       case 9:
         return {power};
       default:
-        return {{kShowsN | kShowsP | kShowsQ, polar, [this](PkcState& w) { FromPower(w); }},
+        return {{kShowsN | kShowsP | kShowsQ, polar,
+                 [this](pkc::Complex& z) { pkc::FromPower(z, Read(9), Read(10), Read(11)); }},
                 algebraic,
                 reciprocal};
     }
@@ -298,13 +172,13 @@ class Pkc : public Window {
   // results and those of the steps after it are emptied, the fields it reads are left as typed, and the
   // error is shown.
   void Compute(int code) {
-    PkcState& s = st();
-    const int field = s.last_field;
+    const int field = state().last_field;
+    pkc::Complex& s = state().z;
     const std::vector<Stage> stages = Plan(field);
     uint16_t untouched = 0, cleared = 0;
     std::string error;
     for (size_t i = 0; i < stages.size(); ++i) {
-      PkcState w = s;
+      pkc::Complex w = s;
       try {
         stages[i].run(w);
       } catch (const RunError& e) {
@@ -322,7 +196,7 @@ class Pkc : public Window {
       if (untouched & Bit(j)) continue;
       if (cleared & Bit(j)) {
         Text1(j).SetText("");
-      } else if (j != field || code == 13) {
+      } else if (j != field || code == key::kEnter) {
         Text1(j).SetText(Fixed4Text(shown[j]));
       }
     }

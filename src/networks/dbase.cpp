@@ -6,7 +6,6 @@
 #include "base/numbers.h"
 #include "shell/application.h"
 #include "toolkit/desktop.h"
-#include "toolkit/picture_print.h"
 
 namespace kv {
 
@@ -176,16 +175,10 @@ namespace kv {
 
 namespace {
 
-// Sends the picture to the printer. A printer that fails is reported; the picture is shown anyway.
+// Sends the picture to the printer. A printer that fails is told; the picture is shown anyway.
 void PrintPicture(Application& app, const GraphicsScreen& g) {
-  SystemServices& services = app.services();
-  int error = 0;
-  for (const std::string& line : PictureBitImageLines(g)) {
-    error = services.PrintLine(line);
-    if (error != 0) break;
-  }
-  services.EndPrinting();
-  if (error != 0) app.desktop().MessageBox(RunError::TextOf(error), mb::kOk, "Ошибка!");
+  Printer& printer = app.services().printer();
+  if (printer.PrintPicture(g) != 0) app.desktop().MessageBox(printer.Trouble(), mb::kOk, "Ошибка!");
 }
 
 void ShowFrame(Application& app, const GraphicsScreen& g, int16_t PrintFlag) {

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "base/numbers.h"
+#include "shell/calculator_window.h"
 #include "shell/modules.h"
-#include "shell/window.h"
+#include "toolkit/keys.h"
 
 namespace kv {
 
@@ -70,20 +71,12 @@ struct FcState {
   double phi = 0;          // phase shift, radians
 };
 
-long double L(Fixed4 a) {
-  return a.ToLongDouble();
-}
-
-Fixed4 F(long double a) {
-  return Fixed4::FromDouble(a);
-}
-
 // The phase shift and the impedance from X and R (R not negative). With no resistance the network is
 // the reactance alone: a quarter turn either way, as the inverse calculation gives for ±90 degrees.
 void FromReactance(FcState& s) {
   if (s.r > Fixed4()) {
-    s.phi = static_cast<double>(std::atan(L(s.x) / L(s.r)));
-    s.z = F(L(s.r) / std::cos(static_cast<long double>(s.phi)));
+    s.phi = static_cast<double>(std::atan(ToLongDouble(s.x) / ToLongDouble(s.r)));
+    s.z = ToFixed4(ToLongDouble(s.r) / std::cos(static_cast<long double>(s.phi)));
   } else if (s.x > Fixed4()) {
     s.phi = static_cast<double>(kHalfPi);
     s.z = s.x;
@@ -106,22 +99,24 @@ bool FromImpedance(FcState& s) {
     return true;
   }
   if (std::fabs(phi) < kHalfPi) {
-    s.r = F(L(s.z) * std::cos(phi));
-    s.x = F(L(s.r) * std::tan(phi));  // from the rounded R
+    s.r = ToFixed4(ToLongDouble(s.z) * std::cos(phi));
+    s.x = ToFixed4(ToLongDouble(s.r) * std::tan(phi));  // from the rounded R
     return true;
   }
   return false;
 }
 
-class Fc : public Window {
+constexpr std::string_view kHelpLines[] = {"  Программа предназначена для расчета сдвига фаз",
+                                           "и полного сопротивления  фазосдвигающей цепи , а",
+                                           "так же обратных расчетов."};
+// Enter on the exit button closes the window as the key comes up.
+const CalculatorTraits kTraits{.exit = {.enter = ExitButton::Enter::kOnRelease},
+                               .help = {kHelpLines, "Помощь"}};
+constexpr FieldKeyRule kFieldKeys{.count = kFields, .f1_help = true};
+
+class Fc : public CalculatorWindowWith<FcState> {
  public:
-  using Window::Window;
-
-  void Click(Control& c) override {
-    if (Is(c, "Command1")) Close();
-  }
-
-  void FormClick() override { Help(); }
+  Fc(Application& app, Form& form) : CalculatorWindowWith(app, form, kTraits) {}
 
   // The window writes into fields the user is not in with their start in view; typing in a field goes
   // on at its end.
@@ -129,27 +124,15 @@ class Fc : public Window {
     if (Is(c, "Text1")) c.SetSelStart(static_cast<int>(c.Text().size()));
   }
 
-  void KeyUp(Control& c, int code, int) override {
-    if (Is(c, "Command1")) {
-      if (code == 13) Close();
-      return;
-    }
+  void KeyUp(Control& c, int code, int shift) override {
+    CalculatorWindowWith::KeyUp(c, code, shift);
     if (!Is(c, "Text1")) return;
-    st().last_field = static_cast<int16_t>(c.index());
-    if (!FieldKeys(c, code, EnterRule::kNextWithWrap, kFields, false, [this] { Help(); })) return;
-    Calculate();
+    state().last_field = static_cast<int16_t>(c.index());
+    if (FieldKeys(c, code, kFieldKeys)) Calculate();
   }
 
  private:
-  FcState& st() const { return app().State<FcState>(); }
-
-  void Help() const {
-    ShowHelp({"  Программа предназначена для расчета сдвига фаз",
-              "и полного сопротивления  фазосдвигающей цепи , а", "так же обратных расчетов."},
-             "Помощь");
-  }
-
-  Fixed4 Read(int field) const { return F(ReadNumber(Text1(field).Text())); }
+  Fixed4 Read(int field) const { return Fixed4In(Text1(field)); }
 
   // A field the user is not in shows its text from the first character, so that a long number is
   // never read by its tail.
@@ -162,7 +145,7 @@ class Fc : public Window {
   // A value beyond four decimals' range shows the error and empties the two fields this calculation
   // writes, so no result stays that belongs to other inputs.
   void Calculate() {
-    const bool forward = st().last_field < kZ;
+    const bool forward = state().last_field < kZ;
     try {
       if (forward) {
         Forward();
@@ -177,7 +160,7 @@ class Fc : public Window {
   }
 
   void Forward() {
-    FcState& s = st();
+    FcState& s = state();
     s.x = Read(kX);
     s.r = Read(kR);
     if (s.r < Fixed4()) {
@@ -186,14 +169,14 @@ class Fc : public Window {
       return;
     }
     FromReactance(s);
-    Put(kPhase, Fixed4Text(F(s.phi / kPi * 180)));
+    Put(kPhase, Fixed4Text(ToFixed4(s.phi / kPi * 180)));
     Put(kZ, Fixed4Text(s.z));
   }
 
   void Inverse() {
-    FcState& s = st();
+    FcState& s = state();
     s.z = Read(kZ);
-    s.phi = static_cast<double>(kPi * ReadNumber(Text1(kPhase).Text()) / 180);
+    s.phi = static_cast<double>(kPi * NumberIn(Text1(kPhase)) / 180);
     if (!FromImpedance(s)) {
       Bell();
       MsgBox("Такой угол сдвига получить (в этой схеме) невозможно!", mb::kOk, "Ошибка!");

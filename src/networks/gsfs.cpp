@@ -6,8 +6,9 @@
 
 #include "base/numbers.h"
 #include "networks/dbase.h"
+#include "shell/calculator_window.h"
 #include "shell/modules.h"
-#include "shell/window.h"
+#include "toolkit/keys.h"
 
 namespace kv {
 
@@ -62,55 +63,52 @@ struct GsfsState {
   int16_t PrintFlag = 0;
 };
 
-class Gsfs : public Window {
- public:
-  using Window::Window;
+constexpr std::string_view kHelpLines[] = {"   Программа предназначена для прямых и обратных расчетов частот",
+                                           "и номиналов элементов фазосдвигающих цепей  двух схем  автогене-",
+                                           "раторов. В качестве  усилителя  может  быть  использована  любая",
+                                           "схема обеспечивающая усиление напряжения более 29 раз, и имеющая",
+                                           "входное сопротивление намного больше, а выходное намного меньше,",
+                                           "номиналов элементов фазосдвигающей цепи."};
+// Command1(0) shows the circuits, Command1(1) prints them, Command1(2) closes.
+const CalculatorTraits kTraits{.exit = {.index = 2}, .help = {kHelpLines, "Помощь"}};
+constexpr FieldKeyRule kFieldKeys{.count = kFields, .esc_closes = true, .f1_help = true};
 
-  void FormClick() override { Help(); }
+class Gsfs : public CalculatorWindowWith<GsfsState> {
+ public:
+  Gsfs(Application& app, Form& form) : CalculatorWindowWith(app, form, kTraits) {}
 
   void Click(Control& c) override {
-    if (Is(c, "Command1")) Button(c.index(), false);
+    CalculatorWindowWith::Click(c);
+    if (Is(c, "Command1") && !IsExitButton(c)) Button(c.index(), false);
   }
 
-  void KeyDown(Control& c, int code, int) override {
-    if (!Is(c, "Command1")) return;
-    if (code == 27) {
+  // Esc on any of the buttons closes the window too.
+  void KeyDown(Control& c, int code, int shift) override {
+    CalculatorWindowWith::KeyDown(c, code, shift);
+    if (!Is(c, "Command1") || Closed()) return;
+    if (code == key::kEsc) {
       Close();
-    } else if (code == 13) {
+    } else if (code == key::kEnter) {
       Button(c.index(), true);
     }
   }
 
-  void KeyUp(Control& c, int code, int) override {
+  void KeyUp(Control& c, int code, int shift) override {
+    CalculatorWindowWith::KeyUp(c, code, shift);
     if (!Is(c, "Text1")) return;
-    s().LastField = static_cast<int16_t>(c.index());
-    if (FieldKeys(c, code, EnterRule::kNextWithWrap, kFields, true, [this] { Help(); })) Calculate();
+    state().LastField = static_cast<int16_t>(c.index());
+    if (FieldKeys(c, code, kFieldKeys)) Calculate();
   }
 
  private:
-  GsfsState& s() const { return app().State<GsfsState>(); }
-
-  void Help() const {
-    ShowHelp({"   Программа предназначена для прямых и обратных расчетов частот",
-              "и номиналов элементов фазосдвигающих цепей  двух схем  автогене-",
-              "раторов. В качестве  усилителя  может  быть  использована  любая",
-              "схема обеспечивающая усиление напряжения более 29 раз, и имеющая",
-              "входное сопротивление намного больше, а выходное намного меньше,",
-              "номиналов элементов фазосдвигающей цепи."},
-             "Помощь");
-  }
-
+  // Shows the circuits, printed after Command1(1); a key on that button reminds of the printer first.
   void Button(int i, bool by_key) {
-    if (i == 2) {
-      Close();
-      return;
-    }
     Calculate();
-    s().PrintFlag = i == 1 ? -1 : 0;
+    state().PrintFlag = i == 1 ? -1 : 0;
     if (i == 1 && by_key)
       MsgBox("Включите принтер, заправьте бумагу, нажмите 'ON LINE' на принтере.", mb::kOk, "Напоминание");
     try {
-      DrawOscillators(app(), s().R, s().C, s().F1, s().F2, s().PrintFlag);
+      DrawOscillators(app(), state().R, state().C, state().F1, state().F2, state().PrintFlag);
     } catch (const RunError& e) {
       ReportError(e);
     }
@@ -131,10 +129,10 @@ class Gsfs : public Window {
   }
 
   void Calculate() {
-    GsfsState& st = s();
+    GsfsState& st = state();
     try {
-      st.R = ReadNumber(Text1(kR).Text());
-      st.C = static_cast<double>(ReadNumber(Text1(kC).Text()) / 1000000000000.0L);
+      st.R = NumberIn(Text1(kR));
+      st.C = static_cast<double>(NumberIn(Text1(kC)) / 1000000000000.0L);
       if (st.LastField < kF1) {
         if (st.R > 0 && st.C > 0) {
           st.F1 = TypeOne(st.C, st.R);
@@ -143,7 +141,7 @@ class Gsfs : public Window {
           ShowFixed4(Text1(kF2), st.F2);
         }
       } else if (st.LastField == kF1) {
-        const double f1 = ReadNumber(Text1(kF1).Text());
+        const double f1 = NumberIn(Text1(kF1));
         if (st.C > 0 && f1 > 0) {
           st.F1 = f1;
           st.R = static_cast<double>(1 / (kSqrt6 * kPi * kTwo * st.C * st.F1));
@@ -152,7 +150,7 @@ class Gsfs : public Window {
           ShowFixed4(Text1(kF2), st.F2);
         }
       } else {
-        const double f2 = ReadNumber(Text1(kF2).Text());
+        const double f2 = NumberIn(Text1(kF2));
         if (st.C > 0 && f2 > 0) {
           st.F2 = f2;
           st.R = static_cast<double>(kSqrt6 / (kPi * kTwo * st.C * st.F2));

@@ -6,8 +6,9 @@
 
 #include "base/numbers.h"
 #include "networks/dbase.h"
+#include "shell/calculator_window.h"
 #include "shell/modules.h"
-#include "shell/window.h"
+#include "toolkit/keys.h"
 
 namespace kv {
 
@@ -61,58 +62,54 @@ struct PfState {
   int16_t PrintFlag = 0;
 };
 
-class Pf : public Window {
- public:
-  using Window::Window;
+constexpr std::string_view kHelpLines[] = {"        Номинал резисторов R не влияет на фазовый сдвиг и может",
+                                           "быть любым при условии, что внутреннее сопротивление  источника",
+                                           "сигнала намного меньше,а сопротивление нагрузки намного больше,",
+                                           "чем сопротивления элементов, входяших в схему фазовращателя."};
+// Command1(0) shows the circuits, Command1(1) prints them, Command1(2) closes.
+const CalculatorTraits kTraits{.exit = {.index = 2}, .help = {kHelpLines, "Помощь"}};
+constexpr FieldKeyRule kFieldKeys{.count = kFields, .f1_help = true};
 
-  void FormClick() override { Help(); }
+class Pf : public CalculatorWindowWith<PfState> {
+ public:
+  Pf(Application& app, Form& form) : CalculatorWindowWith(app, form, kTraits) {}
 
   void Click(Control& c) override {
-    if (Is(c, "Command1")) Button(c.index());
+    CalculatorWindowWith::Click(c);
+    if (Is(c, "Command1") && !IsExitButton(c)) Button(c.index());
   }
 
-  void KeyDown(Control& c, int code, int) override {
-    if (Is(c, "Command1") && code == 13) Button(c.index());
+  void KeyDown(Control& c, int code, int shift) override {
+    CalculatorWindowWith::KeyDown(c, code, shift);
+    if (Is(c, "Command1") && !IsExitButton(c) && code == key::kEnter) Button(c.index());
   }
 
-  void KeyUp(Control& c, int code, int) override {
+  void KeyUp(Control& c, int code, int shift) override {
+    CalculatorWindowWith::KeyUp(c, code, shift);
     if (!Is(c, "Text1")) return;
-    s().LastField = static_cast<int16_t>(c.index());
-    if (FieldKeys(c, code, EnterRule::kNextWithWrap, kFields, false, [this] { Help(); })) Calculate();
+    state().LastField = static_cast<int16_t>(c.index());
+    if (FieldKeys(c, code, kFieldKeys)) Calculate();
   }
 
  private:
-  PfState& s() const { return app().State<PfState>(); }
-
-  void Help() const {
-    ShowHelp({"        Номинал резисторов R не влияет на фазовый сдвиг и может",
-              "быть любым при условии, что внутреннее сопротивление  источника",
-              "сигнала намного меньше,а сопротивление нагрузки намного больше,",
-              "чем сопротивления элементов, входяших в схему фазовращателя."},
-             "Помощь");
-  }
-
+  // Shows the circuits, printed after Command1(1).
   void Button(int i) {
-    if (i == 2) {
-      Close();
-      return;
-    }
     Calculate();
-    s().PrintFlag = i == 1 ? -1 : 0;
+    state().PrintFlag = i == 1 ? -1 : 0;
     try {
-      DrawPhaseShifters(app(), s().F, s().Rf, s().Cf, s().Fi, s().PrintFlag);
+      DrawPhaseShifters(app(), state().F, state().Rf, state().Cf, state().Fi, state().PrintFlag);
     } catch (const RunError& e) {
       ReportError(e);
     }
   }
 
   void Calculate() {
-    PfState& st = s();
+    PfState& st = state();
     try {
       if (st.LastField < kPhase) {
-        const double f = ReadNumber(Text1(kFrequency).Text());
-        const double rf = ReadNumber(Text1(kRf).Text());
-        const double cf = static_cast<double>(ReadNumber(Text1(kCf).Text()) / 1000000.0L);
+        const double f = NumberIn(Text1(kFrequency));
+        const double rf = NumberIn(Text1(kRf));
+        const double cf = static_cast<double>(NumberIn(Text1(kCf)) / 1000000.0L);
         st.F = f;
         st.Rf = rf;
         st.Cf = cf;
@@ -122,7 +119,7 @@ class Pf : public Window {
         }
         return;
       }
-      const double phase = ReadNumber(Text1(kPhase).Text());
+      const double phase = NumberIn(Text1(kPhase));
       const Fixed4 d = Fixed4::FromDouble(phase);
       if (d == Fixed4()) {
         // No shift: an open Rf. The shift drawn is the one typed.

@@ -5,8 +5,9 @@
 
 #include "base/numbers.h"
 #include "math/power.h"
+#include "shell/calculator_window.h"
 #include "shell/modules.h"
-#include "shell/window.h"
+#include "toolkit/keys.h"
 
 namespace kv {
 
@@ -81,10 +82,6 @@ struct PscState {
   Fixed4 r1, r2;  // series and shunt resistor of the unbalanced pad, ohms
 };
 
-long double L(Fixed4 a) {
-  return a.ToLongDouble();
-}
-
 // x^0.5 as a power, rounded to a double.
 double Root(long double x) {
   return static_cast<double>(Power(x, 0.5L));
@@ -96,44 +93,42 @@ double Root(long double x) {
 void DesignPad(PscState& s, double a, double b) {
   s.z1 = Fixed4::FromDouble(a);
   s.z2 = Fixed4::FromDouble(b);
-  const double q = static_cast<double>(Divide(L(s.z1), L(s.z2)));
-  const double p = static_cast<double>(1 - Divide(L(s.z2), L(s.z1)));
+  const double q = static_cast<double>(Divide(ToLongDouble(s.z1), ToLongDouble(s.z2)));
+  const double p = static_cast<double>(1 - Divide(ToLongDouble(s.z2), ToLongDouble(s.z1)));
   s.amin = Fixed4::FromDouble(std::log(static_cast<long double>(Root(q)) + Root(q - 1.0L)) * kLog10e * 20);
   const double root_p = Root(p);
-  s.r1 = Fixed4::FromDouble(L(s.z1) * root_p);
-  s.r2 = Fixed4::FromDouble(Divide(L(s.z2), root_p));
+  s.r1 = Fixed4::FromDouble(ToLongDouble(s.z1) * root_p);
+  s.r2 = Fixed4::FromDouble(Divide(ToLongDouble(s.z2), root_p));
 }
 
-class Psc : public Window {
+constexpr std::string_view kHelpLines[] = {"  Программа предназначена для расчета номиналов резисторов",
+                                           "согласующих четырехполюсников для условия минимального за-",
+                                           "тухания. Z1, Z2 - входные полные сопротивления согласуемых",
+                                           "цепей, причем Z1 - большее из них."};
+const CalculatorTraits kTraits{.help = {kHelpLines, "Помощь"}};
+
+class Psc : public CalculatorWindowWith<PscState> {
  public:
-  using Window::Window;
+  Psc(Application& app, Form& form) : CalculatorWindowWith(app, form, kTraits) {}
 
-  void Click(Control& c) override {
-    if (Is(c, "Command1")) Close();
-  }
-
-  void FormClick() override { Help(); }
-
-  void KeyDown(Control& c, int code, int) override {
-    if (Is(c, "Command1")) {
-      if (code == 13) Close();
-      return;
-    }
+  void KeyDown(Control& c, int code, int shift) override {
+    CalculatorWindowWith::KeyDown(c, code, shift);
     if (Is(c, "Text1")) {
       key_field_ = c.index();
       text_before_key_ = c.Text();
     }
   }
 
-  void KeyUp(Control& c, int code, int) override {
+  void KeyUp(Control& c, int code, int shift) override {
+    CalculatorWindowWith::KeyUp(c, code, shift);
     if (!Is(c, "Text1")) return;
     const bool edited = key_field_ == c.index() && text_before_key_ != c.Text();
     key_field_ = -1;
-    if (code == 13 && c.index() == kZ1In) {
+    if (code == key::kEnter && c.index() == kZ1In) {
       Text1(kZ2In).SetFocus();
-    } else if (code == 13 && c.index() == kZ2In) {
+    } else if (code == key::kEnter && c.index() == kZ2In) {
       Text1(kZ1In).SetFocus();
-    } else if (code == 112) {
+    } else if (code == key::kF1) {
       Help();
       if (Closed()) return;
     }
@@ -141,17 +136,7 @@ class Psc : public Window {
   }
 
  private:
-  PscState& st() const { return app().State<PscState>(); }
-
-  void Help() const {
-    ShowHelp(
-        {"  Программа предназначена для расчета номиналов резисторов",
-         "согласующих четырехполюсников для условия минимального за-",
-         "тухания. Z1, Z2 - входные полные сопротивления согласуемых", "цепей, причем Z1 - большее из них."},
-        "Помощь");
-  }
-
-  double Value(int field) const { return ReadNumber(Text1(field).Text()); }
+  double Value(int field) const { return NumberIn(Text1(field)); }
 
   // Result fields are narrower than most results: they show a result from its first digit.
   void Put(int field, const std::string& text) const {
@@ -191,9 +176,9 @@ class Psc : public Window {
   }
 
   void ShowPad(double a, double b) const {
-    PscState& s = st();
+    PscState& s = state();
     DesignPad(s, a, b);
-    const std::string half = NumberText(static_cast<double>(L(s.r1) / 2));
+    const std::string half = NumberText(static_cast<double>(ToLongDouble(s.r1) / 2));
     Put(kZ1, Fixed4Text(s.z1));
     Put(kZ1Sym, Fixed4Text(s.z1));
     Put(kZ2, Fixed4Text(s.z2));

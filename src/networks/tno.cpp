@@ -8,8 +8,9 @@
 
 #include "base/numbers.h"
 #include "networks/attenuator.h"
+#include "shell/calculator_window.h"
 #include "shell/modules.h"
-#include "shell/window.h"
+#include "toolkit/keys.h"
 
 namespace kv {
 
@@ -175,43 +176,34 @@ struct TnoState {
   std::array<std::string, 11> s;  // the texts of r
 };
 
-class Tno : public Window {
+constexpr std::string_view kHelpLines[] = {"    Диапазон значений величины ослабления для данной",
+                                           "программы  0-:-120 дБ. Вводить  величины  ослабления",
+                                           "можно в разах (поле 'Коэф.ослабл.'), или в децибелах",
+                                           "(поле 'Затухание аттен.')."};
+const CalculatorTraits kTraits{.help = {kHelpLines, "Помощь"}};
+// F1 is taken as the key goes down.
+constexpr FieldKeyRule kFieldKeys{.count = 3};
+
+class Tno : public CalculatorWindowWith<TnoState> {
  public:
-  using Window::Window;
+  Tno(Application& app, Form& form) : CalculatorWindowWith(app, form, kTraits) {}
 
-  void Click(Control& c) override {
-    if (Is(c, "Command1")) Close();
+  void KeyDown(Control& c, int code, int shift) override {
+    CalculatorWindowWith::KeyDown(c, code, shift);
+    if (Is(c, "Text1") && code == key::kF1) Help();
   }
 
-  void FormClick() override { Help(); }
-
-  void KeyDown(Control& c, int code, int) override {
-    if (Is(c, "Command1") && code == 13) {
-      Close();
-      return;
-    }
-    if (Is(c, "Text1") && code == 112) Help();
-  }
-
-  void KeyUp(Control& c, int code, int) override {
+  void KeyUp(Control& c, int code, int shift) override {
+    CalculatorWindowWith::KeyUp(c, code, shift);
     if (!Is(c, "Text1")) return;
-    st().last_field = static_cast<int16_t>(c.index());
-    if (code == 13) FocusNextWithWrap(c.index(), 3);
+    state().last_field = static_cast<int16_t>(c.index());
+    FieldKeys(c, code, kFieldKeys);
     // The "." key (and Delete, which shares its code) leaves the field as typed.
-    if (code != 46) Calculate();
+    if (code != key::kDelete) Calculate();
   }
 
  private:
-  TnoState& st() const { return app().State<TnoState>(); }
-
-  void Help() const {
-    ShowHelp({"    Диапазон значений величины ослабления для данной",
-              "программы  0-:-120 дБ. Вводить  величины  ослабления",
-              "можно в разах (поле 'Коэф.ослабл.'), или в децибелах", "(поле 'Затухание аттен.')."},
-             "Помощь");
-  }
-
-  Fixed4 FieldValue(int i) const { return Fixed4::FromDouble(std::fabs(ReadNumber(Text1(i).Text()))); }
+  Fixed4 FieldValue(int i) const { return ToFixed4(std::fabs(NumberIn(Text1(i)))); }
 
   // Runs one step of the calculation under the window's error handler. An overflow zeroes the three
   // values, empties the fields, is reported and the step runs again with the zeros; another error is
@@ -229,7 +221,7 @@ class Tno : public Window {
           MsgBox(e.what(), mb::kOk, "Ошибка!");
           return !Closed();
         }
-        TnoState& s = st();
+        TnoState& s = state();
         s.z = s.k = s.a = Fixed4();
         for (int i = 0; i < 3; ++i) Text1(i).SetText("");
         MsgBox("Очень большое число!", mb::kOk, "Ошибка!");
@@ -240,7 +232,7 @@ class Tno : public Window {
 
   void Calculate() {
     overflows_ = 0;
-    TnoState& s = st();
+    TnoState& s = state();
     if (!Step([&] { s.z = FieldValue(kResistance); })) return;
     if (!Step([&] { s.k = FieldValue(kRatio); })) return;
     if (!Step([&] { s.a = FieldValue(kDecibels); })) return;

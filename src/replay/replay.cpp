@@ -2,10 +2,14 @@
 
 #include <sstream>
 
+#include "app/windows.h"
 #include "base/cp866.h"
+#include "base/numbers.h"
 #include "base/utf8.h"
+#include "printer/printers.h"
 #include "toolkit/cell_screen.h"
 #include "toolkit/graphics.h"
+#include "toolkit/picture_print.h"
 
 namespace kv {
 
@@ -281,13 +285,44 @@ bool ReplayServices::HandOver(const std::string& program, std::string& why) {
   return true;
 }
 
-int ReplayServices::PrintLine(const std::string& cp866_bytes) {
-  if (next_answer_ < printer_errors_.size()) {
-    const int answer = printer_errors_[next_answer_++];
-    if (answer != 0) return answer;
-  }
-  printed_.push_back(FromCp866(cp866_bytes));
+ReplayServices::ReplayServices(bool decimal_comma) : decimal_comma_(decimal_comma), printer_({}, nullptr) {}
+
+ReplayServices::ReplayServices(const ReplayOptions& options)
+    : decimal_comma_(options.decimal_comma),
+      printer_(options.printer_errors,
+               options.printer ? MakePrinter(ChoosePrinter(options.printer->c_str())) : nullptr) {}
+
+int RecordingPrinter::Answer() {
+  return next_answer_ < answers_.size() ? answers_[next_answer_++] : 0;
+}
+
+// A failure of the real printer, told with its own words.
+int RecordingPrinter::Passed(int code) {
+  return code == 0 ? 0 : Fail(code, next_->Trouble());
+}
+
+int RecordingPrinter::PrintLine(const std::string& cp866_line) {
+  if (const int answer = Answer()) return Fail(answer, RunError::TextOf(answer));
+  if (next_)
+    if (const int code = next_->PrintLine(cp866_line)) return Passed(code);
+  printed_.push_back(FromCp866(cp866_line));
   return 0;
+}
+
+int RecordingPrinter::EndPrinting() {
+  return next_ ? Passed(next_->EndPrinting()) : 0;
+}
+
+void RecordingPrinter::CancelPrinting() {
+  if (next_) next_->CancelPrinting();
+}
+
+int RecordingPrinter::PrintPicture(const GraphicsScreen& picture) {
+  for (const std::string& line : PictureBitImageLines(picture)) {
+    if (const int answer = Answer()) return Fail(answer, RunError::TextOf(answer));
+    printed_.push_back(FromCp866(line));
+  }
+  return next_ ? Passed(next_->PrintPicture(picture)) : 0;
 }
 
 std::string ScreenText(Application& app) {
@@ -352,7 +387,7 @@ std::string StateJson(Application& app) {
 
 std::string Replay(const std::vector<ScriptToken>& tokens, std::ostream& out, const ReplayOptions& options) {
   ReplayServices services(options);
-  Application app(services);
+  Application app(services, ProgramWindows());
   ReplaySource source(app, tokens, out);
   try {
     app.Run(source);

@@ -1,6 +1,8 @@
 // The headless replay: the whole program on the cell screen, driven by a key script.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "shell/application.h"
 #include "toolkit/keys.h"
+#include "toolkit/printer.h"
 
 namespace kv {
 
@@ -37,28 +40,49 @@ struct ReplayOptions {
   // The printer's answer to each line sent to it, in turn: 0 prints the line, an error code (24, 25, 27,
   // 68) fails it. Once they are used up every line prints.
   std::vector<int> printer_errors;
+  // A KOLVENTA_PRINTER value: each job is also handed to that printer, as the program does.
+  std::optional<std::string> printer;
+};
+
+// The replay's printer: it records each line it takes (a picture as its bit-image lines), answers with
+// the scripted errors, and passes the jobs on to a real printer when it has one.
+class RecordingPrinter : public Printer {
+ public:
+  RecordingPrinter(std::vector<int> answers, std::unique_ptr<Printer> next)
+      : answers_(std::move(answers)), next_(std::move(next)) {}
+  int PrintLine(const std::string& cp866_line) override;
+  int EndPrinting() override;
+  void CancelPrinting() override;
+  int PrintPicture(const GraphicsScreen& picture) override;
+  // The lines printed so far, as UTF-8 text.
+  const std::vector<std::string>& printed() const { return printed_; }
+
+ private:
+  // The next scripted answer, 0 once they are used up.
+  int Answer();
+  int Passed(int code);
+  std::vector<int> answers_;
+  size_t next_answer_ = 0;
+  std::unique_ptr<Printer> next_;
+  std::vector<std::string> printed_;
 };
 
 // The services of a headless run: the bell and the hand-over are only recorded, and so are the lines
 // printed.
 class ReplayServices : public SystemServices {
  public:
-  explicit ReplayServices(bool decimal_comma = false) : decimal_comma_(decimal_comma) {}
-  explicit ReplayServices(const ReplayOptions& options)
-      : decimal_comma_(options.decimal_comma), printer_errors_(options.printer_errors) {}
+  explicit ReplayServices(bool decimal_comma = false);
+  explicit ReplayServices(const ReplayOptions& options);
   void Bell() override {}
   bool DecimalComma() override { return decimal_comma_; }
   bool HandOver(const std::string& program, std::string& why) override;
-  int PrintLine(const std::string& cp866_bytes) override;
-  void EndPrinting() override {}
+  Printer& printer() override { return printer_; }
   // The lines printed so far, as UTF-8 text.
-  const std::vector<std::string>& printed() const { return printed_; }
+  const std::vector<std::string>& printed() const { return printer_.printed(); }
 
  private:
   bool decimal_comma_;
-  std::vector<int> printer_errors_;
-  size_t next_answer_ = 0;
-  std::vector<std::string> printed_;
+  RecordingPrinter printer_;
 };
 
 // Replays the tokens against a fresh program run, writing what <Screen> and <State> print and, at the

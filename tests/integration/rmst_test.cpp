@@ -544,32 +544,35 @@ TEST(RmstReport, PrinterFaults) {
   std::vector<std::string> without_third = kReport;
   without_third.erase(without_third.begin() + 2);
   const std::vector<std::string> first_two(kReport.begin(), kReport.begin() + 2);
+  const Message retry_box{"Ошибка!", "Заправьте бумагу и включите ON LINE на принтере!"};
   const struct {
     const char* name;
     std::vector<int> errors;
     const char* answers;
     std::vector<std::string> printed;
-    size_t messages;
+    std::vector<Message> shown;
   } cases[] = {
-      {"off line, OK drops the line", {0, 0, 25}, "<Enter>", without_third, 1},
-      {"off line, Cancel sends it again", {0, 0, 25, 25}, "<Esc> <Right> <Enter>", kReport, 2},
-      {"out of paper as off line", {0, 0, 27}, "<Enter>", without_third, 1},
-      {"no answer stops", {0, 0, 24}, "", first_two, 0},
-      {"no printer stops", {68}, "", {}, 0},
+      {"off line, OK drops the line", {0, 0, 25}, "<Enter>", without_third, {retry_box}},
+      {"off line, Cancel sends it again",
+       {0, 0, 25, 25},
+       "<Esc> <Right> <Enter>",
+       kReport,
+       {retry_box, retry_box}},
+      {"out of paper as off line", {0, 0, 27}, "<Enter>", without_third, {retry_box}},
+      // Any other failure is told once and stops the report.
+      {"no answer stops", {0, 0, 24}, "<Enter>", first_two, {{"Ошибка!", "Device timeout"}}},
+      {"no printer stops", {68}, "<Enter>", {}, {{"Ошибка!", "Device unavailable"}}},
   };
   for (const auto& c : cases) {
     Played run = Play(kExample + kPrint + c.answers, ReplayOptions{.printer_errors = c.errors});
     EXPECT_EQ(Printed(run), c.printed) << c.name;
-    ASSERT_EQ(run.Messages().size(), c.messages) << c.name;
-    for (const auto& m : run.Messages()) {
-      EXPECT_EQ(m["text"], "Заправьте бумагу и включите ON LINE на принтере!") << c.name;
-      EXPECT_EQ(m["title"], "Ошибка!") << c.name;
-      EXPECT_EQ(m["type"], 1) << c.name;
-    }
+    EXPECT_EQ(run.Shown(), c.shown) << c.name;
+    for (const auto& m : run.Messages())
+      EXPECT_EQ(m["type"], m["text"] == retry_box.second ? 1 : 0) << c.name;
     EXPECT_TRUE(run.IsOpen(kForm)) << c.name;
   }
   // After a stop the next report starts afresh.
-  Played retry = Play(kExample + kPrint + kPrint, ReplayOptions{.printer_errors = {68}});
+  Played retry = Play(kExample + kPrint + "<Enter> " + kPrint, ReplayOptions{.printer_errors = {68}});
   EXPECT_EQ(Printed(retry), kReport);
 }
 

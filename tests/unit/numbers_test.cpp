@@ -456,6 +456,29 @@ TEST(StoredConversionsTest, SingleRoundsToNearestUntilInfinity) {
     EXPECT_EQ(ErrorCode([x] { ToSingle(x); }), err::kOverflow) << static_cast<double>(x);
 }
 
+TEST(RoundedDigitsTest, HalfUpOnTheExactExpansion) {
+  const struct {
+    double x;
+    int digits;
+    const char* sig;
+    int exponent;
+    const char* exponent_text;
+  } cases[] = {
+      {0.012345, 3, "123", -2, "1.23D-02"},
+      {-9.996, 3, "1", 1, "-1D+01"},    // the carry runs through every digit
+      {0.125, 2, "13", -1, "1.3D-01"},  // 0.125 is exact: half goes up
+      {0.15, 1, "1", -1, "1D-01"},      // 0.15 is 0.1499999... as a double
+      {123456789.0, 15, "123456789", 8, "1.23456789D+08"},
+      {1e-300, 2, "1", -300, "1D-300"},
+  };
+  for (const auto& c : cases) {
+    const Significand s = RoundedDigits(c.x, c.digits);
+    EXPECT_EQ(s.digits, c.sig) << c.x;
+    EXPECT_EQ(s.exponent, c.exponent) << c.x;
+    EXPECT_EQ(ExponentText(c.x < 0, s, 'D'), c.exponent_text) << c.x;
+  }
+}
+
 TEST(StoredConversionsTest, SixteenBitsToNearestEven) {
   EXPECT_EQ(ToInt16(2.5L), 2);
   EXPECT_EQ(ToInt16(-32768.4L), -32768);

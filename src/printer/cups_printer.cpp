@@ -1,0 +1,151 @@
+// The CUPS printer. libcups is loaded when the first job goes out rather than linked: with its
+// encryption and name-service libraries it would add several megabytes to every start of the program.
+#include <cups/cups.h>
+#include <dlfcn.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "printer/picture_job.h"
+#include "printer/print_jobs.h"
+#include "printer/printers.h"
+
+namespace kv {
+
+namespace {
+
+struct CupsApi {
+  decltype(&::cupsServer) server;
+  decltype(&::ippPort) port;
+  decltype(&::cupsEncryption) encryption;
+  decltype(&::httpConnect2) connect;
+  decltype(&::httpClose) close;
+  decltype(&::cupsGetNamedDest) get_named_dest;
+  decltype(&::cupsFreeDests) free_dests;
+  decltype(&::cupsCreateJob) create_job;
+  decltype(&::cupsStartDocument) start_document;
+  decltype(&::cupsWriteRequestData) write_request_data;
+  decltype(&::cupsFinishDocument) finish_document;
+  decltype(&::cupsCancelJob2) cancel_job;
+  decltype(&::cupsLastErrorString) last_error_string;
+};
+
+template <class F>
+bool Resolve(void* library, const char* name, F& f) {
+  f = reinterpret_cast<F>(dlsym(library, name));
+  return f != nullptr;
+}
+
+// The library's functions, or null with the reason when it cannot be loaded. Loaded once.
+const CupsApi* LoadCups(std::string& why) {
+  static CupsApi api;
+  static std::string failure;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    void* library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+      failure =
+          "Печать через CUPS невозможна: не найдена библиотека libcups.so.2 (пакет libcups2). Установите "
+          "её или укажите в KOLVENTA_PRINTER каталог или порт принтера.";
+    } else if (!(Resolve(library, "cupsServer", api.server) && Resolve(library, "ippPort", api.port) &&
+                 Resolve(library, "cupsEncryption", api.encryption) &&
+                 Resolve(library, "httpConnect2", api.connect) && Resolve(library, "httpClose", api.close) &&
+                 Resolve(library, "cupsGetNamedDest", api.get_named_dest) &&
+                 Resolve(library, "cupsFreeDests", api.free_dests) &&
+                 Resolve(library, "cupsCreateJob", api.create_job) &&
+                 Resolve(library, "cupsStartDocument", api.start_document) &&
+                 Resolve(library, "cupsWriteRequestData", api.write_request_data) &&
+                 Resolve(library, "cupsFinishDocument", api.finish_document) &&
+                 Resolve(library, "cupsCancelJob2", api.cancel_job) &&
+                 Resolve(library, "cupsLastErrorString", api.last_error_string))) {
+      failure = "Печать через CUPS невозможна: библиотека libcups.so.2 слишком старая.";
+    }
+  }
+  if (!failure.empty()) {
+    why = failure;
+    return nullptr;
+  }
+  return &api;
+}
+
+// What CUPS said of its last failure, as a sentence.
+std::string Reason(const CupsApi& cups) {
+  const char* text = cups.last_error_string();
+  std::string reason = text && *text ? text : "причина неизвестна";
+  if (reason.back() != '.') reason += '.';
+  return reason;
+}
+
+}  // namespace
+
+int CupsPrinter::PrintLine(const std::string& cp866_line) {
+  lines_.push_back(cp866_line);
+  return 0;
+}
+
+int CupsPrinter::EndPrinting() {
+  if (lines_.empty()) return 0;
+  const std::string job = Utf8TextJob(lines_);
+  lines_.clear();
+  return Submit(job, "text/plain;charset=utf-8", "Колвента: расчет трансформатора");
+}
+
+int CupsPrinter::PrintPicture(const GraphicsScreen& picture) {
+  return Submit(PicturePaperPng(picture), "image/png", "Колвента: схема");
+}
+
+int CupsPrinter::Submit(const std::string& data, const char* format, const char* title) {
+  constexpr int kNotReached = 68;
+  std::string why;
+  const CupsApi* cups = LoadCups(why);
+  if (!cups) return Fail(kNotReached, WrapWords(why));
+  const std::string server = cups->server();
+  // Our own connection, closed after the job: nothing stays open between jobs.
+  http_t* http =
+      cups->connect(server.c_str(), cups->port(), nullptr, AF_UNSPEC, cups->encryption(), 1, 30000, nullptr);
+  if (!http) {
+    const std::string reason = std::strerror(errno);
+    return Fail(kNotReached, WrapWords("Принтер не найден: нет связи с системой печати CUPS (" + server +
+                                       "): " + reason + "."));
+  }
+  struct Connection {
+    const CupsApi& cups;
+    http_t* http;
+    ~Connection() { cups.close(http); }
+  } connection{*cups, http};
+
+  cups_dest_t* dest = cups->get_named_dest(http, queue_.empty() ? nullptr : queue_.c_str(), nullptr);
+  if (!dest) {
+    const std::string which = queue_.empty() ? "" : " «" + queue_ + "»";
+    return Fail(kNotReached, WrapWords("Принтер" + which + " не найден: " + Reason(*cups)));
+  }
+  struct Dest {
+    const CupsApi& cups;
+    cups_dest_t* dest;
+    ~Dest() { cups.free_dests(1, dest); }
+  } owned{*cups, dest};
+  const std::string name = dest->name;
+  auto refused = [&] {
+    return Fail(kNotReached, WrapWords("Принтер «" + name + "» не принял задание: " + Reason(*cups)));
+  };
+
+  // The user's options for the destination go with the job, as with lp.
+  const int job = cups->create_job(http, dest->name, title, dest->num_options, dest->options);
+  if (job <= 0) return refused();
+  if (cups->start_document(http, dest->name, job, title, format, 1) != HTTP_STATUS_CONTINUE ||
+      cups->write_request_data(http, data.data(), data.size()) != HTTP_STATUS_CONTINUE) {
+    const int code = refused();
+    cups->cancel_job(http, dest->name, job, 1);
+    return code;
+  }
+  if (cups->finish_document(http, dest->name) > IPP_STATUS_OK_CONFLICTING) {
+    const int code = refused();
+    cups->cancel_job(http, dest->name, job, 1);
+    return code;
+  }
+  return 0;
+}
+
+}  // namespace kv

@@ -1,0 +1,226 @@
+// Printing to the printers KOLVENTA_PRINTER names, through the whole program: a directory (each job a new
+// file) and a port (a pseudo-terminal stands in for the device and reads what arrives).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "base/cp866.h"
+#include "png/picture_png.h"
+#include "support/replay_harness.h"
+#include "toolkit/graphics.h"
+
+namespace kv::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The transformer of 220 V with one secondary of 12 V 1 A, its report printed.
+const std::string kReport = "<A-Р> \"р\" \"220\" <Enter> \"12\" <Enter> \"1\" <Enter> <Click 18 47> ";
+const std::string kReportForm = "R_m_s_t";
+// The simple phase shifters' picture printed, then a key back to the window.
+const std::string kPicture =
+    "<A-Ч> \"р\" \"1000\" <Enter> \"1000\" <Enter> \".1\" <Tab> <Tab> <Tab> <Enter> \"x\" ";
+const std::string kPictureForm = "P_F";
+
+// The report's lines as the printer takes them: code page 866, each ended by CR LF.
+std::string LinePrinterBytes(const Played& run) {
+  std::string bytes;
+  for (const auto& line : run.state["printed"]) bytes += ToCp866(line.get<std::string>()) + "\r\n";
+  return bytes;
+}
+
+// A message box's text with its lines joined again.
+std::string Unwrapped(std::string text) {
+  std::replace(text.begin(), text.end(), '\r', ' ');
+  return text;
+}
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class PrintToDirectory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/kolventa-print-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  Played Print(const std::string& script, const std::string& dir) {
+    return Play(script, ReplayOptions{.printer = dir});
+  }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  fs::path dir_;
+};
+
+TEST_F(PrintToDirectory, TheReportIsAFileOfTheLinePrintersBytes) {
+  Played run = Print(kReport, dir_);
+  EXPECT_TRUE(run.Messages().empty());
+  ASSERT_EQ(Files(), std::vector<std::string>{"report-0001.txt"});
+  const std::string bytes = FileBytes(dir_ / "report-0001.txt");
+  EXPECT_EQ(bytes, LinePrinterBytes(run));
+  ASSERT_EQ(run.state["printed"].size(), 15u);
+  // The heading at column 12 and the current density's unit with byte 0xFD for the square.
+  EXPECT_EQ(bytes.substr(0, 13), "           \x90\xA0");
+  EXPECT_NE(bytes.find(" 3.8 \x80/\xAC\xAC\xFD\r\n\x8E\xA1\xAC"), std::string::npos);
+  EXPECT_EQ(bytes.substr(bytes.size() - 9), " 36.17%\r\n");
+}
+
+TEST_F(PrintToDirectory, EveryJobIsANewFileNoneIsReplaced) {
+  std::ofstream(dir_ / "report-0002.txt") << "kept";
+  Played run = Print(kReport + "<Click 18 47> <Click 18 47>", dir_);
+  EXPECT_TRUE(run.Messages().empty());
+  EXPECT_EQ(Files(), (std::vector<std::string>{"report-0001.txt", "report-0002.txt", "report-0003.txt",
+                                               "report-0004.txt"}));
+  EXPECT_EQ(FileBytes(dir_ / "report-0002.txt"), "kept");
+  EXPECT_EQ(FileBytes(dir_ / "report-0001.txt"), FileBytes(dir_ / "report-0004.txt"));
+}
+
+TEST_F(PrintToDirectory, APictureIsAPngOfTheScreenOnPaper) {
+  Played run = Print(kPicture + kReport, dir_);
+  EXPECT_TRUE(run.Messages().empty());
+  ASSERT_EQ(Files(), (std::vector<std::string>{"picture-0001.png", "report-0001.txt"}));
+  const std::string png = FileBytes(dir_ / "picture-0001.png");
+  RgbImage image;
+  ASSERT_TRUE(DecodePng(std::vector<unsigned char>(png.begin(), png.end()), image));
+  EXPECT_EQ(image.width, 640);
+  EXPECT_EQ(image.height, 480);
+  // Black lines and texts on white: the text "U1" at row 8, column 10 has dark pixels in its cells.
+  auto dark_in = [&](int x0, int y0, int width, int height) {
+    int dark = 0;
+    for (int y = y0; y < y0 + height; ++y)
+      for (int x = x0; x < x0 + width; ++x) dark += image.rgb[(static_cast<size_t>(y) * 640 + x) * 3] < 128;
+    return dark;
+  };
+  EXPECT_GT(dark_in(72, 112, 16, 16), 10);
+  EXPECT_EQ(dark_in(0, 400, 640, 80), 0);
+  EXPECT_LT(dark_in(0, 0, 640, 480), 640 * 480 / 10);
+}
+
+TEST_F(PrintToDirectory, ADirectoryThatCannotBeWrittenIsToldAndGetsNothing) {
+  // A directory that is not there, and one under a file: neither is created.
+  std::ofstream(dir_ / "file") << "x";
+  for (const fs::path& where : {dir_ / "missing", dir_ / "file" / "sub"}) {
+    Played run = Print(kReport, where.string());
+    ASSERT_EQ(run.Messages().size(), 1u) << where;
+    EXPECT_EQ(run.Messages()[0]["title"], "Ошибка!");
+    const std::string text = Unwrapped(run.Messages()[0]["text"]);
+    EXPECT_EQ(text.rfind("Не удалось записать задание в каталог «" + where.string() + "»: ", 0), 0u) << text;
+    EXPECT_TRUE(run.IsOpen(kReportForm));
+    EXPECT_TRUE(run.state["running"]);
+  }
+  EXPECT_EQ(Files(), std::vector<std::string>{"file"});
+  if (geteuid() != 0) {  // root writes into any directory
+    fs::create_directory(dir_ / "locked");
+    fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    Played run = Print(kReport, (dir_ / "locked").string());
+    EXPECT_EQ(run.Messages().size(), 1u);
+    EXPECT_TRUE(fs::is_empty(dir_ / "locked"));
+    fs::permissions(dir_ / "locked", fs::perms::owner_all);
+  }
+}
+
+// A pseudo-terminal in raw mode as the printer's device; what the program writes to it is read back.
+class PrintToPort : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master_, 0);
+    ASSERT_EQ(grantpt(master_), 0);
+    ASSERT_EQ(unlockpt(master_), 0);
+    device_ = ptsname(master_);
+    struct termios raw;
+    ASSERT_EQ(tcgetattr(master_, &raw), 0);
+    cfmakeraw(&raw);
+    ASSERT_EQ(tcsetattr(master_, TCSANOW, &raw), 0);
+    // Held open here too, so that the program closing it does not hang the line up.
+    slave_ = open(device_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(slave_, 0);
+    reader_ = std::thread([this] {
+      char buffer[4096];
+      for (;;) {
+        const ssize_t n = read(master_, buffer, sizeof buffer);
+        if (n <= 0) break;
+        std::lock_guard lock(mutex_);
+        received_.append(buffer, static_cast<size_t>(n));
+      }
+    });
+  }
+  void TearDown() override {
+    if (slave_ >= 0) close(slave_);  // the reader sees the end
+    if (reader_.joinable()) reader_.join();
+    if (master_ >= 0) close(master_);
+  }
+  // What arrived once `size` bytes have (or after a bounded wait, whatever there is).
+  std::string Received(size_t size) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+      {
+        std::lock_guard lock(mutex_);
+        if (received_.size() >= size || std::chrono::steady_clock::now() > deadline) return received_;
+      }
+      std::this_thread::yield();
+    }
+  }
+  int master_ = -1, slave_ = -1;
+  std::string device_;
+  std::thread reader_;
+  std::mutex mutex_;
+  std::string received_;
+};
+
+TEST_F(PrintToPort, TheReportAndThePictureAsTheDotMatrixPrinterTakesThem) {
+  Played run = Play(kReport + kPicture, ReplayOptions{.printer = device_});
+  EXPECT_TRUE(run.Messages().empty());
+  // The report's 15 lines and the picture's 62 bit-image lines, one job after the other.
+  ASSERT_EQ(run.state["printed"].size(), 15u + 62u);
+  const std::string expected = LinePrinterBytes(run);
+  EXPECT_EQ(Received(expected.size()), expected);
+}
+
+TEST(PrintToPortTest, NoDeviceAndNoDeviceFileAreTold) {
+  char tmpl[] = "/tmp/kolventa-file-XXXXXX";
+  const int fd = mkstemp(tmpl);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  const struct {
+    std::string device;
+    std::string message;
+  } cases[] = {
+      {"/dev/kolventa-no-such-printer",
+       "Принтер не найден: /dev/kolventa-no-such-printer: No such file or directory."},
+      // A path under /dev that leads to a file: raw printer bytes never go into it.
+      {"/dev/../" + std::string(tmpl),
+       "Принтер не найден: /dev/../" + std::string(tmpl) + " не является устройством."},
+  };
+  for (const auto& c : cases) {
+    for (const std::string& script : {kReport, kPicture}) {
+      Played run = Play(script, ReplayOptions{.printer = c.device});
+      ASSERT_EQ(run.Messages().size(), 1u) << c.device;
+      EXPECT_EQ(run.Messages()[0]["title"], "Ошибка!");
+      EXPECT_EQ(Unwrapped(run.Messages()[0]["text"]), c.message);
+      EXPECT_TRUE(run.state["running"]);
+    }
+  }
+  EXPECT_EQ(FileBytes(tmpl), "");
+  unlink(tmpl);
+}
+
+}  // namespace
+}  // namespace kv::testing
