@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "app/windows.h"
 #include "base/cp866.h"
 #include "base/numbers.h"
 #include "base/utf8.h"
@@ -370,7 +371,7 @@ std::string StateJson(Application& app) {
 
 std::string Replay(const std::vector<ScriptToken>& tokens, std::ostream& out, const ReplayOptions& options) {
   ReplayServices services(options);
-  Application app(services);
+  Application app(services, ProgramWindows());
   ReplaySource source(app, tokens, out);
   try {
     app.Run(source);
