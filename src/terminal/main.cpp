@@ -41,5 +41,5 @@ int main(int argc, char** argv) {
     return 1;
   }
   terminal.Restore();
-  return 0;
+  return terminal.end_status();
 }
