@@ -158,10 +158,11 @@ std::string ControlJson(const Control& c) {
 
 class ReplaySource : public EventSource {
  public:
-  ReplaySource(Application& app, const std::vector<ScriptToken>& tokens, std::ostream& out)
-      : app_(app), tokens_(tokens), out_(out) {}
+  ReplaySource(Application& app, const std::vector<ScriptToken>& tokens, std::ostream& out, bool check_redraw)
+      : app_(app), tokens_(tokens), out_(out), check_redraw_(check_redraw) {}
 
-  InputEvent Next(Desktop&) override {
+  InputEvent Next(Desktop& desktop) override {
+    if (check_redraw_) CheckRedraw(desktop);
     if (pending_release_) {
       pending_release_ = false;
       return InputEvent::Mouse({MouseInput::Kind::kRelease, release_row_, release_col_});
@@ -187,12 +188,32 @@ class ReplaySource : public EventSource {
     throw InputExhausted{};
   }
 
-  void Present(Desktop&) override {}
+  void Present(Desktop& desktop) override {
+    if (check_redraw_) CheckRedraw(desktop);
+  }
 
  private:
+  void CheckRedraw(const Desktop& desktop) {
+    desktop.Render(drawn_);
+    CellScreen whole;
+    desktop.RenderWhole(whole);
+    bool same = true;
+    for (int r = 0; r < kScreenRows; ++r)
+      for (int c = 0; c < kScreenCols; ++c) same = same && drawn_.At(r, c) == whole.At(r, c);
+    same = same && drawn_.cursor_visible == whole.cursor_visible &&
+           (!whole.cursor_visible ||
+            (drawn_.cursor_row == whole.cursor_row && drawn_.cursor_col == whole.cursor_col));
+    if (same || differed_) return;
+    differed_ = true;
+    out_ << "--- redraw differs\n" << drawn_.Text() << "--- painted whole\n" << whole.Text() << "---\n";
+  }
+
   Application& app_;
   const std::vector<ScriptToken>& tokens_;
   std::ostream& out_;
+  bool check_redraw_;
+  bool differed_ = false;
+  CellScreen drawn_;
   size_t pos_ = 0;
   bool pending_release_ = false;
   int release_row_ = 0, release_col_ = 0;
@@ -371,7 +392,7 @@ std::string StateJson(Application& app) {
 std::string Replay(const std::vector<ScriptToken>& tokens, std::ostream& out, const ReplayOptions& options) {
   ReplayServices services(options);
   Application app(services);
-  ReplaySource source(app, tokens, out);
+  ReplaySource source(app, tokens, out, options.check_redraw);
   try {
     app.Run(source);
   } catch (const InputExhausted&) {
