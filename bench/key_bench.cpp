@@ -2,6 +2,7 @@
 // screen that follows it.
 #include <benchmark/benchmark.h>
 
+#include "app/windows.h"
 #include "replay/replay.h"
 #include "toolkit/cell_screen.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 void BM_KeyAndRedrawInOhmsLaw(benchmark::State& state) {
   kv::ReplayServices services;
-  kv::Application app(services);
+  kv::Application app(services, kv::ProgramWindows());
   app.Start();
   kv::Form* form = app.Show("Z_O_I_M");
   form->Get("Text1", 2).SetFocus();
@@ -28,7 +29,7 @@ BENCHMARK(BM_KeyAndRedrawInOhmsLaw);
 
 void BM_RedrawMainWindowWithMenuOpen(benchmark::State& state) {
   kv::ReplayServices services;
-  kv::Application app(services);
+  kv::Application app(services, kv::ProgramWindows());
   app.Start();
   kv::KeyInput alt = kv::KeyFromChar(U'р');
   alt.shift |= kv::kAltMask;

@@ -1,11 +1,13 @@
 // Parallel resonant circuit: resonant frequency, bandwidth, quality factor, damping and the equivalent
 // loss resistances of an LC circuit from its inductance, its capacitance and the losses of both
 // branches, each loss typed as a resistance or as a conductance.
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "base/numbers.h"
-#include "math/power.h"
+#include "networks/prk_calc.h"
 #include "shell/modules.h"
 #include "shell/window.h"
 
@@ -74,12 +76,8 @@ const FormDef kPrk{
 enum { kL, kRl, kGl, kC, kRc, kGc, kF0, kBw, kQ, kDamp, kRs, kRp, kFields };
 constexpr int kInputs = 6;
 
-// Single-precision pi and the single-precision 2 beside it; their product is exact.
-constexpr long double kTwoPi = 2.0f * 3.1415925f;
-static_assert(kTwoPi == 6.2831850051879883);
-
 // What the window shows for an unbounded value, and what it reads back as one.
-const std::string kInfinity = "бесконечность";
+const std::string kInfinity(prk::kInfinity);
 
 // Kept for the whole run.
 struct PrkState {
@@ -88,20 +86,7 @@ struct PrkState {
   double rl = 0, gl = 0;   // the coil's series loss resistance, Ω, and its reciprocal, S
   double c = 0;            // capacitance, F
   double rc = 0, gc = 0;   // the capacitor's parallel loss resistance, Ω, and its conductance, S
-  Fixed4 f0;               // resonant frequency, Hz
-  Fixed4 d;                // damping rate, 1/s
-  Fixed4 bw;               // bandwidth at -3 dB, Hz
-  Fixed4 q, damp;          // quality factor and damping
-  Fixed4 rs, rp;           // equivalent series and parallel loss resistances, Ω
 };
-
-long double L(Fixed4 a) {
-  return a.ToLongDouble();
-}
-
-Fixed4 F(long double a) {
-  return Fixed4::FromDouble(a);
-}
 
 class Prk : public Window {
  public:
@@ -177,69 +162,48 @@ class Prk : public Window {
     }
   }
 
+  // A field's value; the window's own "бесконечность" stands for an infinite one.
+  double Unbounded(int field, double scale) const {
+    if (Text1(field).Text() == kInfinity) return std::numeric_limits<double>::infinity();
+    return static_cast<double>(Value(field) / static_cast<long double>(scale));
+  }
+
   // The loss of one branch, typed as a resistance r (ohms) or as a conductance g (millisiemens in its
-  // field): the form typed in last gives the other. A resistance of 0 gives an unbounded conductance;
-  // g then keeps its last value. A field showing the window's own "бесконечность" holds an unbounded
-  // value, not 0: it is not read, and the other form stays as it is.
+  // field): the form typed in last gives the other. A resistance of 0 is an infinite conductance and a
+  // conductance of 0 (or below) an infinite resistance. A form that the window shows as "бесконечность"
+  // is infinite. r and g are set to the values the fields show.
   void LossBranch(double& r, double& g, int r_field, int g_field, std::string (*conductance_text)(double)) {
-    const bool r_unbounded = Text1(r_field).Text() == kInfinity;
-    const bool g_unbounded = Text1(g_field).Text() == kInfinity;
-    if (!r_unbounded) r = Value(r_field);
+    r = Unbounded(r_field, 1);
     if (st().last_field == g_field) {
-      if (g_unbounded) return;
-      g = static_cast<double>(Value(g_field) / 1000.0L);
-      if (g > 0) {
-        r = static_cast<double>(Divide(1, g));
-        Put(r_field, [&r] { return NumberText(r); });
-      } else {
-        Put(r_field, kInfinity);  // r keeps the value read
+      if (Text1(g_field).Text() == kInfinity) {
+        g = std::numeric_limits<double>::infinity();
+        return;
       }
-    } else if (r_unbounded) {
-      return;
-    } else if (r > 0) {
-      g = static_cast<double>(Divide(1, r));
-      Put(g_field, [&] { return conductance_text(g); });
-    } else if (r == 0) {
-      Put(g_field, kInfinity);
+      g = Unbounded(g_field, 1000);
+      r = prk::Reciprocal(g);
+      Put(r_field, [&r] { return std::isinf(r) ? kInfinity : NumberText(r); });
+    } else if (std::isinf(r)) {
+      g = Unbounded(g_field, 1000);
+    } else if (r >= 0) {
+      g = prk::Reciprocal(r);
+      Put(g_field, [&] { return std::isinf(g) ? kInfinity : conductance_text(g); });
+    } else {
+      g = Unbounded(g_field, 1000);  // a negative resistance leaves the conductance as typed
     }
   }
 
   void CalculateSteps() {
     PrkState& s = st();
-    s.l = static_cast<double>(Value(kL) / 1000000.0L);
-    LossBranch(s.rl, s.gl, kRl, kGl, [](double g) { return Fixed4Text(F(g * 1000.0L)); });
-    s.c = static_cast<double>(Value(kC) / 1000000000000.0L);
-    LossBranch(s.rc, s.gc, kRc, kGc, [](double g) { return NumberText(static_cast<double>(g * 1000.0L)); });
+    s.l = prk::Henries(Value(kL));
+    LossBranch(s.rl, s.gl, kRl, kGl, prk::CoilConductanceText);
+    s.c = prk::Farads(Value(kC));
+    LossBranch(s.rc, s.gc, kRc, kGc, prk::CapacitorConductanceText);
 
     // Without both reactances there is no circuit: the results stay as they are.
     if (s.l <= 0 || s.c <= 0) return;
-    s.f0 = F(Divide(1, Power(static_cast<long double>(s.l) * s.c, 0.5L) * kTwoPi));
-    Put(kF0, [&s] { return Fixed4Text(F(L(s.f0) / 1000000)); });
-    s.d = F(s.rl / static_cast<long double>(s.l) + s.gc / static_cast<long double>(s.c));
-    s.bw = F(L(s.d) / kTwoPi);
-    Put(kBw, [&s] { return Fixed4Text(F(L(s.bw) / 1000)); });
-    if (s.bw > Fixed4()) {
-      s.q = F(L(s.f0) / L(s.bw));
-      Put(kQ, Fixed4Text(s.q));
-    } else {
-      Put(kQ, kInfinity);
-    }
-    // A frequency below four decimals' resolution leaves the damping unbounded, as Q is for no bandwidth.
-    if (s.f0 > Fixed4()) {
-      s.damp = F(L(s.bw) / L(s.f0));
-      Put(kDamp, Fixed4Text(s.damp));
-    } else {
-      Put(kDamp, kInfinity);
-    }
-    s.rs = F(L(s.d) * s.l);
-    Put(kRs, Fixed4Text(s.rs));
-    const double dc = static_cast<double>(L(s.d) * s.c);
-    if (dc > 0) {
-      s.rp = F(1 / static_cast<long double>(dc));
-      Put(kRp, Fixed4Text(s.rp));
-    } else {
-      Put(kRp, kInfinity);
-    }
+    prk::Parameters(
+        {.l = s.l, .c = s.c, .rl = s.rl, .gc = s.gc},
+        [this](prk::Result result, const std::string& text) { Put(kF0 + static_cast<int>(result), text); });
   }
 
   int pending_ = -1;      // the field being written

@@ -1,10 +1,9 @@
 #include "shell/application.h"
 
-#include "shell/modules.h"
-
 namespace kv {
 
-Application::Application(SystemServices& services) : services_(services), desktop_(services) {
+Application::Application(SystemServices& services, const WindowCatalog& windows)
+    : services_(services), windows_(windows), desktop_(services) {
   desktop_.on_handler_error = [this](const std::string& text) {
     desktop_.MessageBox(text, mb::kOk, "Ошибка!");
   };
@@ -13,7 +12,8 @@ Application::Application(SystemServices& services) : services_(services), deskto
 Application::~Application() = default;
 
 void Application::Start() {
-  Form& main = desktop_.Load(KolventaForm(), [this](Form& f) { return CreateKolventa(*this, f); });
+  const WindowModule& m = *windows_.main;
+  Form& main = desktop_.Load(m.definition(), [this, &m](Form& f) { return m.create(*this, f); });
   desktop_.Show(main);
 }
 
@@ -27,7 +27,7 @@ Form* Application::Show(std::string_view form_name) {
     desktop_.Show(*open);
     return open;
   }
-  const WindowModule* m = FindWindowModule(form_name);
+  const WindowModule* m = windows_.Find(form_name);
   if (!m) return nullptr;
   Form& f = desktop_.Load(m->definition(), [this, m](Form& form) { return m->create(*this, form); });
   if (!f.loaded()) return nullptr;  // its Load closed it again

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <typeindex>
 
+#include "shell/modules.h"
 #include "toolkit/desktop.h"
 #include "toolkit/event_source.h"
 #include "toolkit/services.h"
@@ -17,7 +18,8 @@ namespace kv {
 
 class Application {
  public:
-  explicit Application(SystemServices& services);
+  // `windows`: the main window and the windows Show opens by name.
+  Application(SystemServices& services, const WindowCatalog& windows);
   ~Application();
 
   Desktop& desktop() { return desktop_; }
@@ -45,6 +47,7 @@ class Application {
 
  private:
   SystemServices& services_;
+  WindowCatalog windows_;
   Desktop desktop_;
   std::map<std::type_index, std::shared_ptr<void>> states_;
   std::string handed_over_;

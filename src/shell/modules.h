@@ -1,4 +1,4 @@
-// The windows of the program, by form name.
+// A window module as a run opens it: its form name, its form table and its handlers.
 #pragma once
 
 #include <memory>
@@ -17,45 +17,17 @@ struct WindowModule {
   std::unique_ptr<FormHandler> (*create)(Application& app, Form& form);
 };
 
-std::span<const WindowModule> WindowModules();
-const WindowModule* FindWindowModule(std::string_view form);
+// The windows a run can open: its main window, and the others by form name.
+struct WindowCatalog {
+  const WindowModule* main = nullptr;
+  std::span<const WindowModule> windows;
 
-// The main window.
-const FormDef& KolventaForm();
-std::unique_ptr<FormHandler> CreateKolventa(Application& app, Form& form);
-
-// One pair per window module: its form table and its handlers.
-#define KV_DECLARE_WINDOW(Id) \
-  const FormDef& Id##Form();  \
-  std::unique_ptr<FormHandler> Create##Id(Application& app, Form& form);
-
-KV_DECLARE_WINDOW(Calc)
-KV_DECLARE_WINDOW(Din)
-KV_DECLARE_WINDOW(Sik)
-KV_DECLARE_WINDOW(Pkc)
-KV_DECLARE_WINDOW(Zoim)
-KV_DECLARE_WINDOW(Iok)
-KV_DECLARE_WINDOW(Rmsk)
-KV_DECLARE_WINDOW(Iek)
-KV_DECLARE_WINDOW(Sr)
-KV_DECLARE_WINDOW(Rkpn)
-KV_DECLARE_WINDOW(Iksss)
-KV_DECLARE_WINDOW(Rmst)
-KV_DECLARE_WINDOW(Op)
-KV_DECLARE_WINDOW(Rjady)
-KV_DECLARE_WINDOW(Osp)
-KV_DECLARE_WINDOW(Sws)
-KV_DECLARE_WINDOW(Pnop)
-KV_DECLARE_WINDOW(S1mpws)
-KV_DECLARE_WINDOW(Ehkk)
-KV_DECLARE_WINDOW(Tno)
-KV_DECLARE_WINDOW(Psc)
-KV_DECLARE_WINDOW(Prk)
-KV_DECLARE_WINDOW(Fc)
-KV_DECLARE_WINDOW(Pf)
-KV_DECLARE_WINDOW(Gsfs)
-
-#undef KV_DECLARE_WINDOW
+  const WindowModule* Find(std::string_view form) const {
+    for (const auto& m : windows)
+      if (m.form == form) return &m;
+    return nullptr;
+  }
+};
 
 // Defines the pair for a window module: its form table and a handler of class Handler.
 #define KV_DEFINE_WINDOW(Id, form_table, Handler)                         \

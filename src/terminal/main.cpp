@@ -5,11 +5,14 @@
 #include <exception>
 #include <string>
 
+#include "app/windows.h"
 #include "shell/application.h"
+#include "shell/command_line.h"
 #include "terminal/input.h"
 #include "terminal/terminal.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (auto status = kv::AnswerCommandLine(kv::Program::kKolventa, argc, argv)) return *status;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr,
                  "kolventa: программа работает только в терминале "
@@ -26,7 +29,7 @@ int main() {
   try {
     kv::TerminalServices services(terminal, decimal_comma);
     kv::TerminalInput input(terminal);
-    kv::Application app(services);
+    kv::Application app(services, kv::ProgramWindows());
     app.Run(input);
   } catch (const std::exception& e) {
     terminal.Restore();
@@ -38,5 +41,5 @@ int main() {
     return 1;
   }
   terminal.Restore();
-  return 0;
+  return terminal.end_status();
 }

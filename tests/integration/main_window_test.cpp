@@ -1,4 +1,5 @@
 // The main window: its menu bar, help boxes, Esc, the hand-over and the end of the program.
+#include "app/windows.h"
 #include "support/replay_harness.h"
 
 namespace kv::testing {
@@ -122,6 +123,75 @@ TEST(MainWindow, SeparatorAndWindowsNotBuiltDoNothing) {
 TEST(MainWindow, AccessKeysWorkFromTheLatinLayoutToo) {
   Played run = Play("<A-h> \"p\"");  // the keys of Р and З
   EXPECT_TRUE(run.IsOpen("Z_O_I_M"));
+}
+
+TEST(MainWindow, MenuTableIsExactlyTheBarAndItsDropDowns) {
+  // Name, index, parent and caption (the "&" marks the access key), in the menu's order.
+  const MenuDef expected[] = {
+      {"Math", 0, "", "&Математика"},
+      {"Calc", -1, "Math", "&Калькулятор"},
+      {"Sep", -1, "Math", ""},
+      {"DIN", -1, "Math", "&Децибелы и неперы"},
+      {"SIK", -1, "Math", "&Степени и корни"},
+      {"PKC", -1, "Math", "&Пересчет комплексных чисел"},
+      {"Sprawocnic", 2, "", "&Справочники"},
+      {"OP", -1, "Sprawocnic", "&Обмоточные провода"},
+      {"PNOP", -1, "Sprawocnic", "Пробивное &напряжение обмоточ.проводов"},
+      {"Rjady", -1, "Sprawocnic", "&Ряды Е3 - Е24"},
+      {"OSP", -1, "Sprawocnic", "Основные свойства &проводников"},
+      {"SWS", -1, "Sprawocnic", "Сплавы &высокого сопротивления"},
+      {"S1MPWS", -1, "Sprawocnic", "Сопрот.&1м проводов высокого сопротив."},
+      {"EHKK", -1, "Sprawocnic", "&Характеристики коаксиальных кабелей"},
+      {"RadEl", 1, "", "&Радиоэлементы"},
+      {"ZOIM", -1, "RadEl", "&Закон Ома и мощность"},
+      {"SR", -1, "RadEl", "&Соединение радиоэлементов"},
+      {"IOK", -1, "RadEl", "&Индуктивность однослойной катушки"},
+      {"RMK", -1, "RadEl", "Расчет &многослойных катушек"},
+      {"RKPN", -1, "RadEl", "Расчет катушек &плотной намотки"},
+      {"IKSSS", -1, "RadEl", "Индукт.катушки со с&тальным сердечником"},
+      {"IEK", -1, "RadEl", "Индуктивность &экранированной катушки"},
+      {"RMST", -1, "RadEl", "&Расчет маломощного силового трансф-ра"},
+      {"CTRP", -1, "", "&Четырехполюсники"},
+      {"PSC", -1, "CTRP", "&Пассивный согласующий четырехполюсник"},
+      {"TNO", -1, "CTRP", "&Т и Н-образные аттенюаторы"},
+      {"PRK", -1, "CTRP", "&Параллельный резонансный контур"},
+      {"FC", -1, "CTRP", "&Фазосдвигающая цепь"},
+      {"PF", -1, "CTRP", "П&ростейшие фазовращатели"},
+      {"GSFS", -1, "CTRP", "&Генераторы с фазовым сдвигом"},
+      {"s2", -1, "", "          Стр.№2&>"},
+  };
+  const std::vector<MenuDef>& menu = KolventaForm().menu;
+  ASSERT_EQ(menu.size(), std::size(expected));
+  for (size_t i = 0; i < menu.size(); ++i) {
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_EQ(menu[i].name, expected[i].name);
+    EXPECT_EQ(menu[i].index, expected[i].index);
+    EXPECT_EQ(menu[i].parent, expected[i].parent);
+    EXPECT_EQ(menu[i].caption, expected[i].caption);
+  }
+}
+
+TEST(MainWindow, EachMenuItemOpensItsWindow) {
+  const std::pair<std::string_view, std::string_view> opens[] = {
+      {"Calc", "C_A_L_C"},    {"DIN", "D_I_N"},          {"SIK", "S_I_K"},       {"PKC", "P_K_C"},
+      {"OP", "O_P"},          {"PNOP", "P_N_O_P"},       {"Rjady", "R_J_A_D_Y"}, {"OSP", "O_S_P"},
+      {"SWS", "S_W_S"},       {"S1MPWS", "S_1_M_P_W_S"}, {"EHKK", "E_H_K_K"},    {"ZOIM", "Z_O_I_M"},
+      {"SR", "S_R"},          {"IOK", "I_O_K"},          {"RMK", "R_M_S_K"},     {"RKPN", "R_K_P_N"},
+      {"IKSSS", "I_K_S_S_S"}, {"IEK", "I_E_K"},          {"RMST", "R_m_s_t"},    {"PSC", "P_S_C"},
+      {"TNO", "T_N_O"},       {"PRK", "P_R_K"},          {"FC", "F_C"},          {"PF", "P_F"},
+      {"GSFS", "G_S_F_S"},
+  };
+  for (const auto& [item, form] : opens) {
+    SCOPED_TRACE(item);
+    ReplayServices services;
+    Application app(services, ProgramWindows());
+    app.Start();
+    app.desktop().FindForm("Kolventa")->handler()->MenuClick(std::string(item));
+    Form* active = app.desktop().ActiveForm();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->name(), form);
+    EXPECT_EQ(app.desktop().windows().size(), 2u);
+  }
 }
 
 TEST(ReplayScript, UnknownTokensAreNamedWithTheirLine) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/windows.h"
 #include "base/utf8.h"
 #include "replay/replay.h"
 #include "support/replay_harness.h"
@@ -126,7 +127,7 @@ TEST(OpTest, TheWaitWindowIsOnTheScreenWhileTheListIsBuilt) {
   std::vector<std::string> screens;
   std::vector<int> items;
   ReplayServices services;
-  Application app(services);
+  Application app(services, ProgramWindows());
   PlayWatchingPresents(app, kOpen + ClickBrand(5) + "<S-Tab> <Down>", [&](Desktop& desktop) {
     CellScreen screen;
     desktop.Render(screen);

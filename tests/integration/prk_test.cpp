@@ -41,24 +41,33 @@ TEST_P(PrkCases, ComputesTheCircuit) {
 const Message kOverflow{"Ошибка!", "Overflow"};
 // 10 µH with 1 Ω and 100 pF.
 #define FIRST_USE "\"10\" <Enter> \"1\" <Enter> <Enter> \"100\""
+// The same with a lossless capacitor: its conductance typed as 0 (the focus stays in that field).
+#define LOSSLESS_CAPACITOR FIRST_USE " <Enter> <Enter> \"0\""
 
 INSTANTIATE_TEST_SUITE_P(
     Circuits, PrkCases,
     ::testing::Values(
-        // Right after the program starts the capacitor's conductance is 0.
+        // An empty capacitor resistance reads as 0: the capacitor is shorted by an infinite conductance,
+        // whatever conductance an earlier input gave.
+        PrkCase{"FirstUse",
+                FIRST_USE,
+                {"10", "1", "1000", "100", "", kInf, "5.0329", kInf, "0", kInf, kInf, "0"}},
         PrkCase{
-            "FirstUse",
-            FIRST_USE,
-            {"10", "1", "1000", "100", "", kInf, "5.0329", "15.9155", "316.2278", ".0032", "1", "100000"}},
+            "LosslessCapacitor",
+            LOSSLESS_CAPACITOR,
+            {"10", "1", "1000", "100", kInf, "0", "5.0329", "15.9155", "316.2278", ".0032", "1", "100000"}},
         PrkCase{"CapacitorResistance",
                 FIRST_USE " <Enter> \"100000\"",
                 {"10", "1", "1000", "100", "100000", ".01", "5.0329", "31.831", "158.1139", ".0063", "2",
                  "50000"}},
-        // 0 after 5 Ω: the results keep the conductance of 5 Ω.
-        PrkCase{"CapacitorResistanceZeroKeepsTheLastConductance",
+        // 0 after 5 Ω: the infinite conductance counts, not the one of 5 Ω.
+        PrkCase{"CapacitorResistanceZeroIsInfinite",
                 FIRST_USE " <Enter> \"5\" <BS> \"0\"",
-                {"10", "1", "1000", "100", "0", kInf, "5.0329", "318325.817", ".0158", "63.2487", "20001",
-                 "4.9998"}},
+                {"10", "1", "1000", "100", "0", kInf, "5.0329", kInf, "0", kInf, kInf, "0"}},
+        // 100000 Ω retyped as 0 passes through 1 Ω: nothing of it stays.
+        PrkCase{"CapacitorResistanceRetypedAsZero",
+                FIRST_USE " <Enter> \"100000\" <BS> <BS> <BS> <BS> <BS> <BS> \"0\"",
+                {"10", "1", "1000", "100", "0", kInf, "5.0329", kInf, "0", kInf, kInf, "0"}},
         // Typing over the window's own "бесконечность" replaces it.
         PrkCase{"CoilConductanceGivesItsResistance",
                 "<Enter> <Enter> \"2\"",
@@ -66,11 +75,21 @@ INSTANTIATE_TEST_SUITE_P(
         PrkCase{"CoilConductanceZero",
                 "<Enter> <Enter> \"2\" <BS> \"0\"",
                 {"", kInf, "0", "", "", kInf, "", "", "", "", "", ""}},
-        // The conductance 0 stays as typed when other fields are typed in, and the results keep the
-        // resistance of 2 mS.
+        // The conductance 0 stays as typed when other fields are typed in, and the coil's resistance is
+        // infinite, not the 500 Ω of 2 mS.
         PrkCase{"CoilConductanceZeroStays",
-                "\"10\" <Enter> <Enter> \"2\" <BS> \"0\" <Enter> \"100\"",
-                {"10", kInf, "0", "100", "", kInf, "5.0329", "7957.7475", ".6325", "1.5811", "500", "200"}},
+                "\"10\" <Enter> <Enter> \"2\" <BS> \"0\" <Enter> \"100\" <Enter> <Enter> \"0\"",
+                {"10", kInf, "0", "100", kInf, "0", "5.0329", kInf, "0", kInf, kInf, "0"}},
+        // 5 Ω, then its conductance of 200 mS emptied: the coil's resistance is infinite, not the 500 Ω
+        // of the "2" passed through.
+        PrkCase{
+            "CoilConductanceEmptied",
+            "\"10\" <Tab> <Tab> <Tab> \"100\" <Enter> <Enter> \"0\" <S-Tab> <S-Tab> <S-Tab> <S-Tab> \"5\" "
+            "<Tab> <BS> <BS> <BS>",
+            {"10", kInf, "", "100", kInf, "0", "5.0329", kInf, "0", kInf, kInf, "0"}},
+        PrkCase{"CoilConductanceEmptiedBesideAnEmptyCapacitorResistance",
+                "\"10\" <Tab> <Tab> <Tab> \"100\" <S-Tab> <S-Tab> \"5\" <Tab> <BS> <BS> <BS>",
+                {"10", kInf, "", "100", "", kInf, "5.0329", kInf, "0", kInf, kInf, "0"}},
         // Enter passing the window's own "бесконечность" changes nothing.
         PrkCase{"EnterOverAnUnboundedConductance",
                 "<Enter> <Enter> <Enter>",
@@ -84,25 +103,30 @@ INSTANTIATE_TEST_SUITE_P(
                 "<Tab> <Tab> <Tab> <Tab> <Tab> \"0\"",
                 {"", "", kInf, "", kInf, "0", "", "", "", "", "", ""}},
         PrkCase{"Lossless",
-                "\"10\" <Tab> <Tab> <Tab> \"100\"",
-                {"10", "", kInf, "100", "", kInf, "5.0329", "0", kInf, "0", "0", kInf}},
+                "\"10\" <Tab> <Tab> <Tab> \"100\" <Tab> <Tab> \"0\"",
+                {"10", "", kInf, "100", kInf, "0", "5.0329", "0", kInf, "0", "0", kInf}},
         // Without an inductance or a capacitance the results stay as they were.
         PrkCase{"EmptiedInductance",
-                FIRST_USE " <S-Tab> <S-Tab> <S-Tab> <Home> <Del> <Del>",
-                {"", "1", "1000", "100", "", kInf, "5.0329", "15.9155", "316.2278", ".0032", "1", "100000"}},
-        PrkCase{"ZeroCapacitance",
-                FIRST_USE " <Home> <Del>",
-                {"10", "1", "1000", "00", "", kInf, "5.0329", "15.9155", "316.2278", ".0032", "1", "100000"}},
+                LOSSLESS_CAPACITOR " <Enter> <Home> <Del> <Del>",
+                {"", "1", "1000", "100", kInf, "0", "5.0329", "15.9155", "316.2278", ".0032", "1", "100000"}},
+        PrkCase{
+            "ZeroCapacitance",
+            LOSSLESS_CAPACITOR " <S-Tab> <S-Tab> <Home> <Del>",
+            {"10", "1", "1000", "00", kInf, "0", "5.0329", "15.9155", "316.2278", ".0032", "1", "100000"}},
         // A frequency below four decimals: no damping can be given, as no Q for no bandwidth.
-        PrkCase{"FrequencyBelowResolution",
-                "<Enter> <Enter> <Enter> \"1e16\" <S-Tab> <S-Tab> \"1\" <S-Tab> \"1e10\"",
-                {"1e10", "1", "1000", "1e16", "", kInf, "0", "0", kInf, kInf, "1", "1"}},
+        PrkCase{
+            "FrequencyBelowResolution",
+            "<Enter> <Enter> <Enter> \"1e16\" <Enter> <Enter> \"0\" <S-Tab> <S-Tab> <S-Tab> <S-Tab> \"1\" "
+            "<S-Tab> \"1e10\"",
+            {"1e10", "1", "1000", "1e16", kInf, "0", "0", "0", kInf, kInf, "1", "1"}},
         // A tiny inductance with a large resistance: the damping rate is beyond four decimals' range;
         // the frequency, computed before it, stays, the results after it are emptied.
-        PrkCase{"DampingRateBeyondRange",
-                "<Enter> <Enter> <Enter> \"100\" <S-Tab> <S-Tab> \"1000\" <S-Tab> \"1e-12\" <Enter>",
-                {"1e-12", "1000", "1", "100", "", kInf, "15915495.0741", "", "", "", "", ""},
-                {kOverflow}},
+        PrkCase{
+            "DampingRateBeyondRange",
+            "<Enter> <Enter> <Enter> \"100\" <Enter> <Enter> \"0\" <S-Tab> <S-Tab> <S-Tab> <S-Tab> \"1000\" "
+            "<S-Tab> \"1e-12\" <Enter>",
+            {"1e-12", "1000", "1", "100", kInf, "0", "15915495.0741", "", "", "", "", ""},
+            {kOverflow}},
         PrkCase{"ConductanceBeyondRange",
                 FIRST_USE " <S-Tab> <S-Tab> <End> \"e-12\" <Enter>",
                 {"10", "1e-12", "", "100", "", kInf, "", "", "", "", "", ""},
@@ -141,12 +165,13 @@ TEST(Prk, LongNumbersShowTheirFirstDigits) {
   EXPECT_TRUE(shown);
 }
 
-TEST(Prk, LossValuesAreKeptWhenTheWindowIsReopened) {
-  // The capacitor's 100000 Ω of the first opening still count when its field is left empty.
+TEST(Prk, LossValuesOfAnEarlierOpeningDoNotCount) {
+  // The capacitor's 100000 Ω of the first opening are gone with its field: the empty field is a short.
   Played run = Play(std::string(kOpen) + FIRST_USE " <Enter> \"100000\" <C-F4> " + kOpen + FIRST_USE);
   EXPECT_EQ(run.Text(kForm, "Text1", 4), "");
   EXPECT_EQ(run.Text(kForm, "Text1", 5), kInf);
-  EXPECT_EQ(run.Text(kForm, "Text1", 7), "31.831");
+  EXPECT_EQ(run.Text(kForm, "Text1", 7), kInf);
+  EXPECT_EQ(run.Text(kForm, "Text1", 11), "0");
 }
 
 TEST(Prk, EnterWrapsOverTheSixInputs) {

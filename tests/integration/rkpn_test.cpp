@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/windows.h"
 #include "base/utf8.h"
 #include "replay/replay.h"
 #include "shell/application.h"
@@ -343,7 +344,7 @@ TEST(Rkpn, TheWaitWindowIsOnTheScreenDuringTheSearch) {
   // The screen each time the desktop is shown without waiting.
   std::vector<std::string> screens;
   ReplayServices services;
-  Application app(services);
+  Application app(services, ProgramWindows());
   PlayWatchingPresents(app, kOpen + Wanted(2) + Set(0, "2500") + Set(1, "1") + "<Enter>",
                        [&](Desktop& desktop) {
                          CellScreen screen;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/modules.h"
+#include "app/windows.h"
 
 namespace kv {
 namespace {
