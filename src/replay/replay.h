@@ -44,6 +44,9 @@ struct ReplayOptions {
   std::vector<int> printer_errors;
   // A KOLVENTA_PRINTER value: each job is also handed to that printer, as the program does.
   std::optional<std::string> printer;
+  // After every event the screen is drawn as the terminal draws it, by what changed, and compared with
+  // the screen painted whole; the first difference is written out as "--- redraw differs".
+  bool check_redraw = false;
 };
 
 // The replay's printer: it records each line it takes (a picture as its bit-image lines), answers with
