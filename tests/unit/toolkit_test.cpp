@@ -638,6 +638,26 @@ TEST_F(ToolkitTest, TheWheelScrollsTheListUnderThePointerAndChangesNothingElse) 
   EXPECT_TRUE(log.empty());
 }
 
+TEST(MessageBoxLayout, EachButtonIsClickedWhereItIsDrawn) {
+  for (int type : {mb::kOk, mb::kOkCancel, mb::kYesNo}) {
+    MessageBoxes boxes;
+    size_t box = boxes.Open("first line\rsecond", type, "Title");
+    const MessageBoxLayout layout = LayOutMessageBox("first line\rsecond", type, "Title");
+    CellScreen screen;
+    boxes.Draw(screen);
+    for (const auto& b : layout.buttons) {
+      MenuItem shown{"", -1, b.caption, {}};
+      EXPECT_EQ(Cells(screen, b.place.top, b.place.left, b.place.width), "[ " + shown.Shown() + " ]");
+    }
+    // Just beside the last button, nothing; on its last cell, its answer.
+    const auto& last = layout.buttons.back();
+    boxes.Mouse({MouseInput::Kind::kPress, last.place.top, last.place.right()});
+    EXPECT_FALSE(boxes.Answered(box));
+    boxes.Mouse({MouseInput::Kind::kPress, last.place.top, last.place.right() - 1});
+    EXPECT_EQ(boxes.Result(box), last.answer) << "type " << type;
+  }
+}
+
 TEST_F(ToolkitTest, ATextBoxWithoutTheFocusShowsItsTextFromTheStart) {
   Control& shown = C("Text1", 1);
   Control& clicked = C("Text1", 0);
