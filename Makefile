@@ -1,9 +1,13 @@
 # make run  — install what is missing, build, start the program
 # make test — install what is missing, build with sanitizers, run every test
 # make bench — build optimised and run the benchmarks and the whole-program harness
+# make install — build, install under PREFIX (default /usr/local), staged under DESTDIR if given
+# make deb — build the Debian package build/kolventa_VERSION_ARCH.deb
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: deps build run test bench format clean
+.PHONY: deps build run test bench install deb format clean
 
 deps:
 	@./scripts/install-deps
@@ -23,6 +27,12 @@ test: deps
 bench: build
 	./build/release/kolventa-bench
 	python3 bench/harness.py --program build/release/kolventa
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+deb: build
+	cd build/release && cpack -G DEB -B "$(CURDIR)/build"
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -12,8 +12,8 @@
 #include "base/numbers.h"
 #include "components/rmst_design.h"
 #include "math/power.h"
+#include "shell/calculator_window.h"
 #include "shell/modules.h"
-#include "shell/window.h"
 #include "shell/window_copy.h"
 #include "toolkit/desktop.h"
 #include "toolkit/keys.h"
@@ -93,18 +93,10 @@ const FormDef kRmst{
         },
 };
 
-// The captions of the results before anything is computed.
-constexpr const char* kNoCurrent = "         ";
-constexpr const char* kNoDiameter = "     мм";
-
 // The secondary windings a list can number in its two columns (2 to 99).
 constexpr int kMaxWindings = 98;
 
-constexpr double kWireFactor = 1.13;               // d = 1.13 * sqrt(I / j), mm
-constexpr double kInsulation = 0.07;               // relative thickness of the enamel
-constexpr double kInsulationAdd = 0.015;           // and its constant part, mm
-constexpr double kLoadTolerance = 1.01;            // a power 1 % below the load still carries it
-constexpr long double kTurnsFactor = 45000000.0L;  // turns per volt = 45e6 / (B * S)
+constexpr double kLoadTolerance = 1.01;  // a power 1 % below the load still carries it
 
 // The design values of the module: kept while the window is closed and opened again.
 struct RmstState {
@@ -125,60 +117,85 @@ struct RmstState {
   int16_t LastField = 0;
 };
 
-Fixed4 F4(long double x) {
-  return Fixed4::FromDouble(x);
-}
-
-double Read(const Control& c) {
-  return ReadNumber(c.Text());
-}
-
 // The load: the sum of voltage times current over the winding lines.
 Fixed4 LoadPower(const std::vector<std::string>& lines) {
   Fixed4 sum;
   for (const std::string& line : lines) {
     const long double volts = Column(line, 3, 9), amps = Column(line, 11, 16);
-    sum = sum + F4(volts * amps);
+    sum = sum + ToFixed4(volts * amps);
   }
   return sum;
 }
 
-class Rmst : public Window {
- public:
-  using Window::Window;
+// A click on the window's free area.
+constexpr std::string_view kHelpLines[] = {"    При расчете размещения обмоток в окне сердечника",
+                                           "используются  данные диаметров проводов марки ПЭВ-2 ",
+                                           "с изоляцией.При использовании эмалированных проводов",
+                                           "других марок (без тряпичной изоляции) , расчет раз -",
+                                           "мещения практически совпадает.",
+                                           ""};
+// Command1(0) prints the report, Command1(1) copies the window to the file, Command1(2) closes.
+const CalculatorTraits kTraits{.exit = {.index = 2}, .help = {kHelpLines, "Помощь"}};
 
-  void FormClick() override {
-    ShowHelp({"    При расчете размещения обмоток в окне сердечника",
-              "используются  данные диаметров проводов марки ПЭВ-2 ",
-              "с изоляцией.При использовании эмалированных проводов",
-              "других марок (без тряпичной изоляции) , расчет раз -", "мещения практически совпадает.", ""},
-             "Помощь");
-  }
+// F1 on the buttons and in the fields.
+constexpr std::string_view kPrintHelp[] = {"  Включите принтер заправьте бумагу и нажимайте",
+                                           "эту кнопку для получения бумажной копии расчета",
+                                           "трансформатора."};
+constexpr std::string_view kFileHelp[] = {"    Вы можете отправить копию окна с расчетом",
+                                          "трансформатора в файл с именем 'transfor.txt'",
+                                          "для сохранения и будущего просмотра."};
+constexpr std::string_view kPrimaryHelp[] = {"   Введите напряжение сетевой обмотки трансформатора",
+                                             "и нажмите 'Enter' или 'Tab' для перехода в следующее",
+                                             "окно. Используйте  точку (.) для  отделения  дробной",
+                                             "части числа!"};
+constexpr std::string_view kWindingsHelp[] = {"   Напряжение и ток  вторичных обмоток трансформатора",
+                                              "вводите последовательно нажимая 'Enter'. По окончании",
+                                              "ввода нажмите 'Enter' при  пустой  строке  ввода. Для",
+                                              "удаления ненужной обмотки переместитесь в окно списка",
+                                              "обмоток , выделите , курсорными клавишами , удаляемую",
+                                              "и нажмите 'Delete'."};
+constexpr std::string_view kPowerHelp[] = {"        Вы можете ввести мощность трансформатора",
+                                           "большую нежели потребляется обмотками , например",
+                                           "для облегчения размещения обмоток."};
+constexpr std::string_view kInductionHelp[] = {"   Если Вы знаете магнитную проницаемость используемой",
+                                               "трансформаторной стали - введите здесь ее значение.", ""};
+constexpr std::string_view kCoreHelp[] = {"   В этих окнах Вы можете ввести фактические размеры",
+                                          "исползуемого сердечника трансформатора."};
+constexpr std::string_view kDensityHelp[] = {"  Значение плотности тока , предлагаемое 'по умолчанию', взято",
+                                             "из справочников , и обеспечивает  минимальный  вес и стоимость",
+                                             "трансформатора. Имея запас площади окна для размещения обмоток",
+                                             "Вы можете занизить  допустимую плотность тока , для уменьшения",
+                                             "потерь и нагрева трансформатора."};
+constexpr std::string_view kListHelp[] = {"   Просматривать список обмоток можно с помощью курсорных",
+                                          "клавиш.Для удаления из этого окна ненужной обмотки , надо",
+                                          "выделить ее курсорными клавишами и нажать 'Delete'"};
+constexpr std::string_view kFieldHelpTitle = "Помошь";
+
+class Rmst : public CalculatorWindowWith<RmstState> {
+ public:
+  Rmst(Application& app, Form& form) : CalculatorWindowWith(app, form, kTraits) {}
 
   void Change(Control& c) override {
-    if (Is(c, "Text1")) State().LastField = static_cast<int16_t>(c.index());
+    if (Is(c, "Text1")) state().LastField = static_cast<int16_t>(c.index());
   }
 
   void Click(Control& c) override {
-    if (Is(c, "Command1")) Command(c.index());
+    CalculatorWindowWith::Click(c);
+    if (Is(c, "Command1") && !IsExitButton(c)) Command(c.index());
   }
 
-  void KeyDown(Control& c, int code, int) override {
-    if (!Is(c, "Command1")) return;
+  void KeyDown(Control& c, int code, int shift) override {
+    CalculatorWindowWith::KeyDown(c, code, shift);
+    if (!Is(c, "Command1") || IsExitButton(c)) return;
     if (code == key::kEnter) {
       Command(c.index());
-    } else if (code == key::kF1 && c.index() == 0) {
-      ShowHelp({"  Включите принтер заправьте бумагу и нажимайте",
-                "эту кнопку для получения бумажной копии расчета", "трансформатора."},
-               "Помошь");
-    } else if (code == key::kF1 && c.index() == 1) {
-      ShowHelp({"    Вы можете отправить копию окна с расчетом",
-                "трансформатора в файл с именем 'transfor.txt'", "для сохранения и будущего просмотра."},
-               "Помошь");
+    } else if (code == key::kF1) {
+      ShowHelp(c.index() == 0 ? kPrintHelp : kFileHelp, kFieldHelpTitle);
     }
   }
 
-  void KeyUp(Control& c, int code, int) override {
+  void KeyUp(Control& c, int code, int shift) override {
+    CalculatorWindowWith::KeyUp(c, code, shift);
     if (Is(c, "Text1")) FieldKey(c.index(), code);
     if (Is(c, "List1")) ListKey(code);
   }
@@ -186,7 +203,6 @@ class Rmst : public Window {
  private:
   enum class Added { kNo, kYes, kRefused };
 
-  RmstState& State() const { return app().State<RmstState>(); }
   Control& List() const { return Ctl("List1"); }
   Control& Label(const char* name) const { return Ctl(name); }
   std::vector<std::string> Lines() const { return List().Items(); }
@@ -214,45 +230,21 @@ class Rmst : public Window {
   // A text that cannot be read counts as not 0 here; adding the winding reports it.
   static bool ReadsZero(const Control& c) {
     try {
-      return Read(c) == 0;
+      return NumberIn(c) == 0;
     } catch (const RunError&) {
       return false;
     }
   }
 
   void FieldHelp(int i) const {
-    if (i == 0) {
-      ShowHelp({"   Введите напряжение сетевой обмотки трансформатора",
-                "и нажмите 'Enter' или 'Tab' для перехода в следующее",
-                "окно. Используйте  точку (.) для  отделения  дробной", "части числа!"},
-               "Помошь");
-    } else if (i == 1 || i == 2) {
-      ShowHelp({"   Напряжение и ток  вторичных обмоток трансформатора",
-                "вводите последовательно нажимая 'Enter'. По окончании",
-                "ввода нажмите 'Enter' при  пустой  строке  ввода. Для",
-                "удаления ненужной обмотки переместитесь в окно списка",
-                "обмоток , выделите , курсорными клавишами , удаляемую", "и нажмите 'Delete'."},
-               "Помошь");
-    } else if (i == 3) {
-      ShowHelp({"        Вы можете ввести мощность трансформатора",
-                "большую нежели потребляется обмотками , например", "для облегчения размещения обмоток."},
-               "Помошь");
-    } else if (i == 4) {
-      ShowHelp({"   Если Вы знаете магнитную проницаемость используемой",
-                "трансформаторной стали - введите здесь ее значение.", ""},
-               "Помошь");
-    } else if (i <= 8) {
-      ShowHelp(
-          {"   В этих окнах Вы можете ввести фактические размеры", "исползуемого сердечника трансформатора."},
-          "Помошь");
-    } else {
-      ShowHelp({"  Значение плотности тока , предлагаемое 'по умолчанию', взято",
-                "из справочников , и обеспечивает  минимальный  вес и стоимость",
-                "трансформатора. Имея запас площади окна для размещения обмоток",
-                "Вы можете занизить  допустимую плотность тока , для уменьшения",
-                "потерь и нагрева трансформатора."},
-               "Помошь");
-    }
+    using Lines = std::span<const std::string_view>;
+    const Lines lines = i == 0   ? Lines(kPrimaryHelp)
+                        : i <= 2 ? Lines(kWindingsHelp)
+                        : i == 3 ? Lines(kPowerHelp)
+                        : i == 4 ? Lines(kInductionHelp)
+                        : i <= 8 ? Lines(kCoreHelp)
+                                 : Lines(kDensityHelp);
+    ShowHelp(lines, kFieldHelpTitle);
   }
 
   void ListKey(int k) {
@@ -261,17 +253,13 @@ class Rmst : public Window {
     } else if (k == key::kEnter) {
       Text1(3).SetFocus();
     } else if (k == key::kF1) {
-      ShowHelp({"   Просматривать список обмоток можно с помощью курсорных",
-                "клавиш.Для удаления из этого окна ненужной обмотки , надо",
-                "выделить ее курсорными клавишами и нажать 'Delete'"},
-               "Помошь");
+      ShowHelp(kListHelp, kFieldHelpTitle);
     }
   }
 
   void Command(int index) {
     if (index == 0) PrintReport();
     if (index == 1) CopyToFile();
-    if (index == 2) Close();
   }
 
   // ---- The windings list ----
@@ -289,11 +277,11 @@ class Rmst : public Window {
 
   // Enter in the winding fields: the typed winding goes into the list.
   Added AddWinding() {
-    RmstState& s = State();
+    RmstState& s = state();
     double volts = 0, amps = 0;
     try {
-      volts = Read(Text1(1));
-      amps = Read(Text1(2));
+      volts = NumberIn(Text1(1));
+      amps = NumberIn(Text1(2));
     } catch (const RunError& e) {
       ReportError(e);
       return Added::kRefused;
@@ -356,7 +344,7 @@ class Rmst : public Window {
     for (const std::string& line : lines) list.AddItem(line);
     list.SetTopItem(top);
     Label("Label7").SetCaption(RightAligned(BlankText(static_cast<double>(lines.size() + 2)), 2));
-    RmstState& s = State();
+    RmstState& s = state();
     try {
       s.DesignPower = LoadPower(lines);
       Text1(3).SetText(PowerText(s.DesignPower));
@@ -377,22 +365,20 @@ class Rmst : public Window {
       ClearResults();
       ReportError(e);
     }
-    if (k == key::kEnter) State().LastField = -9;
+    if (k == key::kEnter) state().LastField = -9;
   }
 
   void Run(int k, int i) {
-    RmstState& s = State();
+    RmstState& s = state();
     if (k == key::kEnter && (i == 1 || i == 2) && AddWinding() == Added::kRefused) return;
+    std::string fill;  // as its caption shows it
     if (List().ListCount() == 0) {
       ClearResults();
     } else {
       Design(k, i);
       if (Closed()) return;
-      // The primary current follows the power the design has just settled.
-      const double primary = Read(Text1(0));
-      Label("Label3").SetCaption(primary > 0 ? SizeText(F4(s.DesignPower.ToLongDouble() / primary))
-                                             : kNoCurrent);
-      Results();
+      // The results follow the power the design has just settled.
+      fill = ShowResults();
     }
     if (s.DesignPower > Fixed4::FromInt(1000)) {
       MsgBox(JoinLines({"Расчет трансформатора такой мощности , по приближенным формулам",
@@ -401,36 +387,36 @@ class Rmst : public Window {
       if (Closed()) return;
     }
     if (i != 7 && i != 8) {
-      const double fill = ReadNumber(Label("Label20").Caption());
-      if (fill > 80 && fill < 100) MsgBox("Будет трудно разместить обмотки!", mb::kOk, "Внимание!");
-      if (fill > 100) MsgBox("Разместить обмотки невозможно!", mb::kOk, "Внимание!");
+      const double percent = ReadNumber(fill);
+      if (percent > 80 && percent < 100) MsgBox("Будет трудно разместить обмотки!", mb::kOk, "Внимание!");
+      if (percent > 100) MsgBox("Разместить обмотки невозможно!", mb::kOk, "Внимание!");
     }
   }
 
   // What the key changes in the design.
   void Design(int k, int i) {
-    RmstState& s = State();
+    RmstState& s = state();
     if (i == 3 && s.LastField == 3) {
-      s.EnteredPower = F4(Read(Text1(3)));
+      s.EnteredPower = ToFixed4(NumberIn(Text1(3)));
       PowerCheck();
       s.LastField = -9;
-    } else if (i == 5 && Read(Text1(5)) > 0 && s.LastField == 5) {
-      s.TongueWidth = ToInt16(Read(Text1(5)));
+    } else if (i == 5 && NumberIn(Text1(5)) > 0 && s.LastField == 5) {
+      s.TongueWidth = ToInt16(NumberIn(Text1(5)));
       s.CoreArea = CoreAreaFor(s.DesignPower);
       s.StackThickness = StackFor();
       Text1(6).SetText(StackText());
       s.UserSet[5] = true;
       s.UserSet[7] = s.UserSet[8] = s.UserSet[9] = false;
-    } else if (k == key::kEnter && i == 6 && Read(Text1(6)) > 0 && s.LastField == 6) {
+    } else if (k == key::kEnter && i == 6 && NumberIn(Text1(6)) > 0 && s.LastField == 6) {
       CoreCheck();
-    } else if (i == 7 && Read(Text1(7)) > 0 && s.LastField == 7) {
-      s.WindowWidth = ToInt16(Read(Text1(7)));
+    } else if (i == 7 && NumberIn(Text1(7)) > 0 && s.LastField == 7) {
+      s.WindowWidth = ToInt16(NumberIn(Text1(7)));
       s.UserSet[7] = true;
-    } else if (i == 8 && Read(Text1(8)) > 0 && s.LastField == 8) {
-      s.WindowHeight = ToSingle(Read(Text1(8)));
+    } else if (i == 8 && NumberIn(Text1(8)) > 0 && s.LastField == 8) {
+      s.WindowHeight = ToSingle(NumberIn(Text1(8)));
       s.UserSet[8] = true;
-    } else if (i == 9 && Read(Text1(9)) > 0 && s.LastField == 9) {
-      s.CurrentDensity = F4(Read(Text1(9)));
+    } else if (i == 9 && NumberIn(Text1(9)) > 0 && s.LastField == 9) {
+      s.CurrentDensity = ToFixed4(NumberIn(Text1(9)));
       s.UserSet[9] = true;
     } else if (k == key::kEnter) {
       FullDesign();
@@ -438,7 +424,7 @@ class Rmst : public Window {
   }
 
   void FullDesign() {
-    RmstState& s = State();
+    RmstState& s = state();
     PowerCheck();
     if (Closed()) return;
     s.CoreArea = CoreAreaFor(s.DesignPower);
@@ -466,19 +452,19 @@ class Rmst : public Window {
 
   // c = S / a; without a tongue width there is no stack thickness.
   int16_t StackFor() const {
-    const RmstState& s = State();
+    const RmstState& s = state();
     if (s.TongueWidth == 0) return 0;
     return ToInt16(static_cast<long double>(s.CoreArea) / s.TongueWidth);
   }
 
   std::string StackText() const {
-    const RmstState& s = State();
+    const RmstState& s = state();
     return s.TongueWidth == 0 ? std::string() : SizeText(s.StackThickness);
   }
 
   // The typed power against the load.
   void PowerCheck() {
-    RmstState& s = State();
+    RmstState& s = state();
     if (s.EnteredPower > s.DesignPower) {
       const bool take =
           MsgBox("Расчитывать для указанной мощности?", mb::kYesNo, "Уточните!") == mb::kAnswerYes;
@@ -492,7 +478,7 @@ class Rmst : public Window {
       Text1(3).SetText(PowerText(s.DesignPower));
     } else if (s.EnteredPower < s.DesignPower) {
       // Not less than the windings take.
-      if (F4(s.EnteredPower.ToLongDouble() * kLoadTolerance) < LoadPower(Lines())) {
+      if (ToFixed4(s.EnteredPower.ToLongDouble() * kLoadTolerance) < LoadPower(Lines())) {
         MsgBox("Введенная мощность меньше указанной для обмоток!", mb::kOk, "Внимание!");
         if (Closed()) return;
         Text1(3).SetText(PowerText(s.DesignPower));
@@ -505,10 +491,10 @@ class Rmst : public Window {
 
   // A typed stack thickness, on Enter: the power of the core as typed.
   void CoreCheck() {
-    RmstState& s = State();
-    const long double a = Read(Text1(5)), c = Read(Text1(6));
+    RmstState& s = state();
+    const long double a = NumberIn(Text1(5)), c = NumberIn(Text1(6));
     // Without a tongue width the stack carries nothing.
-    const Fixed4 core = a > 0 ? F4(Power(a * c / 125, 2)) : Fixed4();
+    const Fixed4 core = a > 0 ? ToFixed4(Power(a * c / 125, 2)) : Fixed4();
     if (core > s.DesignPower) {
       if (MsgBox("Расчитывать по фактическому набору пластин?", mb::kYesNo, "Уточните!") == mb::kAnswerYes) {
         if (Closed()) return;
@@ -521,7 +507,7 @@ class Rmst : public Window {
         s.StackThickness = StackFor();
         Text1(6).SetText(StackText());
       }
-    } else if (F4(core.ToLongDouble() * kLoadTolerance) < LoadPower(Lines())) {
+    } else if (ToFixed4(core.ToLongDouble() * kLoadTolerance) < LoadPower(Lines())) {
       MsgBox("Железо с таким набором не обеспечит требуемую мощность!", mb::kOk, "Внимание!");
       if (Closed()) return;
       Text1(6).SetText(StackText());
@@ -533,78 +519,37 @@ class Rmst : public Window {
 
   // The design goes over to the power of the core typed; its section with it.
   void UseCorePower(Fixed4 core) {
-    RmstState& s = State();
+    RmstState& s = state();
     s.DesignPower = core;
     s.CoreArea = CoreAreaFor(core);
     Text1(3).SetText(PowerText(s.DesignPower));
   }
 
-  // The window area, the turns and wires of every winding and the fill of the window.
-  void Results() {
-    RmstState& s = State();
-    Label("Label18").SetCaption(SizeText(
-        F4(static_cast<long double>(s.WindowWidth) * static_cast<long double>(s.WindowHeight) / 100)));
-    const long double induction = Read(Text1(4));
-    const long double flux = induction * s.CoreArea;
-    // Without an induction or a core there are no turns, and no fill of the window.
-    const bool turns_known = flux > 0;
-    s.TurnsPerVolt = turns_known ? F4(kTurnsFactor / flux) : Fixed4();
-    const double primary_volts = Read(Text1(0));
-    const bool primary_known = primary_volts > 0;
-    // A current density typed too small to hold gives no wires.
-    const bool wires_known = s.CurrentDensity > Fixed4();
-    const long double j = s.CurrentDensity.ToLongDouble();
-
-    std::string primary_turns;
-    if (primary_known && turns_known) primary_turns = RightOf(BlankText(TurnsOf(primary_volts)), 6);
-    Label("Label4").SetCaption(primary_turns);
-    if (wires_known) {
-      const long double current = ReadNumber(Label("Label3").Caption());
-      s.PrimaryDiameter = F4(kWireFactor * Power(current / j, 0.5L));
-    }
-    Label("Label5").SetCaption(primary_known && wires_known ? FirstOf(BlankText(s.PrimaryDiameter), 5)
-                                                            : kNoDiameter);
-
-    s.CopperArea = Fixed4();
-    std::vector<std::string> lines = Lines();
-    for (std::string& line : lines) {
-      std::string turns(6, ' '), diameter(7, ' ');
-      if (turns_known) turns = RightOf(BlankText(TurnsOf(Column(line, 4, 9))), 6);
-      if (wires_known) {
-        s.WireDiameter = F4(kWireFactor * Power(Column(line, 12, 17) / j, 0.5L));
-        const long double d = s.WireDiameter.ToLongDouble();
-        s.InsulatedDiameter = F4(F4(d * kInsulation).ToLongDouble() + d + kInsulationAdd);
-        diameter = RightOf(BlankText(s.WireDiameter), 7);
-      }
-      line = WithResults(line, turns, diameter);
-      if (turns_known && wires_known) {
-        const long double ins = s.InsulatedDiameter.ToLongDouble();
-        s.CopperArea = s.CopperArea + F4(Column(line, 19, 24) * ins * ins);
-      }
-    }
-    SetLines(lines);
-
-    const bool copper_known = turns_known && wires_known && primary_known;
-    std::string copper, fill;
-    if (copper_known) {
-      // The primary with its bare wire, both as shown.
-      const long double d1 = ReadNumber(Label("Label5").Caption());
-      s.CopperArea = s.CopperArea + F4(d1 * d1 * ReadNumber(Label("Label4").Caption()));
-      copper = FirstOf(BlankText(static_cast<double>(s.CopperArea.ToLongDouble() / 100)), 6);
-    }
-    Label("Label19").SetCaption(copper);
-    const double area = ReadNumber(Label("Label18").Caption());
-    if (copper_known && area > 0)
-      fill = FirstOf(
-          BlankText(static_cast<double>(ReadNumber(copper) / static_cast<long double>(area) * 100)), 6);
-    Label("Label20").SetCaption(fill);
-  }
-
-  // floor(turns per volt * voltage).
-  double TurnsOf(long double volts) const {
-    const long double turns = std::floor(State().TurnsPerVolt.ToLongDouble() * volts);
-    if (!(std::fabs(turns) <= DBL_MAX)) throw RunError(err::kOverflow);
-    return static_cast<double>(turns);
+  // Shows the results of the design and keeps its values. Returns the fill of the window as shown.
+  std::string ShowResults() {
+    RmstState& s = state();
+    const DesignResults r = rmst::Results({.primary_volts = NumberIn(Text1(0)),
+                                           .induction = NumberIn(Text1(4)),
+                                           .power = s.DesignPower,
+                                           .density = s.CurrentDensity,
+                                           .core_area = s.CoreArea,
+                                           .window_width = s.WindowWidth,
+                                           .window_height = s.WindowHeight,
+                                           .primary_wire = s.PrimaryDiameter,
+                                           .windings = Lines()});
+    s.TurnsPerVolt = r.turns_per_volt;
+    s.PrimaryDiameter = r.primary_wire;
+    s.WireDiameter = r.wire;
+    s.InsulatedDiameter = r.insulated;
+    s.CopperArea = r.copper;
+    Label("Label3").SetCaption(r.primary_current);
+    Label("Label18").SetCaption(r.window_area);
+    Label("Label4").SetCaption(r.primary_turns);
+    Label("Label5").SetCaption(r.primary_diameter);
+    SetLines(r.windings);
+    Label("Label19").SetCaption(r.copper_area);
+    Label("Label20").SetCaption(r.fill);
+    return r.fill;
   }
 
   // The results as before any computation; the lines keep their windings only.
@@ -623,7 +568,7 @@ class Rmst : public Window {
   // ---- Report and copy ----
 
   Report ReportNow() const {
-    const RmstState& s = State();
+    const RmstState& s = state();
     Report r;
     r.power = s.DesignPower;
     r.density = s.CurrentDensity;

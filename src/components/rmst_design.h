@@ -61,6 +61,46 @@ std::string WithResults(const std::string& line, const std::string& turns6, cons
 // The number in columns `from` to `to` (1-based, inclusive) of a line, as ReadNumber reads it.
 double Column(const std::string& line, int from, int to);
 
+// The captions of the primary's current and diameter before anything is computed.
+inline constexpr const char* kNoCurrent = "         ";
+inline constexpr const char* kNoDiameter = "     мм";
+
+// What the results of a design are computed from.
+struct DesignValues {
+  double primary_volts = 0;           // the primary voltage as typed
+  double induction = 0;               // B in gauss, as typed
+  Fixed4 power;                       // DesignPower
+  Fixed4 density;                     // CurrentDensity, A/mm²
+  int16_t core_area = 0;              // S, mm²
+  int16_t window_width = 0;           // b, mm
+  float window_height = 0;            // h, mm
+  Fixed4 primary_wire;                // d1 of the design before: kept without a current density
+  std::vector<std::string> windings;  // the list's lines
+};
+
+// The results with the texts they are shown in: the primary's current, turns and wire, the area of the
+// core window, the turns and wire of every winding, the copper area and the fill of the window.
+struct DesignResults {
+  std::string primary_current = kNoCurrent;  // A
+  std::string primary_turns;
+  std::string primary_diameter = kNoDiameter;  // mm
+  std::string window_area;                     // cm²
+  std::string copper_area;                     // cm²
+  std::string fill;                            // %
+  std::vector<std::string> windings;           // the lines with their turns and diameters
+  Fixed4 turns_per_volt;
+  Fixed4 primary_wire;     // d1
+  Fixed4 wire, insulated;  // the bare and insulated diameter of the last winding
+  Fixed4 copper;           // CopperArea, mm²
+};
+
+// The results of the design. Where one result follows from another, it follows from that result as
+// its text shows it (cut to its columns), as a reader of the window would compute it: the primary wire
+// from the current shown, the primary's copper from its diameter and turns shown, each winding's copper
+// from the turns in its line, the fill from the two areas shown. RunError(kOverflow) for a result
+// beyond what can be held or shown.
+DesignResults Results(const DesignValues& v);
+
 // The report on the printer.
 struct Report {
   Fixed4 power;                // DesignPower

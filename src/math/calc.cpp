@@ -6,8 +6,9 @@
 #include <string>
 
 #include "base/numbers.h"
+#include "shell/calculator_window.h"
 #include "shell/modules.h"
-#include "shell/window.h"
+#include "toolkit/keys.h"
 
 namespace kv {
 
@@ -68,12 +69,15 @@ bool FitsDouble(long double x) {
   return std::isfinite(x) && std::fabs(x) <= static_cast<long double>(std::numeric_limits<double>::max());
 }
 
-class Calc : public Window {
+// The keypad has no exit button and the window no help box.
+const CalculatorTraits kTraits{.exit = {.name = {}}};
+
+class Calc : public CalculatorWindowWith<CalcState> {
  public:
-  using Window::Window;
+  Calc(Application& app, Form& form) : CalculatorWindowWith(app, form, kTraits) {}
 
   void Load() override {
-    CalcState& s = St();
+    CalcState& s = state();
     s.PointEntered = false;
     s.OperandCount = 0;
     s.InputKind = "NONE";
@@ -83,6 +87,7 @@ class Calc : public Window {
   }
 
   void Click(Control& c) override {
+    CalculatorWindowWith::Click(c);
     if (Is(c, "cmdNumber")) {
       DigitEntry(c.Caption());
     } else if (Is(c, "cmdDecimal")) {
@@ -105,14 +110,14 @@ class Calc : public Window {
   void KeyPress(Control& c, char32_t& ch) override {
     if (!Is(c, "pctKeyTrap")) return;
     switch (ch) {
-      case 8:
+      case key::kBackspace:
         Click(Ctl("cmdCancelEntry"));
         break;
-      case 13:
+      case key::kEnter:
       case U'=':
         Click(Ctl("cmdOperator", 4));
         break;
-      case 27:
+      case key::kEsc:
         Click(Ctl("cmdCancel"));
         break;
       case U'%':
@@ -145,11 +150,10 @@ class Calc : public Window {
   }
 
  private:
-  CalcState& St() const { return app().State<CalcState>(); }
   Control& Readout() const { return Ctl("lblReadout"); }
 
   void DigitEntry(const std::string& digit) {
-    CalcState& s = St();
+    CalcState& s = state();
     if (s.InputKind != "NUMS") {
       Readout().SetCaption("");
       s.PointEntered = false;
@@ -159,7 +163,7 @@ class Calc : public Window {
   }
 
   void DecimalEntry() {
-    CalcState& s = St();
+    CalcState& s = state();
     if (s.InputKind != "NUMS") {
       Readout().SetCaption("0" + s.DecimalSeparator);
     } else if (!s.PointEntered) {
@@ -172,7 +176,7 @@ class Calc : public Window {
   // The display as a number. A text beyond the range of a double shows the error and gives false.
   bool ReadDisplay(double& x) const {
     std::string text = Readout().Caption();
-    if (St().DecimalSeparator == ",") {
+    if (state().DecimalSeparator == ",") {
       if (auto p = text.find(','); p != std::string::npos) text[p] = '.';
     }
     try {
@@ -186,14 +190,14 @@ class Calc : public Window {
 
   void ShowValue(double x) const {
     std::string text = NumberText(x);
-    if (St().DecimalSeparator == ",") {
+    if (state().DecimalSeparator == ",") {
       if (auto p = text.find('.'); p != std::string::npos) text[p] = ',';
     }
     Readout().SetCaption(text);
   }
 
   void OperatorStep(const std::string& op) {
-    CalcState& s = St();
+    CalcState& s = state();
     int count = s.OperandCount + (s.InputKind == "NUMS" ? 1 : 0);
     if (count == 1) {
       double x = 0;
@@ -237,7 +241,7 @@ class Calc : public Window {
   }
 
   void PercentStep() {
-    CalcState& s = St();
+    CalcState& s = state();
     double x = 0;
     if (!ReadDisplay(x)) return;
     const long double r = static_cast<long double>(x) * s.Accumulator / 100;
@@ -254,7 +258,7 @@ class Calc : public Window {
   }
 
   void Cancel() {
-    CalcState& s = St();
+    CalcState& s = state();
     Readout().SetCaption("0");
     s.PointEntered = false;
     s.OperandCount = 0;
@@ -263,7 +267,7 @@ class Calc : public Window {
   }
 
   void CancelEntry() {
-    CalcState& s = St();
+    CalcState& s = state();
     Readout().SetCaption("0");
     s.PointEntered = false;
     s.InputKind = "CE";

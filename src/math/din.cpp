@@ -5,8 +5,9 @@
 
 #include "base/numbers.h"
 #include "math/din_calc.h"
+#include "shell/calculator_window.h"
 #include "shell/modules.h"
-#include "shell/window.h"
+#include "toolkit/keys.h"
 
 namespace kv {
 
@@ -63,31 +64,34 @@ bool ReadField(const Control& field, double& x) {
   return true;
 }
 
-class Din : public Window {
- public:
-  using Window::Window;
+constexpr std::string_view kHelpLines[] = {
+    "     Возможны прямые и обратные расчеты. Диапазон", "возможных значений чисел примерно от 10 в степени",
+    "-300 до 10 в степени +300. Расчет ведется относи-", "тельно последней введенной величины."};
+const CalculatorTraits kTraits{.help = {kHelpLines, "Помошь"}};
+// Taken as the key goes down.
+constexpr FieldKeyRule kFieldKeys{.count = 3, .f1_help = true};
 
-  void Load() override { St().k = din::kVoltages; }
+class Din : public CalculatorWindowWith<DinState> {
+ public:
+  Din(Application& app, Form& form) : CalculatorWindowWith(app, form, kTraits) {}
+
+  void Load() override { state().k = din::kVoltages; }
 
   void Change(Control& c) override {
-    if (Is(c, "Text1") && !writing_) St().LastField = static_cast<int16_t>(c.index());
+    if (Is(c, "Text1") && !writing_) state().LastField = static_cast<int16_t>(c.index());
   }
 
-  void KeyDown(Control& c, int code, int) override {
-    if (Is(c, "Command1")) {
-      if (code == 13) Close();
-      return;
-    }
-    if (!Is(c, "Text1")) return;
-    if (code == 13) FocusNextWithWrap(c.index(), 3);
-    if (code == 112) Help();
+  void KeyDown(Control& c, int code, int shift) override {
+    CalculatorWindowWith::KeyDown(c, code, shift);
+    if (Is(c, "Text1")) FieldKeys(c, code, kFieldKeys);
   }
 
-  void KeyUp(Control& c, int code, int) override {
+  void KeyUp(Control& c, int code, int shift) override {
+    CalculatorWindowWith::KeyUp(c, code, shift);
     if (!Is(c, "Text1")) return;
     // While zeros, a point or a sign are typed the field is left alone, so that 0.001 or -0.5 can be
     // typed at all.
-    if (code == 45 || code == 46 || code == 48) {
+    if (code == key::kMinus || code == key::kPoint || code == key::kDigit0) {
       Ctl("Label9").SetCaption(kHint);
       return;
     }
@@ -97,32 +101,17 @@ class Din : public Window {
 
   void GotFocus(Control& c) override {
     if (!Is(c, "Option1")) return;
-    St().k = c.index() == 0 ? din::kVoltages : din::kPowers;
+    state().k = c.index() == 0 ? din::kVoltages : din::kPowers;
     Compute();
   }
 
-  void Click(Control& c) override {
-    if (Is(c, "Command1")) Close();
-  }
-
-  void FormClick() override { Help(); }
-
  private:
-  DinState& St() const { return app().State<DinState>(); }
-
-  void Help() const {
-    ShowHelp({"     Возможны прямые и обратные расчеты. Диапазон",
-              "возможных значений чисел примерно от 10 в степени",
-              "-300 до 10 в степени +300. Расчет ведется относи-", "тельно последней введенной величины."},
-             "Помошь");
-  }
-
   void Compute() {
     din::Conversion result;
     double x = 0;
-    switch (St().LastField) {
+    switch (state().LastField) {
       case 0:
-        result = ReadField(Text1(0), x) ? din::FromRatio(x, St().k) : din::Conversion{din::Outcome::kBeep};
+        result = ReadField(Text1(0), x) ? din::FromRatio(x, state().k) : din::Conversion{din::Outcome::kBeep};
         break;
       case 1:
         if (Text1(1).Text().empty()) {
@@ -130,7 +119,7 @@ class Din : public Window {
           Write(2, "");
           return;
         }
-        if (ReadField(Text1(1), x)) result = din::FromDecibels(x, St().k);
+        if (ReadField(Text1(1), x)) result = din::FromDecibels(x, state().k);
         break;
       case 2:
         if (Text1(2).Text().empty()) {
@@ -138,7 +127,7 @@ class Din : public Window {
           Write(1, "");
           return;
         }
-        if (ReadField(Text1(2), x)) result = din::FromNepers(x, St().k);
+        if (ReadField(Text1(2), x)) result = din::FromNepers(x, state().k);
         break;
     }
     if (result.outcome == din::Outcome::kBeep) Bell();

@@ -199,7 +199,7 @@ class Tno : public CalculatorWindowWith<TnoState> {
     state().last_field = static_cast<int16_t>(c.index());
     FieldKeys(c, code, kFieldKeys);
     // The "." key (and Delete, which shares its code) leaves the field as typed.
-    if (code != key::kDelete) Calculate();
+    if (code != key::kPoint) Calculate();
   }
 
  private:

@@ -1,11 +1,13 @@
 #include "replay/replay.h"
 
+#include <optional>
 #include <sstream>
 
 #include "app/windows.h"
 #include "base/cp866.h"
 #include "base/numbers.h"
 #include "base/utf8.h"
+#include "png/picture_png.h"
 #include "printer/printers.h"
 #include "toolkit/cell_screen.h"
 #include "toolkit/graphics.h"
@@ -28,6 +30,14 @@ ScriptToken BracketToken(const std::string& body, int line) {
   }
   if (body == "State") {
     t.type = ScriptToken::Type::kState;
+    return t;
+  }
+  if (body.rfind("Picture ", 0) == 0) {
+    const size_t start = body.find_first_not_of(' ', 8);
+    const size_t end = body.find_last_not_of(' ');
+    if (start == std::string::npos) throw ScriptError(ParseError("<" + body + ">", line));
+    t.type = ScriptToken::Type::kPicture;
+    t.file = body.substr(start, end - start + 1);
     return t;
   }
   if (body.rfind("Click ", 0) == 0) {
@@ -157,12 +167,20 @@ std::string ControlJson(const Control& c) {
   return o + "}";
 }
 
+// <Picture FILE> failed. Not a std::exception, so that no window's error handling takes it on the way
+// out of the loops.
+struct PictureFailed {
+  std::string what;
+};
+
 class ReplaySource : public EventSource {
  public:
   ReplaySource(Application& app, const std::vector<ScriptToken>& tokens, std::ostream& out)
       : app_(app), tokens_(tokens), out_(out) {}
 
-  InputEvent Next(Desktop&) override {
+  InputEvent Next(Desktop& desktop) override {
+    // A picture waits for a key in here: it is kept for <Picture FILE> once it is gone.
+    if (const GraphicsScreen* p = desktop.picture()) last_picture_ = *p;
     if (pending_release_) {
       pending_release_ = false;
       return InputEvent::Mouse({MouseInput::Kind::kRelease, release_row_, release_col_});
@@ -175,6 +193,9 @@ class ReplaySource : public EventSource {
           break;
         case ScriptToken::Type::kState:
           out_ << StateJson(app_) << "\n";
+          break;
+        case ScriptToken::Type::kPicture:
+          WritePicture(t);
           break;
         case ScriptToken::Type::kKey:
           return InputEvent::Key(t.key);
@@ -191,12 +212,21 @@ class ReplaySource : public EventSource {
   void Present(Desktop&) override {}
 
  private:
+  void WritePicture(const ScriptToken& t) {
+    const std::string token = "<Picture " + t.file + "> on line " + std::to_string(t.line);
+    if (!last_picture_) throw PictureFailed{token + ": no picture has been shown"};
+    std::string why;
+    if (!WritePicturePng(*last_picture_, PictureInk::kScreen, t.file, why))
+      throw PictureFailed{token + ": " + why};
+  }
+
   Application& app_;
   const std::vector<ScriptToken>& tokens_;
   std::ostream& out_;
   size_t pos_ = 0;
   bool pending_release_ = false;
   int release_row_ = 0, release_col_ = 0;
+  std::optional<GraphicsScreen> last_picture_;
 };
 
 }  // namespace
@@ -377,6 +407,8 @@ std::string Replay(const std::vector<ScriptToken>& tokens, std::ostream& out, co
     app.Run(source);
   } catch (const InputExhausted&) {
     // The script has run out, possibly inside an open message box: the state is printed as it stands.
+  } catch (const PictureFailed& e) {
+    throw ScriptError(e.what);
   }
   std::string state = StateJson(app);
   out << state << "\n";

@@ -16,11 +16,12 @@
 namespace kv {
 
 struct ScriptToken {
-  enum class Type { kKey, kClick, kScreen, kState };
+  enum class Type { kKey, kClick, kScreen, kState, kPicture };
   Type type = Type::kKey;
   KeyInput key;
   int row = 0, col = 0;
   int line = 0;
+  std::string file;  // <Picture FILE>
 };
 
 class ScriptError : public std::runtime_error {
@@ -29,7 +30,8 @@ class ScriptError : public std::runtime_error {
 };
 
 // Reads a key script: "text" types characters, <Name> presses a named key (prefixes S-, C-, A-),
-// <Click R C> clicks, <Screen> and <State> print; # starts a comment. Throws ScriptError naming the
+// <Click R C> clicks, <Screen> and <State> print, <Picture FILE> writes the picture shown last as a new
+// PNG file; # starts a comment. Throws ScriptError naming the
 // unknown token and its line.
 std::vector<ScriptToken> ParseScript(std::string_view script);
 
@@ -84,7 +86,8 @@ class ReplayServices : public SystemServices {
 };
 
 // Replays the tokens against a fresh program run, writing what <Screen> and <State> print and, at the
-// end, the final state. Returns the final state's JSON line.
+// end, the final state. Returns the final state's JSON line. Throws ScriptError when <Picture FILE> has
+// no picture to write or cannot write the file.
 std::string Replay(const std::vector<ScriptToken>& tokens, std::ostream& out,
                    const ReplayOptions& options = {});
 

@@ -1,6 +1,7 @@
 // kolventa-replay [--decimal-comma] [--printer-errors CODES] [FILE]: runs the program headless on a key
 // script (FILE or standard input) and prints what the script asks for and the final state. CODES are the
 // printer's answers to the lines sent to it, comma-separated (0 prints the line, 25 a device fault, ...).
+// --help and --version answer before anything else.
 // With KOLVENTA_PRINTER set, each job also goes to the printer it names.
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "replay/replay.h"
+#include "shell/command_line.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ bool ParseCodes(const std::string& text, std::vector<int>& codes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (auto status = kv::AnswerCommandLine(kv::Program::kReplay, argc, argv)) return *status;
   kv::ReplayOptions options;
   // Set, KOLVENTA_PRINTER also sends what is printed to that printer (empty: the CUPS default).
   if (const char* printer = std::getenv("KOLVENTA_PRINTER")) options.printer = printer;
@@ -40,7 +43,7 @@ int main(int argc, char** argv) {
     } else if (file.empty() && arg.rfind("--", 0) != 0) {
       file = arg;
     } else {
-      std::cerr << "usage: kolventa-replay [--decimal-comma] [--printer-errors CODES] [FILE]\n";
+      std::cerr << kv::UsageText(kv::Program::kReplay);
       return 2;
     }
   }

@@ -3,9 +3,8 @@
 #pragma once
 
 #include <deque>
-#include <map>
-#include <optional>
 
+#include "terminal/decoder.h"
 #include "terminal/terminal.h"
 #include "toolkit/cell_screen.h"
 #include "toolkit/event_source.h"
@@ -13,29 +12,38 @@
 
 namespace kv {
 
+// What the front end does with a decoded event before the windows get it.
+class InputTranslator {
+ public:
+  enum class Action { kNone, kEvent, kCopy, kInterrupt, kQuit, kSuspend };
+  // The front end's own keys: Ctrl+Insert copies the focused field, Ctrl+C and Ctrl+\ end the
+  // program, Ctrl+Z suspends it. Mouse reports become presses, releases and moves of the left
+  // button, and wheel notches; a press outside the program's screen is ignored.
+  Action Translate(const TermEvent& e, InputEvent& out);
+
+ private:
+  bool button_down_ = false;
+};
+
 class TerminalInput : public EventSource {
  public:
-  // The terminal must be open: the key sequences are registered with it here.
+  // The terminal must be open: its key strings are read here.
   explicit TerminalInput(Terminal& terminal);
   InputEvent Next(Desktop& desktop) override;
   void Present(Desktop& desktop) override;
 
  private:
-  struct Raw {
-    int kind;  // OK: a character, KEY_CODE_YES: a key code, ERR: nothing
-    unsigned ch;
-  };
-  Raw Read(int timeout_ms);
-  void Decode(const Raw& raw);
-  std::optional<KeyInput> KeyOf(const Raw& raw) const;
-  void DecodeMouse();
+  // Waits up to `timeout_ms` (-1: for good) for input or a signal, and decodes what came.
+  void Read(int timeout_ms);
+  // `fits`: whether the terminal shows the program; else only the keys that end or suspend it count.
+  void Handle(const TermEvent& e, Desktop& desktop, bool fits);
   void Show(Desktop& desktop);
 
   Terminal& terminal_;
-  std::map<int, KeyInput> keys_;
-  std::deque<Raw> unread_;
+  TerminalDecoder decoder_;
+  InputTranslator translator_;
   std::deque<InputEvent> pending_;
-  bool button_down_ = false;
+  int failures_ = 0;
   CellScreen screen_;
 };
 

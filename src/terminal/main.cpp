@@ -7,10 +7,12 @@
 
 #include "app/windows.h"
 #include "shell/application.h"
+#include "shell/command_line.h"
 #include "terminal/input.h"
 #include "terminal/terminal.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (auto status = kv::AnswerCommandLine(kv::Program::kKolventa, argc, argv)) return *status;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr,
                  "kolventa: программа работает только в терминале "
@@ -39,5 +41,5 @@ int main() {
     return 1;
   }
   terminal.Restore();
-  return 0;
+  return terminal.end_status();
 }

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <exception>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "terminal/decoder.h"
 #include "toolkit/cell_screen.h"
+#include "toolkit/keys.h"
 #include "toolkit/services.h"
 
 namespace kv {
@@ -30,7 +33,8 @@ class Terminal {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  // Starts full-screen mode. False with `why` when the terminal cannot be used.
+  // Starts full-screen mode. False with `why` when the terminal cannot be used (unknown, or unable to
+  // show a full screen: no cursor addressing, a hardcopy or generic description).
   bool Open(std::string& why);
   // Back to the normal terminal: safe to call more than once and when not open.
   void Restore();
@@ -47,6 +51,26 @@ class Terminal {
 
   void Beep();
 
+  // The key strings of the terminal description and their keys.
+  std::map<std::string, KeyInput> KeyStrings() const;
+  // The latest answers of the terminal to queries (device attributes, cell size), kept up to date by
+  // the input loop.
+  TerminalReplies& replies() { return replies_; }
+  // Puts text on the terminal's clipboard (OSC 52), where the terminal allows programs to.
+  void CopyToClipboard(const std::string& utf8);
+
+  // Readable when a signal has left work for Service (resize, stop, continue).
+  int wake_fd() const;
+  void DrainWake();
+  // Does what the signals asked for: a new size, a stop (Ctrl+Z, SIGTSTP) and the return from it.
+  // True when the screen must be drawn again.
+  bool Service();
+  // Stops the program as a shell job with the terminal as it was before, and takes it back on `fg`.
+  void Suspend();
+  // The exit status the program is to end with (Ctrl+C, Ctrl+\ end it with 130 and 131).
+  void RequestEnd(int status) { end_status_ = status; }
+  int end_status() const { return end_status_; }
+
  private:
   struct Style {
     unsigned attr;
@@ -56,7 +80,9 @@ class Terminal {
   Style StyleFor(int fore, int back) const;
   void DrawNotice();
   void PrepareEmergencyReset();
-  void MouseOn();
+  void ModesOn();
+  void ModesOff();
+  void UpdateSize();
 
   bool open_ = false;
   bool full_redraw_ = true;
@@ -64,9 +90,11 @@ class Terminal {
   int colour_count_ = 0;  // 16, 8 or 0 (no colours)
   bool spare_pair_ = false;
   bool xterm_mouse_ = false;
-  bool motion_pending_ = false;
+  bool alternate_screen_ = false;
   int cursor_state_ = -1;
+  int end_status_ = 0;
   CellScreen shown_;
+  TerminalReplies replies_;
 };
 
 class TerminalServices : public SystemServices {

@@ -25,6 +25,10 @@ inline constexpr int kRight = 39;
 inline constexpr int kDown = 40;
 inline constexpr int kInsert = 45;
 inline constexpr int kDelete = 46;
+// The keys that type "-", "." and "0"; the first two share their codes with Insert and Delete.
+inline constexpr int kMinus = 45;
+inline constexpr int kPoint = 46;
+inline constexpr int kDigit0 = 48;
 inline constexpr int kF1 = 112;  // F2..F12 follow: 113..123
 }  // namespace key
 
@@ -57,7 +61,8 @@ char32_t RussianLetterOnKey(char32_t ch);
 char32_t UpperLetter(char32_t ch);
 
 struct MouseInput {
-  enum class Kind { kPress, kRelease, kMove };
+  // A wheel notch is a kind of its own, at the pointer's position.
+  enum class Kind { kPress, kRelease, kMove, kWheelUp, kWheelDown };
   Kind kind = Kind::kPress;
   int row = 0;
   int col = 0;

@@ -51,6 +51,9 @@ void WindowLayer::Mouse(const MouseInput& m) {
         Release(m);
       }
       break;
+    case MouseInput::Kind::kWheelUp:
+    case MouseInput::Kind::kWheelDown:
+      break;  // the desktop takes the wheel as arrow keys
   }
 }
 

@@ -174,3 +174,97 @@ TEST(RmstReportLines, ColumnsAndFieldsThatRunPastThem) {
 
 }  // namespace
 }  // namespace kv::rmst
+
+namespace kv::rmst {
+namespace {
+
+// One secondary winding of `volts` and `amps` as the list holds it.
+std::string Winding(int number, const char* volts, const char* amps) {
+  return WindingLine(number, *FitTyped(volts, 5), *FitTyped(amps, 4));
+}
+
+TEST(RmstResults, TwelveVoltsFromTheMains) {
+  // 220 V primary, 12 V 1 A secondary, B 7000: the standard plate of 22 mm, S = 433 mm².
+  const DesignResults r = Results({.primary_volts = 220,
+                                   .induction = 7000,
+                                   .power = Fixed4::FromInt(12),
+                                   .density = Fixed4::FromDouble(3.8L),
+                                   .core_area = 433,
+                                   .window_width = 11,
+                                   .window_height = 33,
+                                   .windings = {Winding(2, "12", "1")}});
+  EXPECT_EQ(r.primary_current, " .0545");
+  EXPECT_EQ(r.window_area, "  3.63");
+  EXPECT_EQ(Fixed4Text(r.turns_per_volt), "14.8466");
+  EXPECT_EQ(r.primary_turns, "  3266");
+  EXPECT_EQ(r.primary_diameter, " .135");
+  ASSERT_EQ(r.windings.size(), 1u);
+  EXPECT_EQ(Column(r.windings[0], 19, 24), 178);
+  EXPECT_EQ(Fixed4Text(r.wire), ".5797");
+  EXPECT_EQ(Fixed4Text(r.insulated), ".6353");
+  // 178 * .6353² for the secondary, .135² * 3266 for the primary's bare wire as shown.
+  EXPECT_EQ(Fixed4Text(r.copper), "131.3648");
+  EXPECT_EQ(r.copper_area, " 1.313");
+  EXPECT_EQ(r.fill, " 36.17");  // 1.313 / 3.63, both as shown
+}
+
+TEST(RmstResults, PrimaryWireFollowsTheCurrentAsShown) {
+  // 200 W at 12 V: 16.6667 A shows as 16.66, and the wire is that of 16.66 A (2.9177 for 16.6667).
+  const DesignResults r = Results({.primary_volts = 12,
+                                   .induction = 7000,
+                                   .power = Fixed4::FromInt(200),
+                                   .density = Fixed4::FromDouble(2.5L),
+                                   .core_area = 1768,
+                                   .window_width = 21,
+                                   .window_height = 52.5f,
+                                   .windings = {Winding(2, "100", "2")}});
+  EXPECT_EQ(r.primary_current, " 16.66");
+  EXPECT_EQ(Fixed4Text(r.primary_wire), "2.9171");
+  EXPECT_EQ(r.primary_diameter, " 2.91");
+}
+
+TEST(RmstResults, WhatIsNotKnownStaysEmpty) {
+  const Fixed4 earlier_wire = Fixed4::FromDouble(0.5L);
+  const struct {
+    const char* name;
+    double primary_volts, induction;
+    Fixed4 density;
+    const char *current, *turns, *diameter;
+  } cases[] = {
+      {"NoPrimaryVoltage", 0, 7000, Fixed4::FromDouble(2.5L), kNoCurrent, "", kNoDiameter},
+      {"NoInduction", 220, 0, Fixed4::FromDouble(2.5L), " .0545", "", " .166"},
+      {"NoCurrentDensity", 220, 7000, Fixed4(), " .0545", "  3266", kNoDiameter},
+  };
+  for (const auto& c : cases) {
+    const DesignResults r = Results({.primary_volts = c.primary_volts,
+                                     .induction = c.induction,
+                                     .power = Fixed4::FromInt(12),
+                                     .density = c.density,
+                                     .core_area = 433,
+                                     .window_width = 11,
+                                     .window_height = 33,
+                                     .primary_wire = earlier_wire,
+                                     .windings = {Winding(2, "12", "1")}});
+    EXPECT_EQ(r.primary_current, c.current) << c.name;
+    EXPECT_EQ(r.primary_turns, c.turns) << c.name;
+    EXPECT_EQ(r.primary_diameter, c.diameter) << c.name;
+    EXPECT_EQ(r.copper_area, "") << c.name;
+    EXPECT_EQ(r.fill, "") << c.name;
+    if (c.density == Fixed4()) {
+      EXPECT_EQ(r.primary_wire, earlier_wire) << c.name;
+    }
+  }
+}
+
+TEST(RmstResults, TurnsBeyondADoubleAreAnOverflow) {
+  EXPECT_THROW(Results({.primary_volts = 1e305,
+                        .induction = 1,
+                        .power = Fixed4::FromInt(12),
+                        .density = Fixed4::FromDouble(2.5L),
+                        .core_area = 1,
+                        .windings = {Winding(2, "12", "1")}}),
+               RunError);
+}
+
+}  // namespace
+}  // namespace kv::rmst
