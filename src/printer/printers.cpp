@@ -30,8 +30,6 @@ std::string ErrorText(int error) {
   return std::strerror(error);
 }
 
-const char* const kNoPicture = "Не удалось подготовить рисунок для печати: не хватает памяти.";
-
 }  // namespace
 
 PrinterChoice ChoosePrinter(const char* setting) {
@@ -74,7 +72,7 @@ int DirectoryPrinter::EndPrinting() {
 
 int DirectoryPrinter::PrintPicture(const GraphicsScreen& picture) {
   const std::string png = PicturePaperPng(picture);
-  if (png.empty()) return Fail(kNotReached, WrapWords(kNoPicture));
+  if (png.empty()) return Fail(kNotReached, WrapWords(kPictureNotEncoded));
   return Save("picture", ".png", png);
 }
 
