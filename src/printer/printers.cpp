@@ -36,10 +36,11 @@ PrinterChoice ChoosePrinter(const char* setting) {
   using Kind = PrinterChoice::Kind;
   if (!setting || !*setting) return {Kind::kCupsDefault, ""};
   const std::string value = setting;
-  if (value.rfind("/dev/", 0) == 0) return {Kind::kPort, value};
   struct stat st;
-  if (value.find('/') != std::string::npos || (stat(setting, &st) == 0 && S_ISDIR(st.st_mode)))
-    return {Kind::kDirectory, value};
+  const bool directory = stat(setting, &st) == 0 && S_ISDIR(st.st_mode);
+  // A directory under /dev (such as /dev/shm/prints) takes files like any other.
+  if (value.rfind("/dev/", 0) == 0 && !directory) return {Kind::kPort, value};
+  if (value.find('/') != std::string::npos || directory) return {Kind::kDirectory, value};
   return {Kind::kCupsQueue, value};
 }
 
