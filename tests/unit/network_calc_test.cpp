@@ -1,9 +1,12 @@
 // The formulas of the matching pad and the phase-shifting network, with the numbers their windows show.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "networks/fc_calc.h"
+#include "networks/gsfs_calc.h"
+#include "networks/pf_calc.h"
 #include "networks/psc_calc.h"
 
 namespace kv {
@@ -73,6 +76,36 @@ TEST(PhaseNetwork, FromImpedanceAndPhase) {
   }
   fc::Network beyond{.z = ToFixed4(100), .phi = fc::Radians(91)};
   EXPECT_FALSE(fc::FromImpedance(beyond));
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+TEST(PhaseShiftOscillators, FrequenciesAndResistance) {
+  const double c = 10000 / 1e12;  // 10000 pF
+  EXPECT_EQ(Fixed4Text(gsfs::TypeOne(c, 10000)), "649.7474");
+  EXPECT_EQ(Fixed4Text(gsfs::TypeTwo(c, 10000)), "3898.4842");
+  // From F1 = 1000 Hz: R, then F2 from that R.
+  const double r1 = gsfs::TypeOne(c, 1000);
+  EXPECT_EQ(Fixed4Text(r1), "6497.4737");
+  EXPECT_EQ(Fixed4Text(gsfs::TypeTwo(c, r1)), "6000");
+  // From F2 = 1000 Hz.
+  const double r2 = gsfs::TypeTwo(c, 1000);
+  EXPECT_EQ(Fixed4Text(r2), "38984.8419");
+  EXPECT_EQ(Fixed4Text(gsfs::TypeOne(c, r2)), "166.6667");
+}
+
+TEST(SimplePhaseShifters, ShiftAndResistance) {
+  const double cf = 0.1 / 1000000;  // 0.1 µF
+  EXPECT_EQ(Fixed4Text(pf::Degrees(pf::PhaseShift(1000, 1000, cf))), "115.7162");
+  const std::optional<double> rf = pf::Resistance(pf::Radians(90), 1000, cf);
+  ASSERT_TRUE(rf);
+  EXPECT_EQ(Fixed4Text(*rf), "1591.5496");
+  // Without a frequency (none typed since the start) there is no Rf.
+  EXPECT_FALSE(pf::Resistance(pf::Radians(90), 0, cf));
 }
 
 }  // namespace
