@@ -40,12 +40,26 @@ ScriptToken BracketToken(const std::string& body, int line) {
     t.file = body.substr(start, end - start + 1);
     return t;
   }
-  if (body.rfind("Click ", 0) == 0) {
-    std::istringstream in(body.substr(6));
+  // Mouse tokens: a name and a screen cell.
+  struct MouseToken {
+    const char* name;
+    ScriptToken::Type type;
+    MouseInput::Kind wheel;
+  };
+  static constexpr MouseToken kMouseTokens[] = {
+      {"Click ", ScriptToken::Type::kClick, MouseInput::Kind::kPress},
+      {"WheelUp ", ScriptToken::Type::kWheel, MouseInput::Kind::kWheelUp},
+      {"WheelDown ", ScriptToken::Type::kWheel, MouseInput::Kind::kWheelDown},
+  };
+  for (const MouseToken& m : kMouseTokens) {
+    const std::string prefix = m.name;
+    if (body.rfind(prefix, 0) != 0) continue;
+    std::istringstream in(body.substr(prefix.size()));
     int r = -1, c = -1;
     std::string rest;
     if ((in >> r >> c) && !(in >> rest) && CellScreen::Inside(r, c)) {
-      t.type = ScriptToken::Type::kClick;
+      t.type = m.type;
+      t.wheel = m.wheel;
       t.row = r;
       t.col = c;
       return t;
@@ -205,6 +219,8 @@ class ReplaySource : public EventSource {
           release_row_ = t.row;
           release_col_ = t.col;
           return InputEvent::Mouse({MouseInput::Kind::kPress, t.row, t.col});
+        case ScriptToken::Type::kWheel:
+          return InputEvent::Mouse({t.wheel, t.row, t.col});
       }
     }
     throw InputExhausted{};

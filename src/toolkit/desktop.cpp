@@ -149,11 +149,6 @@ void Desktop::Dispatch(const InputEvent& e) {
         TopLayer().Key(e.key);
         break;
       case InputEvent::Type::kMouse:
-        if (e.mouse.kind == MouseInput::Kind::kWheelUp || e.mouse.kind == MouseInput::Kind::kWheelDown) {
-          // The wheel acts as the arrow keys.
-          TopLayer().Key(*NamedKey(e.mouse.kind == MouseInput::Kind::kWheelUp ? "Up" : "Down"));
-          break;
-        }
         TopLayer().Mouse(e.mouse);
         break;
       default:

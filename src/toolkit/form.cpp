@@ -175,6 +175,11 @@ void Control::SetSelStart(int pos) {
   KeepCaretVisible();
 }
 
+void Control::PlaceCaretAt(int shown_from, int cell) {
+  scroll_ = std::max(0, shown_from);
+  SetSelStart(shown_from + cell);
+}
+
 void Control::KeepCaretVisible() {
   form_->Touch();
   int w = std::max(1, width_);

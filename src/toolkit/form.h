@@ -155,6 +155,12 @@ class Control {
   int SelStart() const { return sel_start_; }
   void SetSelStart(int pos);
   int ScrollOffset() const { return scroll_; }
+  // The first character shown: the focused text box shows the part around its caret, the others their
+  // text from the start (a long one is cut on the right).
+  int ShownFrom() const { return HasFocus() ? scroll_ : 0; }
+  // A click on a text box that was shown from character `shown_from`: the caret goes before the
+  // character in cell `cell` (or to the end), and the text stays where it was on the screen.
+  void PlaceCaretAt(int shown_from, int cell);
 
   void SetFocus();
   bool HasFocus() const;

@@ -81,8 +81,9 @@ void DrawTextBox(const Painter& p, const Control& c, const Look& look) {
   int r = c.ScreenRow(), col = c.ScreenCol(), w = c.width();
   p.Fill(r, col, c.height(), w, look.fore, look.back);
   std::u32string t = FromUtf8(c.Text());
-  for (int j = 0; j < w && c.ScrollOffset() + j < static_cast<int>(t.size()); ++j)
-    p.Put(r, col + j, t[c.ScrollOffset() + j], look.fore, look.back);
+  const int from = c.ShownFrom();
+  for (int j = 0; j < w && from + j < static_cast<int>(t.size()); ++j)
+    p.Put(r, col + j, t[from + j], look.fore, look.back);
 }
 
 void DrawOption(const Painter& p, const Control& c, const Look& look) {

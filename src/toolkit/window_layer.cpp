@@ -53,7 +53,8 @@ void WindowLayer::Mouse(const MouseInput& m) {
       break;
     case MouseInput::Kind::kWheelUp:
     case MouseInput::Kind::kWheelDown:
-      break;  // the desktop takes the wheel as arrow keys
+      Wheel(m);
+      break;
   }
 }
 
@@ -90,6 +91,14 @@ void WindowLayer::Release(const MouseInput& m) {
   } else if (pf && pf->loaded() && windows_.FormAt(m.row, m.col) == pf && !ControlAt(*pf, m.row, m.col)) {
     pf->handler()->FormClick();
   }
+}
+
+void WindowLayer::Wheel(const MouseInput& m) {
+  // The control under the pointer, whichever window is active; nothing is activated or focused.
+  Form* f = windows_.FormAt(m.row, m.col);
+  if (!f || f->state() == WindowState::kMinimized) return;
+  Control* c = ControlAt(*f, m.row, m.col);
+  if (c && c->IsEffectivelyEnabled()) focus_.Wheel(*c, m.kind == MouseInput::Kind::kWheelUp ? -1 : 1);
 }
 
 void WindowLayer::ForgetPress() {

@@ -31,6 +31,7 @@ class WindowLayer : public Layer {
  private:
   void Press(const MouseInput& m);
   void Release(const MouseInput& m);
+  void Wheel(const MouseInput& m);
   void ForgetPress();
   void DrawCaret(CellScreen& s) const;
 
