@@ -1,11 +1,11 @@
 // Design of a low-power mains transformer on Ш plates: from the mains voltage and the secondary windings
 // the load power, the core, a standard plate with its current density, the turns and wire of every
 // winding and the fill of the core window; with the printed report and the copy of the window in a file.
-#include <optional>
 #include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
