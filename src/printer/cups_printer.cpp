@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/numbers.h"
 #include "printer/picture_job.h"
 #include "printer/print_jobs.h"
 #include "printer/printers.h"
@@ -91,11 +92,13 @@ int CupsPrinter::EndPrinting() {
 }
 
 int CupsPrinter::PrintPicture(const GraphicsScreen& picture) {
-  return Submit(PicturePaperPng(picture), "image/png", "Колвента: схема");
+  const std::string png = PicturePaperPng(picture);
+  if (png.empty()) return Fail(err::kDeviceUnavailable, WrapWords(kPictureNotEncoded));
+  return Submit(png, "image/png", "Колвента: схема");
 }
 
 int CupsPrinter::Submit(const std::string& data, const char* format, const char* title) {
-  constexpr int kNotReached = 68;
+  constexpr int kNotReached = err::kDeviceUnavailable;
   std::string why;
   const CupsApi* cups = LoadCups(why);
   if (!cups) return Fail(kNotReached, WrapWords(why));
@@ -106,7 +109,8 @@ int CupsPrinter::Submit(const std::string& data, const char* format, const char*
       cups->connect(server.c_str(), port, nullptr, AF_UNSPEC, cups->encryption(), 1, 30000, nullptr);
   if (!http) {
     // A local socket is named by its path, a host with its port.
-    const std::string where = !server.empty() && server[0] == '/' ? server : server + ":" + std::to_string(port);
+    const std::string where =
+        !server.empty() && server[0] == '/' ? server : server + ":" + std::to_string(port);
     return Fail(kNotReached, WrapWords("Принтер не найден: нет связи с системой печати CUPS (" + where +
                                        "): " + Reason(*cups)));
   }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <thread>
 
+#include "base/numbers.h"
 #include "printer/picture_job.h"
 #include "printer/print_jobs.h"
 
@@ -19,16 +20,15 @@ namespace kv {
 
 namespace {
 
-constexpr int kDeviceTimeout = 24;
-constexpr int kDeviceFault = 25;
-constexpr int kOutOfPaper = 27;
-constexpr int kNotReached = 68;
+using err::kDeviceFault;
+using err::kDeviceTimeout;
+using err::kOutOfPaper;
+// The printer cannot be reached at all.
+constexpr int kNotReached = err::kDeviceUnavailable;
 
 std::string ErrorText(int error) {
   return std::strerror(error);
 }
-
-const char* const kNoPicture = "Не удалось подготовить рисунок для печати: не хватает памяти.";
 
 }  // namespace
 
@@ -36,10 +36,11 @@ PrinterChoice ChoosePrinter(const char* setting) {
   using Kind = PrinterChoice::Kind;
   if (!setting || !*setting) return {Kind::kCupsDefault, ""};
   const std::string value = setting;
-  if (value.rfind("/dev/", 0) == 0) return {Kind::kPort, value};
   struct stat st;
-  if (value.find('/') != std::string::npos || (stat(setting, &st) == 0 && S_ISDIR(st.st_mode)))
-    return {Kind::kDirectory, value};
+  const bool directory = stat(setting, &st) == 0 && S_ISDIR(st.st_mode);
+  // A directory under /dev (such as /dev/shm/prints) takes files like any other.
+  if (value.rfind("/dev/", 0) == 0 && !directory) return {Kind::kPort, value};
+  if (value.find('/') != std::string::npos || directory) return {Kind::kDirectory, value};
   return {Kind::kCupsQueue, value};
 }
 
@@ -72,7 +73,7 @@ int DirectoryPrinter::EndPrinting() {
 
 int DirectoryPrinter::PrintPicture(const GraphicsScreen& picture) {
   const std::string png = PicturePaperPng(picture);
-  if (png.empty()) return Fail(kNotReached, WrapWords(kNoPicture));
+  if (png.empty()) return Fail(kNotReached, WrapWords(kPictureNotEncoded));
   return Save("picture", ".png", png);
 }
 
@@ -136,9 +137,9 @@ int PortPrinter::OpenReady() {
   // The port's status lines, where the device has them (a parallel or USB printer port).
   int status = 0;
   if (ioctl(fd_, LPGETSTATUS, &status) == 0) {
-    if (status & LP_POUTPA) return Fail(kOutOfPaper, WrapWords("В принтере " + dev + " нет бумаги."));
-    if (!(status & LP_PSELECD) || !(status & LP_PERRORP))
-      return Fail(kDeviceFault, WrapWords("Принтер " + dev + " не в режиме ON LINE или неисправен."));
+    const int code = PortStatusError(status);
+    if (code == kOutOfPaper) return Fail(code, WrapWords("В принтере " + dev + " нет бумаги."));
+    if (code != 0) return Fail(code, WrapWords("Принтер " + dev + " не в режиме ON LINE или неисправен."));
   }
   return 0;
 }

@@ -172,6 +172,30 @@ dark=$(tail -c "$pixels" "$work/picture.pgm" | od -An -v -tu1 | tr -s ' ' '\n' |
 [ "$dark" -gt 300 ] || fail "the picture's page has $dark dark pixels"
 [ "$dark" -lt $((pixels / 5)) ] || fail "the picture's page is mostly dark ($dark of $pixels)"
 
+# Failures the scheduler gives: an unknown queue, no default destination, a queue that refuses jobs. Each is
+# told in one message box, with CUPS's reason, and nothing is printed.
+told() {
+  state=$(tail -n 1 "$work/failed.out")
+  printf '%s\n' "$state" | grep -q "\"messages\":\[{\"title\":\"Ошибка!\",\"text\":\"$1" ||
+    fail "$2: $state"
+  printf '%s\n' "$state" | grep -q '"running":true' || fail "$2: the program ended"
+}
+KOLVENTA_PRINTER=nosuch "$replay" >"$work/failed.out" <<KEYS || fail "replay to an unknown queue: status $?"
+$report_keys
+KEYS
+told 'Принтер «nosuch» не найден: ' "an unknown queue"
+KOLVENTA_PRINTER= "$replay" >"$work/failed.out" <<KEYS || fail "replay without a default: status $?"
+$report_keys
+KEYS
+told 'Принтер не найден: ' "no default destination"
+cupsreject q || fail "cupsreject"
+PRINTER=q KOLVENTA_PRINTER= "$replay" >"$work/failed.out" <<KEYS || fail "replay to a refusing queue: status $?"
+$report_keys
+KEYS
+told 'Принтер «q» не принял задание: ' "a queue that refuses jobs"
+[ "$(lpstat -W not-completed -o q | wc -l)" -eq 0 ] || fail "a job is left in the queue"
+[ "$(lpstat -W completed -o q | wc -l)" -eq "$done_jobs" ] || fail "a refused job was printed"
+
 # The scheduler stopped: the port is closed, printing tells it and the program goes on.
 stop_scheduler
 PRINTER=q KOLVENTA_PRINTER= "$replay" >"$work/closed.out" <<KEYS || fail "replay without a scheduler: status $?"

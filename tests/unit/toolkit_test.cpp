@@ -7,20 +7,13 @@
 #include <vector>
 
 #include "base/utf8.h"
+#include "support/no_services.h"
 #include "toolkit/desktop.h"
 
 namespace kv {
 namespace {
 
-class NullServices : public SystemServices {
- public:
-  void Bell() override {}
-  bool DecimalComma() override { return false; }
-  bool HandOver(const std::string&, std::string& why) override {
-    why = "no";
-    return false;
-  }
-};
+using testing::NoServices;
 
 // Feeds queued input; stops the loop when the queue is empty.
 class QueueSource : public EventSource {
@@ -96,7 +89,7 @@ const FormDef kForm{
 
 class ToolkitTest : public ::testing::Test {
  protected:
-  NullServices services;
+  NoServices services;
   Desktop desktop{services};
   QueueSource source;
   std::vector<std::string> log;
@@ -430,6 +423,45 @@ TEST_F(ToolkitTest, DraggingTheTitleBarMovesTheWindow) {
   EXPECT_EQ(form->left(), 11);
 }
 
+TEST_F(ToolkitTest, AModalLevelTakesTheInputAndDropsWhatIsHalfDone) {
+  // In move mode a press only ends the mode; the keys go to the window again.
+  Named("F7", kCtrlMask);
+  log.clear();
+  Click(C("Text1", 0).ScreenRow(), C("Text1", 0).ScreenCol());
+  EXPECT_EQ(desktop.mode(), Desktop::Mode::kNone);
+  EXPECT_EQ(desktop.FocusedControl(), &C("Option1", 0));
+  EXPECT_TRUE(log.empty());
+  Named("Right");
+  EXPECT_TRUE(C("Option1", 1).Value());
+  EXPECT_EQ(form->left(), 1);
+
+  // A message box opened by a press drops that press: the release after the answer clicks nothing.
+  const FormDef pictures{.name = "P",
+                         .title = "Pictures",
+                         .top = 14,
+                         .left = 1,
+                         .height = 6,
+                         .width = 30,
+                         .controls = {{0, Kind::kPicture, "Picture1", -1, "", 0, 0, 2, 10},
+                                      {1, Kind::kPicture, "Picture2", -1, "", 0, 12, 2, 10}}};
+  Recorder* on_pictures = nullptr;
+  Form& p = desktop.Load(pictures, [&](Form&) {
+    auto r = std::make_unique<Recorder>(log);
+    on_pictures = r.get();
+    return r;
+  });
+  desktop.Show(p);
+  on_pictures->on_got_focus = [this](Control&) { desktop.MessageBox("wait", mb::kOk, "T"); };
+  log.clear();
+  Control& second = p.Get("Picture2");
+  Click(second.ScreenRow(), second.ScreenCol());
+  EXPECT_EQ(log, (std::vector<std::string>{"LostFocus Picture1", "GotFocus Picture2"}));
+  EXPECT_EQ(desktop.messages().back().text, "wait");
+  on_pictures->on_got_focus = nullptr;
+  Click(second.ScreenRow(), second.ScreenCol());
+  EXPECT_EQ(log.back(), "Click Picture2");
+}
+
 const FormDef kMenuForm{
     .name = "M",
     .title = "Main",
@@ -597,6 +629,26 @@ TEST_F(ToolkitTest, TheWheelScrollsTheListUnderThePointerAndChangesNothingElse) 
   EXPECT_EQ(desktop.FocusedControl(), &option);
   EXPECT_EQ(list.TopItem(), 11);
   EXPECT_TRUE(log.empty());
+}
+
+TEST(MessageBoxLayout, EachButtonIsClickedWhereItIsDrawn) {
+  for (int type : {mb::kOk, mb::kOkCancel, mb::kYesNo}) {
+    MessageBoxes boxes;
+    size_t box = boxes.Open("first line\rsecond", type, "Title");
+    const MessageBoxLayout layout = LayOutMessageBox("first line\rsecond", type, "Title");
+    CellScreen screen;
+    boxes.Draw(screen);
+    for (const auto& b : layout.buttons) {
+      MenuItem shown{"", -1, b.caption, {}};
+      EXPECT_EQ(Cells(screen, b.place.top, b.place.left, b.place.width), "[ " + shown.Shown() + " ]");
+    }
+    // Just beside the last button, nothing; on its last cell, its answer.
+    const auto& last = layout.buttons.back();
+    boxes.Mouse({MouseInput::Kind::kPress, last.place.top, last.place.right()});
+    EXPECT_FALSE(boxes.Answered(box));
+    boxes.Mouse({MouseInput::Kind::kPress, last.place.top, last.place.right() - 1});
+    EXPECT_EQ(boxes.Result(box), last.answer) << "type " << type;
+  }
 }
 
 TEST_F(ToolkitTest, ATextBoxWithoutTheFocusShowsItsTextFromTheStart) {
