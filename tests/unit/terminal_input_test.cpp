@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/utf8.h"
+#include "support/no_services.h"
 #include "terminal/decoder.h"
 #include "terminal/input.h"
 #include "toolkit/desktop.h"
@@ -14,15 +15,7 @@
 namespace kv {
 namespace {
 
-class NoServices : public SystemServices {
- public:
-  void Bell() override {}
-  bool DecimalComma() override { return false; }
-  bool HandOver(const std::string&, std::string& why) override {
-    why = "no";
-    return false;
-  }
-};
+using testing::NoServices;
 
 const FormDef kField{
     .name = "F",
