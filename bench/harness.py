@@ -100,13 +100,18 @@ class Pty:
         os.write(self.fd, text.encode("utf-8"))
 
     def key_and_echo(self, text):
-        """Sends one key and waits until its redraw starts to arrive."""
+        """Sends one key and waits until its redraw has come whole, so that the program takes each key
+        on its own (two keys read together are handled as one burst and drawn once)."""
         mark = self.received
         self.send(text)
         deadline = time.perf_counter() + 2.0
         while self.received == mark and time.perf_counter() < deadline:
             if not self.pump(0.5):
-                break
+                return
+        while True:
+            before = self.received
+            if not self.pump(0.002) or self.received == before:
+                return
 
     def cpu_ns(self):
         with open(f"/proc/{self.pid}/schedstat") as f:
