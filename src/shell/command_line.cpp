@@ -1,7 +1,8 @@
 #include "shell/command_line.h"
 
 #include <cstdlib>
-#include <iostream>
+#include <cstdio>
+#include <sstream>
 #include <string_view>
 
 #include "shell/version.h"
@@ -222,8 +223,16 @@ std::optional<int> AnswerCommandLine(Program program, const std::vector<std::str
 }
 
 std::optional<int> AnswerCommandLine(Program program, int argc, char** argv) {
-  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return AnswerCommandLine(program, args, RussianEnvironment(), std::cout, std::cerr);
+  // No streams for a plain start: the C++ streams' set-up would cost the program's start-up.
+  if (argc <= 1) return std::nullopt;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::ostringstream out, err;
+  std::optional<int> status = AnswerCommandLine(program, args, RussianEnvironment(), out, err);
+  const std::string o = out.str(), e = err.str();
+  if (!o.empty() && (std::fwrite(o.data(), 1, o.size(), stdout) != o.size() || std::fflush(stdout) != 0))
+    return 1;
+  if (!e.empty()) std::fwrite(e.data(), 1, e.size(), stderr);
+  return status;
 }
 
 }  // namespace kv
