@@ -22,7 +22,7 @@ struct GStringLayout {
   size_t allocated_len;
 };
 
-constexpr int kCanvasModeTruecolor = 0;
+constexpr int kCanvasModeIndexed16 = 3;
 constexpr int kCanvasModeFgBg = 5;
 constexpr int kDitherNone = 0;
 constexpr int kPixelRgb8 = 8;
@@ -53,6 +53,7 @@ struct ChafaLibrary::Api {
   CTermInfo* (*term_db_detect)(CTermDb*, char**);
   void (*term_info_unref)(CTermInfo*);
   char* (*g_string_free)(GStringLayout*, int);
+  void (*set_n_threads)(int);
 };
 
 ChafaLibrary* ChafaLibrary::Get(std::string& why) {
@@ -104,11 +105,14 @@ bool ChafaLibrary::Load(std::string& why) {
   get(api.term_db_detect, "chafa_term_db_detect");
   get(api.term_info_unref, "chafa_term_info_unref");
   get(api.g_string_free, "g_string_free");  // glib, loaded with the library
+  get(api.set_n_threads, "chafa_set_n_threads");
   if (!ok) {
     dlclose(handle);
     why = "Рисунок не показан: библиотека libchafa не той версии.";
     return false;
   }
+  // One picture is small work: handing it to a pool of threads costs more, on a busy machine most.
+  api.set_n_threads(1);
   api_ = &api;
   return true;
 }
@@ -126,7 +130,7 @@ std::u32string ChafaLibrary::Symbols(const uint8_t* rgb, int width, int height, 
   a.config_set_fg_color(config, 0xFFFFFF);
   a.config_set_bg_color(config, 0x000000);
   a.config_set_dither_mode(config, kDitherNone);
-  a.config_set_work_factor(config, 1.0f);
+  a.config_set_work_factor(config, 0.0f);
   CCanvas* canvas = a.canvas_new(config);
   a.canvas_draw_all_pixels(canvas, kPixelRgb8, rgb, width, height, width * 3);
   std::u32string out;
@@ -145,7 +149,9 @@ std::string ChafaLibrary::Image(PixelMode mode, const uint8_t* rgb, int width, i
   CConfig* config = a.config_new();
   a.config_set_geometry(config, cols, rows);
   a.config_set_cell_geometry(config, cell_width, cell_height);
-  a.config_set_canvas_mode(config, kCanvasModeTruecolor);
+  // The 16 colours hold white, black and the greys of smoothed text; a palette of the picture's own
+  // would cost more time than the whole rest of showing it.
+  a.config_set_canvas_mode(config, kCanvasModeIndexed16);
   a.config_set_pixel_mode(config, mode);
   a.config_set_dither_mode(config, kDitherNone);
   CCanvas* canvas = a.canvas_new(config);

@@ -77,22 +77,54 @@ PictureArea PictureAreaFor(const TerminalAbilities& t) {
 
 namespace {
 
-// The picture at `width` x `height` pixels, white on black, as packed RGB. A pixel is lit when any
-// screen pixel it covers is (a thin line never fades away when the picture shrinks). `texts` leaves
-// the cells of the texts dark.
-std::vector<uint8_t> Scaled(const GraphicsScreen& g, int width, int height, const TextCells* texts) {
+// How the texts' cells are scaled with the picture.
+enum class TextPixels {
+  kLeftOut,   // dark: the texts are written over as characters
+  kAveraged,  // grey where a pixel covers dots and background, as a font is smoothed
+};
+
+// The picture at `width` x `height` pixels, white on black, as packed RGB. Outside the texts a pixel is
+// lit when any screen pixel it covers is, so that a thin line never fades away when the picture
+// shrinks (it would make the glyphs of the texts unreadable blots, hence their own way).
+std::vector<uint8_t> Scaled(const GraphicsScreen& g, int width, int height, TextPixels text_pixels) {
+  constexpr int kW = GraphicsScreen::kWidth, kH = GraphicsScreen::kHeight;
+  // Each screen pixel once: 0 dark, 1 a lit pixel of a line, 2 and 3 a dark and a lit one of a text.
+  const TextCells texts(g);
+  std::vector<uint8_t> kind(static_cast<size_t>(kW) * kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const bool lit = g.Pixel(x, y) != GraphicsScreen::kBackground;
+      kind[static_cast<size_t>(y) * kW + x] = texts.Covers(x, y) ? static_cast<uint8_t>(2 + lit) : lit;
+    }
+  std::vector<int> x_from(width), x_to(width);
+  for (int x = 0; x < width; ++x) {
+    x_from[x] = x * kW / width;
+    x_to[x] = std::max(x_from[x] + 1, (x + 1) * kW / width);
+  }
   std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3, 0);
   for (int y = 0; y < height; ++y) {
-    const int y0 = y * GraphicsScreen::kHeight / height;
-    const int y1 = std::max(y0 + 1, (y + 1) * GraphicsScreen::kHeight / height);
+    const int y0 = y * kH / height;
+    const int y1 = std::max(y0 + 1, (y + 1) * kH / height);
     for (int x = 0; x < width; ++x) {
-      const int x0 = x * GraphicsScreen::kWidth / width;
-      const int x1 = std::max(x0 + 1, (x + 1) * GraphicsScreen::kWidth / width);
-      bool lit = false;
-      for (int sy = y0; sy < y1 && !lit; ++sy)
-        for (int sx = x0; sx < x1 && !lit; ++sx)
-          lit = g.Pixel(sx, sy) != GraphicsScreen::kBackground && !(texts && texts->Covers(sx, sy));
-      if (lit) std::fill_n(&rgb[(static_cast<size_t>(y) * width + x) * 3], 3, uint8_t{255});
+      bool line = false;
+      int text_lit = 0, text_all = 0;
+      for (int sy = y0; sy < y1 && !line; ++sy) {
+        const uint8_t* row = &kind[static_cast<size_t>(sy) * kW];
+        for (int sx = x_from[x]; sx < x_to[x]; ++sx) {
+          const uint8_t k = row[sx];
+          if (k == 1) {
+            line = true;
+            break;
+          }
+          if (k >= 2) {
+            ++text_all;
+            text_lit += k - 2;
+          }
+        }
+      }
+      int level = line ? 255 : 0;
+      if (!line && text_all > 0 && text_pixels == TextPixels::kAveraged) level = 255 * text_lit / text_all;
+      if (level) std::fill_n(&rgb[(static_cast<size_t>(y) * width + x) * 3], 3, static_cast<uint8_t>(level));
     }
   }
   return rgb;
@@ -113,9 +145,8 @@ std::string CellsOutput(const GraphicsScreen& g, const TerminalAbilities& t, con
   // pixel under it is), each dot a solid block of the cell: braille's 2 x 4 dots, which draw thin
   // lines finer than sextants or quadrants; on the Linux console, whose font has no braille, the
   // halves of a cell.
-  const TextCells text_cells(g);
   const int dot_cols = t.linux_console ? 1 : 2, dot_rows = t.linux_console ? 2 : 4;
-  const std::vector<uint8_t> dots = Scaled(g, a.cols * dot_cols, a.rows * dot_rows, &text_cells);
+  const std::vector<uint8_t> dots = Scaled(g, a.cols * dot_cols, a.rows * dot_rows, TextPixels::kLeftOut);
   const int width = a.cols * 8, height = a.rows * 8;
   std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
   for (int y = 0; y < height; ++y) {
@@ -176,14 +207,20 @@ std::string PictureOutput(const GraphicsScreen& picture, const TerminalAbilities
   if (!chafa) return {};
   const PictureArea a = PictureAreaFor(t);
   if (t.way == GraphicsWay::kCells) return CellsOutput(picture, t, a, *chafa);
-  const int width = a.cols * t.cell_width, height = a.rows * t.cell_height;
-  const std::vector<uint8_t> rgb = Scaled(picture, width, height, nullptr);
+  int cell_width = t.cell_width, cell_height = t.cell_height;
+  if (t.way != GraphicsWay::kSixel && a.cols * cell_width > GraphicsScreen::kWidth) {
+    // kitty and iTerm2 place an image on the cells given and scale it themselves: no more pixels
+    // than the screen has need to be sent.
+    cell_width = std::max(1, GraphicsScreen::kWidth / a.cols);
+    cell_height = std::max(1, GraphicsScreen::kHeight / a.rows);
+  }
+  const int width = a.cols * cell_width, height = a.rows * cell_height;
+  const std::vector<uint8_t> rgb = Scaled(picture, width, height, TextPixels::kAveraged);
   const ChafaLibrary::PixelMode mode = t.way == GraphicsWay::kSixel   ? ChafaLibrary::kSixels
                                        : t.way == GraphicsWay::kKitty ? ChafaLibrary::kKitty
                                                                       : ChafaLibrary::kIterm2;
   return std::string(kWhiteOnBlack) + kClear +
-         chafa->Image(mode, rgb.data(), width, height, a.cols, a.rows, t.cell_width, t.cell_height) +
-         "\033[0m";
+         chafa->Image(mode, rgb.data(), width, height, a.cols, a.rows, cell_width, cell_height) + "\033[0m";
 }
 
 std::string PictureErase(const TerminalAbilities& t) {
