@@ -155,7 +155,10 @@ InputEvent TerminalInput::Next(Desktop& desktop) {
     if (pending_.empty()) Show(desktop);
     while (pending_.empty()) {
       if (!desktop.running()) return InputEvent{};
-      if (terminal_.Service()) Show(desktop);
+      if (terminal_.Service()) {
+        pictures_.Invalidate();
+        Show(desktop);
+      }
       std::optional<int64_t> deadline = decoder_.Deadline();
       int timeout = -1;
       if (deadline) timeout = static_cast<int>(std::clamp<int64_t>(*deadline - NowMs(), 0, INT_MAX));

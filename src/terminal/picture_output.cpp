@@ -208,11 +208,13 @@ std::string PictureOutput(const GraphicsScreen& picture, const TerminalAbilities
   const PictureArea a = PictureAreaFor(t);
   if (t.way == GraphicsWay::kCells) return CellsOutput(picture, t, a, *chafa);
   int cell_width = t.cell_width, cell_height = t.cell_height;
-  if (t.way != GraphicsWay::kSixel && a.cols * cell_width > GraphicsScreen::kWidth) {
-    // kitty and iTerm2 place an image on the cells given and scale it themselves: no more pixels
-    // than the screen has need to be sent.
-    cell_width = std::max(1, GraphicsScreen::kWidth / a.cols);
-    cell_height = std::max(1, GraphicsScreen::kHeight / a.rows);
+  // kitty and iTerm2 place an image on the cells given and scale it themselves: no more pixels than
+  // the screen has need to be sent. Sixels are drawn as sent, up to four times the screen.
+  const int most = t.way == GraphicsWay::kSixel ? 4 : 1;
+  if (a.cols * cell_width > most * GraphicsScreen::kWidth ||
+      a.rows * cell_height > most * GraphicsScreen::kHeight) {
+    cell_width = std::max(1, std::min(cell_width, most * GraphicsScreen::kWidth / a.cols));
+    cell_height = std::max(1, std::min(cell_height, most * GraphicsScreen::kHeight / a.rows));
   }
   const int width = a.cols * cell_width, height = a.rows * cell_height;
   const std::vector<uint8_t> rgb = Scaled(picture, width, height, TextPixels::kAveraged);

@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -57,8 +58,11 @@ bool PictureScreen::NeedsDeviceAttributes() {
 TerminalAbilities PictureScreen::Abilities(const GraphicsReplies& replies) const {
   TerminalAbilities t;
   t.way = ChooseGraphicsWay(GraphicsEnvironment::FromProcess(), replies.device_attributes);
+  const char* term = std::getenv("TERM");
+  t.linux_console = term && std::string(term).rfind("linux", 0) == 0;
   t.cols = COLS;
   t.rows = LINES;
+  bool cell_known = false;
   struct winsize ws {};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
     t.cols = ws.ws_col;
@@ -66,15 +70,18 @@ TerminalAbilities PictureScreen::Abilities(const GraphicsReplies& replies) const
     if (ws.ws_xpixel >= ws.ws_col && ws.ws_ypixel >= ws.ws_row) {
       t.cell_width = ws.ws_xpixel / ws.ws_col;
       t.cell_height = ws.ws_ypixel / ws.ws_row;
-      return t;
+      cell_known = true;
     }
   }
-  if (replies.cell_width > 0 && replies.cell_height > 0) {
+  if (!cell_known && replies.cell_width > 0 && replies.cell_height > 0) {
     t.cell_width = replies.cell_width;
     t.cell_height = replies.cell_height;
   }
-  const char* term = std::getenv("TERM");
-  t.linux_console = term && std::string(term).rfind("linux", 0) == 0;
+  // Sizes no screen has would only cost memory.
+  t.cols = std::clamp(t.cols, 1, 1000);
+  t.rows = std::clamp(t.rows, 1, 500);
+  t.cell_width = std::clamp(t.cell_width, 1, 64);
+  t.cell_height = std::clamp(t.cell_height, 1, 128);
   return t;
 }
 

@@ -43,6 +43,8 @@ class PictureScreen {
   // stays), false when it goes to the desktop (and ends the picture).
   bool UsesEvent(const InputEvent& e, const GraphicsScreen* picture);
   bool showing() const { return showing_; }
+  // The terminal's screen has been lost (back from a stop): the picture is shown again.
+  void Invalidate() { shown_ = nullptr; }
 
  private:
   TerminalAbilities Abilities(const GraphicsReplies& replies) const;
