@@ -5,6 +5,7 @@
 #include "app/windows.h"
 #include "shell/application.h"
 #include "shell/window.h"
+#include "toolkit/keys.h"
 
 namespace kv {
 
@@ -62,8 +63,8 @@ class Kolventa : public Window {
   void FormClick() override { ShowHelpBoxes(); }
 
   void FormKeyUp(int code, int shift) override {
-    if (code == 112) ShowHelpBoxes();
-    if (code == 27) app().desktop().Quit();
+    if (code == key::kF1) ShowHelpBoxes();
+    if (code == key::kEsc) app().desktop().Quit();
   }
 
  private:

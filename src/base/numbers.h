@@ -79,6 +79,10 @@ inline long double ToLongDouble(Fixed4 x) {
 inline Fixed4 ToFixed4(long double x) {
   return Fixed4::FromDouble(x);
 }
+// A four-decimal value as the double nearest it, for the formulas that take it as a double.
+inline long double AsDouble(Fixed4 x) {
+  return x.ToDouble();
+}
 
 // A value stored in a 16-bit integer: to the nearest, ties to the even one; RunError(kOverflow) outside
 // the 16-bit range.

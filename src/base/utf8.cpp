@@ -54,4 +54,9 @@ std::string ToUtf8(std::u32string_view s) {
   return out;
 }
 
+std::string RightAligned(std::string_view text, size_t width) {
+  const std::u32string padded = std::u32string(width, U' ') + FromUtf8(text);
+  return ToUtf8(std::u32string_view(padded).substr(padded.size() - width));
+}
+
 }  // namespace kv

@@ -11,4 +11,8 @@ std::u32string FromUtf8(std::string_view s);
 std::string ToUtf8(std::u32string_view s);
 std::string ToUtf8(char32_t c);
 
+// The last `width` characters of `width` blanks followed by `text`: the text right-aligned in `width`,
+// a longer one cut at its left.
+std::string RightAligned(std::string_view text, size_t width);
+
 }  // namespace kv

@@ -2,10 +2,11 @@
 // permeability either a constant (very small AC ampere-turns) or following from the alternating current.
 #include <cfloat>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "base/numbers.h"
-#include "math/power.h"
+#include "components/iksss_calc.h"
 #include "shell/calculator_window.h"
 #include "shell/modules.h"
 #include "toolkit/keys.h"
@@ -58,14 +59,6 @@ constexpr int kFields = 5;
 
 // The result label is 12 cells wide.
 constexpr size_t kResultWidth = 12;
-
-// Single-precision pi.
-constexpr long double kPi = 3.1415925f;
-static_assert(kPi == 3.1415925025939941);
-// The initial permeability of the steel, as the current-dependent formula holds it.
-constexpr double kInitialPermeability = 449.99998807907104;
-// The most ampere-turns per centimetre the current-dependent permeability holds for.
-constexpr double kMaxAmpereTurns = 0.5;
 
 constexpr std::string_view kHelpLines[] = {
     "     Магнитная проницаемость стали  сердечника  зависит от сорта стали",
@@ -158,7 +151,7 @@ class Iksss : public CalculatorWindow {
       const long double ratio = Number(kCurrent) * static_cast<long double>(Number(kTurns)) / l;
       const double at =
           std::fabs(ratio) <= DBL_MAX ? static_cast<double>(ratio) : std::copysign(HUGE_VAL, ratio);
-      if (at > kMaxAmpereTurns) {
+      if (at > iksss::kMaxAmpereTurns) {
         for (int f : {kTurns, kPath, kCurrent}) Text1(f).SetBackColor(kColorBad);
         Label1(0).SetText("");
         SetLabelColours(kColorBad, 15);
@@ -167,7 +160,7 @@ class Iksss : public CalculatorWindow {
       for (int f : {kTurns, kPath, kCurrent}) Text1(f).SetBackColor(kColorInput);
       SetLabelColours(7, 0);
       permeability_shown = false;
-      const Fixed4 mu = Fixed4::FromDouble(2000 * static_cast<long double>(at) + kInitialPermeability);
+      const Fixed4 mu = iksss::Permeability(at);
       Text1(kPermeability).SetText(Fixed4Text(mu));
       permeability_shown = true;
       Inductance();
@@ -179,16 +172,14 @@ class Iksss : public CalculatorWindow {
     }
   }
 
-  // L = X / Y with X = 4π·N²·10⁻⁹ and Y = l / (μ·S), both in single precision. Without a positive Y
-  // the result stays as it was.
+  // Without a positive Y the result stays as it was.
   void Inductance() const {
-    const long double N = Number(kTurns);
-    const float X = ToSingle(4 * kPi * N * N * Power(10, -9));
-    const long double mu_s = static_cast<long double>(Number(kPermeability)) * Number(kSection);
-    float Y = 0;
-    if (mu_s > 0) Y = ToSingle(Number(kPath) / mu_s);
-    if (!(Y > 0)) return;
-    const std::string text = Fixed4Text(static_cast<long double>(X) / Y);
+    const double n = Number(kTurns), mu = Number(kPermeability), section = Number(kSection);
+    // The path is read only where it is divided.
+    const double path = static_cast<long double>(mu) * section > 0 ? Number(kPath) : 0;
+    const std::optional<long double> l = iksss::Inductance(n, path, mu, section);
+    if (!l) return;
+    const std::string text = Fixed4Text(*l);
     if (text.size() > kResultWidth) throw RunError(err::kOverflow);
     Label1(0).SetText(text);
   }

@@ -99,18 +99,12 @@ struct RkpnState {
   Fixed4 Rw;               // DC resistance of the winding, Ω
 };
 
-// The rightmost 12 characters of 12 blanks followed by `text`.
-std::string LastTwelve(const std::string& text) {
-  std::u32string s = FromUtf8(std::string(kWidth, ' ') + text);
-  return ToUtf8(s.substr(s.size() - kWidth));
-}
-
 // A value right-aligned in a field. A value whose digits would not all fit is beyond what the field
 // can show: RunError(kOverflow), never a number cut at the left.
-std::string RightAligned(Fixed4 x) {
+std::string FieldText(Fixed4 x) {
   const std::string text = Fixed4Text(x);
   if (text.size() > kWidth) throw RunError(err::kOverflow);
-  return LastTwelve(WithLeadingBlank(text));
+  return RightAligned(WithLeadingBlank(text), kWidth);
 }
 
 // Resistance of 1 m of wire of bare diameter d: 4ρ / (π d²), d² to four decimals first.
@@ -172,11 +166,11 @@ class Rkpn : public CalculatorWindowWith<RkpnState> {
   void Align(int field) const {
     std::string t = Text1(field).Text();
     std::erase(t, ' ');
-    Put(field, LastTwelve(t));
+    Put(field, RightAligned(t, kWidth));
   }
 
   void Show(int field, Fixed4 x) {
-    Put(field, RightAligned(x));
+    Put(field, FieldText(x));
     written_[field] = true;
   }
 

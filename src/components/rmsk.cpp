@@ -6,7 +6,7 @@
 
 #include "base/numbers.h"
 #include "base/utf8.h"
-#include "math/power.h"
+#include "components/rmsk_calc.h"
 #include "shell/calculator_window.h"
 #include "shell/modules.h"
 
@@ -50,17 +50,6 @@ const FormDef kRmsk{
 enum { kDiameter, kWidth, kThickness, kTurns };
 
 constexpr int kColumns = 12;  // the width of the fields and of the result
-constexpr long double kFactor = 0.08f;
-
-// The inductance in µH of a coil of mean diameter d, width b and thickness t (mm) with n turns, to
-// four decimals; 0 when the sizes give no positive denominator.
-Fixed4 Inductance(double d, double b, double t, double n) {
-  const double d2 = static_cast<double>(Power(d, 2)), n2 = static_cast<double>(Power(n, 2));
-  const Fixed4 numerator = Fixed4::FromDouble(static_cast<long double>(d2) * n2 * kFactor);
-  const Fixed4 denominator = Fixed4::FromDouble(static_cast<long double>(d) * 3 + b * 9.0L + t * 10.0L);
-  if (denominator <= Fixed4()) return Fixed4();
-  return ToFixed4(ToLongDouble(numerator) / ToLongDouble(denominator));
-}
 
 // The text without leading and trailing blanks, right-aligned in the columns. A longer text is kept
 // whole: cutting it would change the number it denotes (a lost exponent or whole digits).
@@ -96,7 +85,7 @@ class Rmsk : public CalculatorWindow {
     std::optional<RunError> error;
     try {
       auto read = [this](int i) { return NumberIn(Text1(i)); };
-      result = Fixed4Text(Inductance(read(kDiameter), read(kWidth), read(kThickness), read(kTurns)));
+      result = Fixed4Text(rmsk::Inductance(read(kDiameter), read(kWidth), read(kThickness), read(kTurns)));
       // The whole part must fit the columns; only decimals may be cut.
       if (std::min(result.find('.'), result.size()) > kColumns) throw RunError(err::kOverflow);
       result = RightAligned(result.substr(0, kColumns));

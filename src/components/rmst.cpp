@@ -619,8 +619,10 @@ class Rmst : public CalculatorWindowWith<RmstState> {
   }
 
   void CopyToFile() {
-    if (AppendWindowCopy(app().desktop(), form(), "transfor.txt") == err::kDeviceUnavailable)
-      MsgBox("Критическая ошибка устройства печати!", mb::kOk, "Внимание!");
+    // The second line says what is wrong with the file.
+    std::string why;
+    if (AppendWindowCopy(app().desktop(), form(), "transfor.txt", &why) == err::kDeviceUnavailable)
+      MsgBox("Критическая ошибка устройства печати!\r" + why, mb::kOk, "Внимание!");
   }
 };
 

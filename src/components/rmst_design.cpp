@@ -40,7 +40,7 @@ std::string Cut(std::string text, size_t width) {
     if (!WholePartFits(text, width)) throw RunError(err::kOverflow);
     text.resize(width);
   }
-  return RightAligned(text, static_cast<int>(width));
+  return RightAligned(text, width);
 }
 
 // The byte where character `n` (from 0) of a UTF-8 text starts, or its end.
@@ -119,12 +119,6 @@ Plate StandardPlate(int16_t a) {
   for (const PlateRow& row : kPlates)
     if (row.a >= a) return Plate{row.a, row.b, row.h, Fixed4::FromRaw(row.j)};
   return Plate{a, 0, 0.0f, Fixed4::FromRaw(25000)};  // not reached: 40 is in the table
-}
-
-std::string RightAligned(const std::string& text, int width) {
-  const std::string padded = Blanks(width) + text;
-  const size_t chars = FromUtf8(text).size() + static_cast<size_t>(width);
-  return padded.substr(ByteOf(padded, chars - static_cast<size_t>(width)));
 }
 
 std::string FirstOf(const std::string& number_text, int width) {

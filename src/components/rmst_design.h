@@ -34,8 +34,6 @@ std::string RightOf(const std::string& number_text, int width);
 // A typed text right-aligned in `width`: as typed when it fits (blanks in front may go), else the
 // shortest text of its value when that fits; nothing when neither does.
 std::optional<std::string> FitTyped(const std::string& typed, int width);
-// `text` right-aligned in `width` characters: the last `width` of as many blanks followed by it.
-std::string RightAligned(const std::string& text, int width);
 
 // The first 6 characters of the number text of x, right-aligned in 6 (as FirstOf).
 std::string SizeText(Fixed4 x);

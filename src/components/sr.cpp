@@ -84,6 +84,12 @@ struct SrState {
   int16_t LastField = 0;  // the field a key was released in last: 0, 1 direct, 2 inverse
   double A = 0, B = 0, T = 0;
   PreferredSeries series;
+
+  void Keep(double a, double b, double t) {
+    A = a;
+    B = b;
+    T = t;
+  }
 };
 
 // A formula's value as it is stored in a double; beyond the double range it is an overflow.
@@ -196,9 +202,7 @@ class Sr : public CalculatorWindowWith<SrState> {
       ReportError(e);
       return;
     }
-    s.A = a;
-    s.B = b;
-    s.T = t;
+    s.Keep(a, b, t);
     // The other part shows the number read from it, unless its text would then lose digits.
     const int other = s.LastField == kPart1 ? kPart2 : kPart1;
     const double value = other == kPart1 ? a : b;
@@ -245,9 +249,7 @@ class Sr : public CalculatorWindowWith<SrState> {
       ReportError(e);
       return;
     }
-    s.A = a;
-    s.B = b;
-    s.T = t;
+    s.Keep(a, b, t);
     Write(kPart1, a);
     Write(kPart2, b);
   }

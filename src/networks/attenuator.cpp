@@ -8,21 +8,14 @@ namespace kv::attenuator {
 
 namespace {
 
+// Four-decimal values enter the divisions and powers as doubles (AsDouble).
+
 constexpr Fixed4 kOne = Fixed4::FromRaw(10000);
 constexpr Fixed4 kTwo = Fixed4::FromRaw(20000);
 
 // log10(e) in single precision, as the decibel formula takes it.
 constexpr long double kLog10E = 0.4342945f;
 static_assert(static_cast<double>(kLog10E) == 0.4342944920063019);
-
-// A four-decimal value as the double the divisions and powers work on.
-long double D(Fixed4 x) {
-  return x.ToDouble();
-}
-
-Fixed4 F(long double x) {
-  return Fixed4::FromDouble(x);
-}
 
 std::string Cut(const std::string& text) {
   return text.substr(0, 5);
@@ -36,35 +29,35 @@ constexpr Fixed4 Raw(int64_t raw) {
 }  // namespace
 
 Fixed4 Decibels(Fixed4 k) {
-  return F(std::log(D(k)) * kLog10E * 20);
+  return ToFixed4(std::log(AsDouble(k)) * kLog10E * 20);
 }
 
 Fixed4 Ratio(Fixed4 a) {
-  return F(Power(10, Divide(D(a), 20)));
+  return ToFixed4(Power(10, Divide(AsDouble(a), 20)));
 }
 
 Fixed4 Resistor(int i, Fixed4 z, Fixed4 k, const Resistors& r) {
   switch (i) {
     case 1:
-      return F(Divide(D((k - kOne) * z), D(k + kOne)));
+      return ToFixed4(Divide(AsDouble((k - kOne) * z), AsDouble(k + kOne)));
     case 2:
-      return F(Divide(D(z), D(k - kOne)));
+      return ToFixed4(Divide(AsDouble(z), AsDouble(k - kOne)));
     case 3:
-      return F(Divide(D(z * k * kTwo), Power(D(k), 2) - 1));
+      return ToFixed4(Divide(AsDouble(z * k * kTwo), Power(AsDouble(k), 2) - 1));
     case 4:
       return (k - kOne) * z;
     case 5:
       return z;
     case 6:
-      return F(Divide(D(z) * (Power(D(k), 2) - 1), D(k * kTwo)));
+      return ToFixed4(Divide(AsDouble(z) * (Power(AsDouble(k), 2) - 1), AsDouble(k * kTwo)));
     case 7:
-      return F(Divide(D((k + kOne) * z), D(k - kOne)));
+      return ToFixed4(Divide(AsDouble((k + kOne) * z), AsDouble(k - kOne)));
     case 8:
-      return F(D(r[1]) / 2);
+      return ToFixed4(AsDouble(r[1]) / 2);
     case 9:
-      return F(D(r[6]) / 2);
+      return ToFixed4(AsDouble(r[6]) / 2);
     case 10:
-      return F(D(r[4]) / 2);
+      return ToFixed4(AsDouble(r[4]) / 2);
     default:
       return Fixed4();
   }
@@ -76,9 +69,10 @@ Fixed4 ResistorWithoutLoss(int i) {
 
 std::string ResistorText(Fixed4 x) {
   if (x < Raw(10000000)) return Cut(Fixed4Text(x));
-  if (x <= Raw(9999999999)) return Cut(NumberText(static_cast<double>(D(x) / 1000))) + "к";
-  if (x <= Raw(9999999999999)) return Cut(NumberText(static_cast<double>(D(x) / 1000000))) + "М";
-  if (x <= Raw(10000000000000000)) return Cut(NumberText(static_cast<double>(D(x) / 1000000000))) + "Г";
+  if (x <= Raw(9999999999)) return Cut(NumberText(static_cast<double>(AsDouble(x) / 1000))) + "к";
+  if (x <= Raw(9999999999999)) return Cut(NumberText(static_cast<double>(AsDouble(x) / 1000000))) + "М";
+  if (x <= Raw(10000000000000000))
+    return Cut(NumberText(static_cast<double>(AsDouble(x) / 1000000000))) + "Г";
   return "нет";
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/numbers.h"
+#include "networks/fc_calc.h"
 #include "shell/calculator_window.h"
 #include "shell/modules.h"
 #include "toolkit/keys.h"
@@ -57,54 +58,11 @@ const FormDef kFc{
 
 enum { kX, kR, kZ, kPhase, kFields };
 
-// Single-precision pi; a right angle is it divided by the single-precision 2 (exact).
-constexpr long double kPi = 3.1415925f;
-constexpr long double kHalfPi = 3.1415925f / 2.0f;
-static_assert(kPi == 3.1415925025939941 && kHalfPi * 2 == kPi);
-
 // Kept for the whole run.
 struct FcState {
   int16_t last_field = 0;  // the field a key was last released in
-  Fixed4 x;                // reactance, Ω (negative for a capacitor)
-  Fixed4 r;                // resistance, Ω
-  Fixed4 z;                // modulus of the impedance, Ω
-  double phi = 0;          // phase shift, radians
+  fc::Network net;
 };
-
-// The phase shift and the impedance from X and R (R not negative). With no resistance the network is
-// the reactance alone: a quarter turn either way, as the inverse calculation gives for ±90 degrees.
-void FromReactance(FcState& s) {
-  if (s.r > Fixed4()) {
-    s.phi = static_cast<double>(std::atan(ToLongDouble(s.x) / ToLongDouble(s.r)));
-    s.z = ToFixed4(ToLongDouble(s.r) / std::cos(static_cast<long double>(s.phi)));
-  } else if (s.x > Fixed4()) {
-    s.phi = static_cast<double>(kHalfPi);
-    s.z = s.x;
-  } else if (s.x < Fixed4()) {
-    s.phi = static_cast<double>(-kHalfPi);
-    s.z = -s.x;
-  } else {
-    s.phi = 0;
-    s.z = Fixed4();
-  }
-}
-
-// R and X from Z and the phase shift; false for a shift beyond ±90 degrees, which this network cannot
-// give.
-bool FromImpedance(FcState& s) {
-  const long double phi = s.phi;
-  if (std::fabs(phi) == kHalfPi) {
-    s.r = Fixed4();
-    s.x = phi > 0 ? s.z : -s.z;
-    return true;
-  }
-  if (std::fabs(phi) < kHalfPi) {
-    s.r = ToFixed4(ToLongDouble(s.z) * std::cos(phi));
-    s.x = ToFixed4(ToLongDouble(s.r) * std::tan(phi));  // from the rounded R
-    return true;
-  }
-  return false;
-}
 
 constexpr std::string_view kHelpLines[] = {"  Программа предназначена для расчета сдвига фаз",
                                            "и полного сопротивления  фазосдвигающей цепи , а",
@@ -160,7 +118,7 @@ class Fc : public CalculatorWindowWith<FcState> {
   }
 
   void Forward() {
-    FcState& s = state();
+    fc::Network& s = state().net;
     s.x = Read(kX);
     s.r = Read(kR);
     if (s.r < Fixed4()) {
@@ -168,16 +126,16 @@ class Fc : public CalculatorWindowWith<FcState> {
       Put(kR, Fixed4Text(-s.r));
       return;
     }
-    FromReactance(s);
-    Put(kPhase, Fixed4Text(ToFixed4(s.phi / kPi * 180)));
+    fc::FromReactance(s);
+    Put(kPhase, Fixed4Text(ToFixed4(fc::Degrees(s.phi))));
     Put(kZ, Fixed4Text(s.z));
   }
 
   void Inverse() {
-    FcState& s = state();
+    fc::Network& s = state().net;
     s.z = Read(kZ);
-    s.phi = static_cast<double>(kPi * NumberIn(Text1(kPhase)) / 180);
-    if (!FromImpedance(s)) {
+    s.phi = fc::Radians(NumberIn(Text1(kPhase)));
+    if (!fc::FromImpedance(s)) {
       Bell();
       MsgBox("Такой угол сдвига получить (в этой схеме) невозможно!", mb::kOk, "Ошибка!");
       if (Closed()) return;

@@ -1,11 +1,11 @@
 // Phase-shift oscillators with a three-section RC ladder: type I (series capacitors, resistors to
 // ground) and type II (series resistors, capacitors to ground). Both frequencies from R and C, or R and
 // the other frequency from C and one frequency; both circuits can be shown with the values and printed.
-#include <cmath>
 #include <cstdint>
 
 #include "base/numbers.h"
 #include "networks/dbase.h"
+#include "networks/gsfs_calc.h"
 #include "shell/calculator_window.h"
 #include "shell/modules.h"
 #include "toolkit/keys.h"
@@ -47,11 +47,6 @@ const FormDef kGsfs{
 };
 
 enum { kR, kC, kF1, kF2, kFields };
-
-// Single-precision pi (and 2); the square root of 6 as the power 6^0.5.
-constexpr long double kPi = 3.1415925f;
-constexpr long double kTwo = 2.0f;
-const long double kSqrt6 = std::pow(6.0L, 0.5L);
 
 // Kept for the whole run.
 struct GsfsState {
@@ -114,13 +109,6 @@ class Gsfs : public CalculatorWindowWith<GsfsState> {
     }
   }
 
-  static double TypeOne(long double C, long double R) {
-    return static_cast<double>(1 / (kSqrt6 * kPi * kTwo * C * R));
-  }
-  static double TypeTwo(long double C, long double R) {
-    return static_cast<double>(kSqrt6 / (kPi * kTwo * C * R));
-  }
-
   // Shows a result; when it has no text the result computed from it is emptied too.
   bool Shown(int field, double x, int dependent) {
     if (ShowFixed4(Text1(field), x)) return true;
@@ -135,27 +123,27 @@ class Gsfs : public CalculatorWindowWith<GsfsState> {
       st.C = static_cast<double>(NumberIn(Text1(kC)) / 1000000000000.0L);
       if (st.LastField < kF1) {
         if (st.R > 0 && st.C > 0) {
-          st.F1 = TypeOne(st.C, st.R);
+          st.F1 = gsfs::TypeOne(st.C, st.R);
           if (!Shown(kF1, st.F1, kF2)) return;
-          st.F2 = TypeTwo(st.C, st.R);
+          st.F2 = gsfs::TypeTwo(st.C, st.R);
           ShowFixed4(Text1(kF2), st.F2);
         }
       } else if (st.LastField == kF1) {
         const double f1 = NumberIn(Text1(kF1));
         if (st.C > 0 && f1 > 0) {
           st.F1 = f1;
-          st.R = static_cast<double>(1 / (kSqrt6 * kPi * kTwo * st.C * st.F1));
+          st.R = gsfs::TypeOne(st.C, st.F1);
           if (!Shown(kR, st.R, kF2)) return;
-          st.F2 = TypeTwo(st.C, st.R);
+          st.F2 = gsfs::TypeTwo(st.C, st.R);
           ShowFixed4(Text1(kF2), st.F2);
         }
       } else {
         const double f2 = NumberIn(Text1(kF2));
         if (st.C > 0 && f2 > 0) {
           st.F2 = f2;
-          st.R = static_cast<double>(kSqrt6 / (kPi * kTwo * st.C * st.F2));
+          st.R = gsfs::TypeTwo(st.C, st.F2);
           if (!Shown(kR, st.R, kF1)) return;
-          st.F1 = TypeOne(st.C, st.R);
+          st.F1 = gsfs::TypeOne(st.C, st.R);
           ShowFixed4(Text1(kF1), st.F1);
         }
       }

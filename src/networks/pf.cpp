@@ -1,11 +1,12 @@
 // Simple phase shifters: a bridge of two equal resistors with an Rf-Cf arm, or a centre-tapped winding
 // with one. The phase shift from the frequency, Rf and Cf, or Rf from a wanted shift; both circuits can
 // be shown with the values and printed.
-#include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "base/numbers.h"
 #include "networks/dbase.h"
+#include "networks/pf_calc.h"
 #include "shell/calculator_window.h"
 #include "shell/modules.h"
 #include "toolkit/keys.h"
@@ -47,10 +48,6 @@ const FormDef kPf{
 };
 
 enum { kFrequency, kRf, kCf, kPhase, kFields };
-
-// Single-precision pi, and 2 pi with the single-precision 2.
-constexpr long double kPi = 3.1415925f;
-constexpr long double kTwoPi = 2.0f * 3.1415925f;
 
 // Kept for the whole run.
 struct PfState {
@@ -114,8 +111,8 @@ class Pf : public CalculatorWindowWith<PfState> {
         st.Rf = rf;
         st.Cf = cf;
         if (static_cast<long double>(st.F) * st.Rf * st.Cf > 0) {
-          st.Fi = static_cast<double>(2 * std::atan(1 / (kTwoPi * st.Rf * st.Cf * st.F)));
-          ShowFixed4(Text1(kPhase), st.Fi / kPi * 180);
+          st.Fi = pf::PhaseShift(st.F, st.Rf, st.Cf);
+          ShowFixed4(Text1(kPhase), pf::Degrees(st.Fi));
         }
         return;
       }
@@ -131,10 +128,9 @@ class Pf : public CalculatorWindowWith<PfState> {
         Text1(kPhase).SetText("");
         MsgBox("Данные фазовращатели не обеспечат сдвиг больше 180 градусов!", mb::kOk, "Ошибка!");
       } else {
-        st.Fi = static_cast<double>(kPi * phase / 180);
-        const long double t = std::tan(static_cast<long double>(st.Fi) / 2);
-        if (t * st.F * st.Cf > 0) {
-          st.Rf = static_cast<double>(1 / (kTwoPi * t * st.Cf * st.F));
+        st.Fi = pf::Radians(phase);
+        if (const std::optional<double> rf = pf::Resistance(st.Fi, st.F, st.Cf)) {
+          st.Rf = *rf;
           ShowFixed4(Text1(kRf), st.Rf);
         }
       }

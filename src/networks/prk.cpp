@@ -8,8 +8,9 @@
 
 #include "base/numbers.h"
 #include "networks/prk_calc.h"
+#include "shell/calculator_window.h"
 #include "shell/modules.h"
-#include "shell/window.h"
+#include "toolkit/keys.h"
 
 namespace kv {
 
@@ -88,15 +89,15 @@ struct PrkState {
   double rc = 0, gc = 0;   // the capacitor's parallel loss resistance, Ω, and its conductance, S
 };
 
-class Prk : public Window {
+constexpr std::string_view kHelpLines[] = {"   Активое сопротивление потерь в катушке или",
+                                           "конденсаторе контура можно вводить как в виде",
+                                           "сопротивления, так и в виде проводимости."};
+const CalculatorTraits kTraits{.help = {kHelpLines, "Помошь"}};
+constexpr FieldKeyRule kFieldKeys{.count = kInputs, .f1_help = true};
+
+class Prk : public CalculatorWindowWith<PrkState> {
  public:
-  using Window::Window;
-
-  void Click(Control& c) override {
-    if (Is(c, "Command1")) Close();
-  }
-
-  void FormClick() override { Help(); }
+  Prk(Application& app, Form& form) : CalculatorWindowWith(app, form, kTraits) {}
 
   // The window writes into fields the user is not in with their start in view; typing in a field goes
   // on at its end.
@@ -106,30 +107,19 @@ class Prk : public Window {
 
   // The window's own word for an unbounded value gives way to what the user types over it.
   void KeyPress(Control& c, char32_t& ch) override {
-    if (Is(c, "Text1") && (ch >= 32 || ch == 8) && c.Text() == kInfinity) c.SetText("");
+    if (Is(c, "Text1") && (ch >= key::kSpace || ch == key::kBackspace) && c.Text() == kInfinity)
+      c.SetText("");
   }
 
-  void KeyDown(Control& c, int code, int) override {
-    if (Is(c, "Command1") && code == 13) Close();
-  }
-
-  void KeyUp(Control& c, int code, int) override {
+  void KeyUp(Control& c, int code, int shift) override {
+    CalculatorWindowWith::KeyUp(c, code, shift);
     if (!Is(c, "Text1") || c.index() >= kInputs) return;
-    st().last_field = static_cast<int16_t>(c.index());
-    if (!FieldKeys(c, code, EnterRule::kNextWithWrap, kInputs, false, [this] { Help(); })) return;
-    Calculate();
+    state().last_field = static_cast<int16_t>(c.index());
+    if (FieldKeys(c, code, kFieldKeys)) Calculate();
   }
 
  private:
-  PrkState& st() const { return app().State<PrkState>(); }
-
-  void Help() const {
-    ShowHelp({"   Активое сопротивление потерь в катушке или",
-              "конденсаторе контура можно вводить как в виде", "сопротивления, так и в виде проводимости."},
-             "Помошь");
-  }
-
-  double Value(int field) const { return ReadNumber(Text1(field).Text()); }
+  double Value(int field) const { return NumberIn(Text1(field)); }
 
   // Writes a field. A field the user is not in shows its text from the first character, so that a
   // long number is never read by its tail.
@@ -174,7 +164,7 @@ class Prk : public Window {
   // is infinite. r and g are set to the values the fields show.
   void LossBranch(double& r, double& g, int r_field, int g_field, std::string (*conductance_text)(double)) {
     r = Unbounded(r_field, 1);
-    if (st().last_field == g_field) {
+    if (state().last_field == g_field) {
       if (Text1(g_field).Text() == kInfinity) {
         g = std::numeric_limits<double>::infinity();
         return;
@@ -193,7 +183,7 @@ class Prk : public Window {
   }
 
   void CalculateSteps() {
-    PrkState& s = st();
+    PrkState& s = state();
     s.l = prk::Henries(Value(kL));
     LossBranch(s.rl, s.gl, kRl, kGl, prk::CoilConductanceText);
     s.c = prk::Farads(Value(kC));

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/numbers.h"
-#include "math/power.h"
+#include "networks/psc_calc.h"
 #include "shell/calculator_window.h"
 #include "shell/modules.h"
 #include "toolkit/keys.h"
@@ -71,35 +71,8 @@ const FormDef kPsc{
 // (R1/2 above, R2, Z1, Z2, R1/2 below).
 enum { kZ1In, kZ2In, kAmin, kR1, kR2, kZ1, kZ2, kHalfR1Up, kR2Sym, kZ1Sym, kZ2Sym, kHalfR1Down, kFields };
 
-// 20 log10(x) is 20 ln(x) times this single-precision log10(e).
-constexpr long double kLog10e = 0.4342945f;
-static_assert(kLog10e == 0.4342944920063019);
-
-// Kept for the whole run.
-struct PscState {
-  Fixed4 z1, z2;  // the larger and the smaller resistance, ohms
-  Fixed4 amin;    // minimum attenuation, dB
-  Fixed4 r1, r2;  // series and shunt resistor of the unbalanced pad, ohms
-};
-
-// x^0.5 as a power, rounded to a double.
-double Root(long double x) {
-  return static_cast<double>(Power(x, 0.5L));
-}
-
-// Designs the pad matching a to b (a > b > 0), storing each value as it is found. Raises RunError for
-// resistances beyond four decimals' range, for resistances so close that their four-decimal values are
-// equal (no shunt resistor exists), and for a smaller resistance below 0.00005.
-void DesignPad(PscState& s, double a, double b) {
-  s.z1 = Fixed4::FromDouble(a);
-  s.z2 = Fixed4::FromDouble(b);
-  const double q = static_cast<double>(Divide(ToLongDouble(s.z1), ToLongDouble(s.z2)));
-  const double p = static_cast<double>(1 - Divide(ToLongDouble(s.z2), ToLongDouble(s.z1)));
-  s.amin = Fixed4::FromDouble(std::log(static_cast<long double>(Root(q)) + Root(q - 1.0L)) * kLog10e * 20);
-  const double root_p = Root(p);
-  s.r1 = Fixed4::FromDouble(ToLongDouble(s.z1) * root_p);
-  s.r2 = Fixed4::FromDouble(Divide(ToLongDouble(s.z2), root_p));
-}
+// The pad of the last calculation, kept for the whole run.
+using PscState = psc::Pad;
 
 constexpr std::string_view kHelpLines[] = {"  Программа предназначена для расчета номиналов резисторов",
                                            "согласующих четырехполюсников для условия минимального за-",
@@ -177,7 +150,7 @@ class Psc : public CalculatorWindowWith<PscState> {
 
   void ShowPad(double a, double b) const {
     PscState& s = state();
-    DesignPad(s, a, b);
+    s = psc::DesignPad(a, b);
     const std::string half = NumberText(static_cast<double>(ToLongDouble(s.r1) / 2));
     Put(kZ1, Fixed4Text(s.z1));
     Put(kZ1Sym, Fixed4Text(s.z1));

@@ -3,10 +3,9 @@
 #include <cups/cups.h>
 #include <dlfcn.h>
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 
+#include "base/numbers.h"
 #include "printer/picture_job.h"
 #include "printer/print_jobs.h"
 #include "printer/printers.h"
@@ -97,18 +96,21 @@ int CupsPrinter::PrintPicture(const GraphicsScreen& picture) {
 }
 
 int CupsPrinter::Submit(const std::string& data, const char* format, const char* title) {
-  constexpr int kNotReached = 68;
+  constexpr int kNotReached = err::kDeviceUnavailable;
   std::string why;
   const CupsApi* cups = LoadCups(why);
   if (!cups) return Fail(kNotReached, WrapWords(why));
   const std::string server = cups->server();
+  const int port = cups->port();
   // Our own connection, closed after the job: nothing stays open between jobs.
   http_t* http =
-      cups->connect(server.c_str(), cups->port(), nullptr, AF_UNSPEC, cups->encryption(), 1, 30000, nullptr);
+      cups->connect(server.c_str(), port, nullptr, AF_UNSPEC, cups->encryption(), 1, 30000, nullptr);
   if (!http) {
-    const std::string reason = std::strerror(errno);
-    return Fail(kNotReached, WrapWords("Принтер не найден: нет связи с системой печати CUPS (" + server +
-                                       "): " + reason + "."));
+    // A local socket is named by its path, a host with its port.
+    const std::string where =
+        !server.empty() && server[0] == '/' ? server : server + ":" + std::to_string(port);
+    return Fail(kNotReached, WrapWords("Принтер не найден: нет связи с системой печати CUPS (" + where +
+                                       "): " + Reason(*cups)));
   }
   struct Connection {
     const CupsApi& cups;

@@ -1,6 +1,9 @@
 #include "printer/print_jobs.h"
 
+#include <linux/lp.h>
+
 #include "base/cp866.h"
+#include "base/numbers.h"
 #include "base/utf8.h"
 #include "toolkit/cell_screen.h"
 #include "toolkit/picture_print.h"
@@ -24,6 +27,13 @@ std::string Utf8TextJob(const std::vector<std::string>& cp866_lines) {
 
 std::string PictureBitImageJob(const GraphicsScreen& picture) {
   return LinePrinterJob(PictureBitImageLines(picture));
+}
+
+int PortStatusError(int status) {
+  if (status & LP_POUTPA) return err::kOutOfPaper;
+  // Selected is high when on line; the error line is low when the printer has a fault.
+  if (!(status & LP_PSELECD) || !(status & LP_PERRORP)) return err::kDeviceFault;
+  return 0;
 }
 
 std::string WrapWords(const std::string& text, int width) {

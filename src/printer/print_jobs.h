@@ -19,6 +19,10 @@ std::string Utf8TextJob(const std::vector<std::string>& cp866_lines);
 // A picture for a dot-matrix printer on a port: the bit-image rows of the whole screen, texts included.
 std::string PictureBitImageJob(const GraphicsScreen& picture);
 
+// What a printer port's status lines (LPGETSTATUS: paper out, selected, no error) say: 0 ready, 27 out of
+// paper, 25 off line or faulty.
+int PortStatusError(int status);
+
 // A message for the user broken into lines of at most `width` characters at blanks (joined by "\r", as
 // message boxes take them); a word longer than a line is cut.
 std::string WrapWords(const std::string& text, int width = 70);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <thread>
 
+#include "base/numbers.h"
 #include "printer/picture_job.h"
 #include "printer/print_jobs.h"
 
@@ -19,10 +20,11 @@ namespace kv {
 
 namespace {
 
-constexpr int kDeviceTimeout = 24;
-constexpr int kDeviceFault = 25;
-constexpr int kOutOfPaper = 27;
-constexpr int kNotReached = 68;
+using err::kDeviceFault;
+using err::kDeviceTimeout;
+using err::kOutOfPaper;
+// The printer cannot be reached at all.
+constexpr int kNotReached = err::kDeviceUnavailable;
 
 std::string ErrorText(int error) {
   return std::strerror(error);
@@ -136,9 +138,9 @@ int PortPrinter::OpenReady() {
   // The port's status lines, where the device has them (a parallel or USB printer port).
   int status = 0;
   if (ioctl(fd_, LPGETSTATUS, &status) == 0) {
-    if (status & LP_POUTPA) return Fail(kOutOfPaper, WrapWords("В принтере " + dev + " нет бумаги."));
-    if (!(status & LP_PSELECD) || !(status & LP_PERRORP))
-      return Fail(kDeviceFault, WrapWords("Принтер " + dev + " не в режиме ON LINE или неисправен."));
+    const int code = PortStatusError(status);
+    if (code == kOutOfPaper) return Fail(code, WrapWords("В принтере " + dev + " нет бумаги."));
+    if (code != 0) return Fail(code, WrapWords("Принтер " + dev + " не в режиме ON LINE или неисправен."));
   }
   return 0;
 }

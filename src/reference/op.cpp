@@ -68,12 +68,6 @@ struct OpState {
   int16_t Brand = 0;  // the brand the list shows
 };
 
-// The rightmost `width` characters of `pad` blanks followed by `text`.
-std::string RightAligned(const std::string& text, int pad, int width) {
-  std::u32string s = FromUtf8(std::string(static_cast<size_t>(pad), ' ') + text);
-  return ToUtf8(s.substr(s.size() - static_cast<size_t>(width)));
-}
-
 // A value's text with the leading blank of a value that is not negative.
 std::string ValueText(Fixed4 x) {
   return WithLeadingBlank(Fixed4Text(x));
@@ -81,11 +75,11 @@ std::string ValueText(Fixed4 x) {
 
 // One row of the table: 45 characters in six right-aligned columns.
 std::string WireItem(const WireData& w) {
-  std::string item = RightAligned(ValueText(w.d), 5, 5);
-  for (Fixed4 x : {w.Dins, w.S, w.I}) item += " " + RightAligned(ValueText(x), 7, 7);
-  item += " " + RightAligned(ValueText(w.R), 6, 7);
+  std::string item = RightAligned(ValueText(w.d), 5);
+  for (Fixed4 x : {w.Dins, w.S, w.I}) item += " " + RightAligned(ValueText(x), 7);
+  item += " " + RightAligned(ValueText(w.R), 7);
   // The weight is cut to its first seven characters, blank included: 18.2702 shows as 18.270.
-  item += " " + RightAligned(ValueText(w.W).substr(0, 7), 6, 7);
+  item += " " + RightAligned(ValueText(w.W).substr(0, 7), 7);
   return item;
 }
 

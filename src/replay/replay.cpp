@@ -40,12 +40,26 @@ ScriptToken BracketToken(const std::string& body, int line) {
     t.file = body.substr(start, end - start + 1);
     return t;
   }
-  if (body.rfind("Click ", 0) == 0) {
-    std::istringstream in(body.substr(6));
+  // Mouse tokens: a name and a screen cell.
+  struct MouseToken {
+    const char* name;
+    ScriptToken::Type type;
+    MouseInput::Kind wheel;
+  };
+  static constexpr MouseToken kMouseTokens[] = {
+      {"Click ", ScriptToken::Type::kClick, MouseInput::Kind::kPress},
+      {"WheelUp ", ScriptToken::Type::kWheel, MouseInput::Kind::kWheelUp},
+      {"WheelDown ", ScriptToken::Type::kWheel, MouseInput::Kind::kWheelDown},
+  };
+  for (const MouseToken& m : kMouseTokens) {
+    const std::string prefix = m.name;
+    if (body.rfind(prefix, 0) != 0) continue;
+    std::istringstream in(body.substr(prefix.size()));
     int r = -1, c = -1;
     std::string rest;
     if ((in >> r >> c) && !(in >> rest) && CellScreen::Inside(r, c)) {
-      t.type = ScriptToken::Type::kClick;
+      t.type = m.type;
+      t.wheel = m.wheel;
       t.row = r;
       t.col = c;
       return t;
@@ -175,10 +189,11 @@ struct PictureFailed {
 
 class ReplaySource : public EventSource {
  public:
-  ReplaySource(Application& app, const std::vector<ScriptToken>& tokens, std::ostream& out)
-      : app_(app), tokens_(tokens), out_(out) {}
+  ReplaySource(Application& app, const std::vector<ScriptToken>& tokens, std::ostream& out, bool check_redraw)
+      : app_(app), tokens_(tokens), out_(out), check_redraw_(check_redraw) {}
 
   InputEvent Next(Desktop& desktop) override {
+    if (check_redraw_) CheckRedraw(desktop);
     // A picture waits for a key in here: it is kept for <Picture FILE> once it is gone.
     if (const GraphicsScreen* p = desktop.picture()) last_picture_ = *p;
     if (pending_release_) {
@@ -204,14 +219,33 @@ class ReplaySource : public EventSource {
           release_row_ = t.row;
           release_col_ = t.col;
           return InputEvent::Mouse({MouseInput::Kind::kPress, t.row, t.col});
+        case ScriptToken::Type::kWheel:
+          return InputEvent::Mouse({t.wheel, t.row, t.col});
       }
     }
     throw InputExhausted{};
   }
 
-  void Present(Desktop&) override {}
+  void Present(Desktop& desktop) override {
+    if (check_redraw_) CheckRedraw(desktop);
+  }
 
  private:
+  void CheckRedraw(const Desktop& desktop) {
+    desktop.Render(drawn_);
+    CellScreen whole;
+    desktop.RenderWhole(whole);
+    bool same = true;
+    for (int r = 0; r < kScreenRows; ++r)
+      for (int c = 0; c < kScreenCols; ++c) same = same && drawn_.At(r, c) == whole.At(r, c);
+    same = same && drawn_.cursor_visible == whole.cursor_visible &&
+           (!whole.cursor_visible ||
+            (drawn_.cursor_row == whole.cursor_row && drawn_.cursor_col == whole.cursor_col));
+    if (same || differed_) return;
+    differed_ = true;
+    out_ << "--- redraw differs\n" << drawn_.Text() << "--- painted whole\n" << whole.Text() << "---\n";
+  }
+
   void WritePicture(const ScriptToken& t) {
     const std::string token = "<Picture " + t.file + "> on line " + std::to_string(t.line);
     if (!last_picture_) throw PictureFailed{token + ": no picture has been shown"};
@@ -223,6 +257,9 @@ class ReplaySource : public EventSource {
   Application& app_;
   const std::vector<ScriptToken>& tokens_;
   std::ostream& out_;
+  bool check_redraw_;
+  bool differed_ = false;
+  CellScreen drawn_;
   size_t pos_ = 0;
   bool pending_release_ = false;
   int release_row_ = 0, release_col_ = 0;
@@ -402,7 +439,7 @@ std::string StateJson(Application& app) {
 std::string Replay(const std::vector<ScriptToken>& tokens, std::ostream& out, const ReplayOptions& options) {
   ReplayServices services(options);
   Application app(services, ProgramWindows());
-  ReplaySource source(app, tokens, out);
+  ReplaySource source(app, tokens, out, options.check_redraw);
   try {
     app.Run(source);
   } catch (const InputExhausted&) {

@@ -16,10 +16,11 @@
 namespace kv {
 
 struct ScriptToken {
-  enum class Type { kKey, kClick, kScreen, kState, kPicture };
+  enum class Type { kKey, kClick, kWheel, kScreen, kState, kPicture };
   Type type = Type::kKey;
   KeyInput key;
   int row = 0, col = 0;
+  MouseInput::Kind wheel = MouseInput::Kind::kWheelDown;  // kWheel: the direction
   int line = 0;
   std::string file;  // <Picture FILE>
 };
@@ -30,8 +31,9 @@ class ScriptError : public std::runtime_error {
 };
 
 // Reads a key script: "text" types characters, <Name> presses a named key (prefixes S-, C-, A-),
-// <Click R C> clicks, <Screen> and <State> print, <Picture FILE> writes the picture shown last as a new
-// PNG file; # starts a comment. Throws ScriptError naming the
+// <Click R C> clicks, <WheelUp R C> and <WheelDown R C> turn the mouse wheel a notch, <Screen> and
+// <State> print, <Picture FILE> writes the picture shown last as a new PNG file; # starts a comment.
+// Throws ScriptError naming the
 // unknown token and its line.
 std::vector<ScriptToken> ParseScript(std::string_view script);
 
@@ -42,6 +44,9 @@ struct ReplayOptions {
   std::vector<int> printer_errors;
   // A KOLVENTA_PRINTER value: each job is also handed to that printer, as the program does.
   std::optional<std::string> printer;
+  // After every event the screen is drawn as the terminal draws it, by what changed, and compared with
+  // the screen painted whole; the first difference is written out as "--- redraw differs".
+  bool check_redraw = false;
 };
 
 // The replay's printer: it records each line it takes (a picture as its bit-image lines), answers with

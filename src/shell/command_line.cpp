@@ -41,8 +41,6 @@ constexpr std::string_view kKolventaHelpRu = R"(
   LANG, LC_ALL, LC_MESSAGES
                      язык этой справки: русский, иначе английский
   LC_NUMERIC         десятичный разделитель системы (кнопка калькулятора)
-  NCURSES_GPM_TERMS  задана — ncurses сам решает, читать ли мышь через gpm;
-                     не задана — через gpm только в консоли Linux
 
 Файлы в текущем каталоге:
   transfor.txt       копия окна трансформатора («В файл»), дописывается в конец
@@ -79,8 +77,6 @@ Environment:
   LANG, LC_ALL, LC_MESSAGES
                      the language of this help: Russian, else English
   LC_NUMERIC         the system's decimal separator (the calculator's key)
-  NCURSES_GPM_TERMS  set: ncurses decides whether the mouse is read through
-                     gpm; unset: through gpm on the Linux console only
 
 Files in the current directory:
   transfor.txt       a copy of the transformer window ("В файл"), appended

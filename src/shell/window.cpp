@@ -42,23 +42,6 @@ void Window::FocusNextEnabled(int index, int count, std::string_view name) const
   }
 }
 
-bool Window::FieldKeys(Control& field, int code, EnterRule rule, int count, bool esc_closes,
-                       const std::function<void()>& help) {
-  if (code == 13) {
-    if (rule == EnterRule::kNextEnabled) {
-      FocusNextEnabled(field.index(), count, field.name());
-    } else {
-      FocusNextWithWrap(field.index(), count, field.name());
-    }
-  }
-  if (code == 27 && esc_closes) {
-    Close();
-    return false;
-  }
-  if (code == 112 && help) help();
-  return !Closed();
-}
-
 void Window::SetInputRole(Control& field, bool input) {
   field.SetEnabled(input);
   field.SetBackColor(input ? kColorInput : kColorResult);

@@ -2,7 +2,6 @@
 // the Enter rules, the field colours, help boxes, and showing results without ever showing a wrong one.
 #pragma once
 
-#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -52,17 +51,8 @@ class Window : public FormHandler {
   // Enter in field `index` of `count` fields named `name`:
   // next-with-wrap (and next-modulo): field index + 1, field 0 after the last;
   void FocusNextWithWrap(int index, int count, std::string_view name = "Text1") const;
-  void FocusNextModulo(int index, int count, std::string_view name = "Text1") const {
-    FocusNextWithWrap(index, count, name);
-  }
   // next-enabled: the first enabled field after index, taken modulo count; the focus stays if none.
   void FocusNextEnabled(int index, int count, std::string_view name = "Text1") const;
-
-  // The usual keys of a field `field` of `count` fields named like it, on release: Enter moves the
-  // focus by `rule`, Esc closes the window when `esc_closes`, F1 shows the help box when `help` is
-  // given. Returns whether the window is still open, so that it recomputes after every key.
-  bool FieldKeys(Control& field, int code, EnterRule rule, int count, bool esc_closes,
-                 const std::function<void()>& help = nullptr);
 
   // Makes a field an input (enabled, cyan) or a result (disabled, grey).
   static void SetInputRole(Control& field, bool input);

@@ -11,11 +11,13 @@ namespace kv {
 std::string WindowCopyText(Desktop& desktop, Form& form);
 
 // Appends `bytes` to the file at `path` in one write, creating the file when it is missing. Returns 0,
-// or err::kDeviceUnavailable when the file cannot be opened or written; a write that fails part-way is
-// taken back, so the file never holds half a copy.
-int AppendToFile(const std::string& path, const std::string& bytes);
+// or err::kDeviceUnavailable when the file cannot be opened or written, with `why` saying in plain
+// words what is wrong with it. Only a regular file is written: anything else (a directory, a FIFO, a
+// device) is refused without waiting for it. A write that fails part-way is taken back, so the file
+// never holds half a copy.
+int AppendToFile(const std::string& path, const std::string& bytes, std::string* why = nullptr);
 
 // The copy of the window appended to the file at `path`: 0 or the error of AppendToFile.
-int AppendWindowCopy(Desktop& desktop, Form& form, const std::string& path);
+int AppendWindowCopy(Desktop& desktop, Form& form, const std::string& path, std::string* why = nullptr);
 
 }  // namespace kv

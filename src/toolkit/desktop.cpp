@@ -149,11 +149,6 @@ void Desktop::Dispatch(const InputEvent& e) {
         TopLayer().Key(e.key);
         break;
       case InputEvent::Type::kMouse:
-        if (e.mouse.kind == MouseInput::Kind::kWheelUp || e.mouse.kind == MouseInput::Kind::kWheelDown) {
-          // The wheel acts as the arrow keys.
-          TopLayer().Key(*NamedKey(e.mouse.kind == MouseInput::Kind::kWheelUp ? "Up" : "Down"));
-          break;
-        }
         TopLayer().Mouse(e.mouse);
         break;
       default:
@@ -169,14 +164,28 @@ void Desktop::Dispatch(const InputEvent& e) {
 // ---- Drawing ----
 
 void Desktop::Render(CellScreen& s) const {
+  RenderLayers(s, false);
+}
+
+void Desktop::RenderWhole(CellScreen& s) const {
+  RenderLayers(s, true);
+}
+
+void Desktop::RenderLayers(CellScreen& s, bool whole) const {
   s.Clear(0);
   if (hidden_ && !picture_layer_.Up()) return;
   // From the topmost level that covers the whole screen (or the bottom) upwards.
   auto first =
       std::find_if(layers_.begin(), layers_.end(), [](const Layer* l) { return l->Up() && l->Opaque(); });
   if (first == layers_.end()) --first;
-  for (auto it = std::make_reverse_iterator(first + 1); it != layers_.rend(); ++it)
-    if ((*it)->Up()) (*it)->Draw(s);
+  for (auto it = std::make_reverse_iterator(first + 1); it != layers_.rend(); ++it) {
+    if (!(*it)->Up()) continue;
+    if (whole && *it == &window_layer_) {
+      window_layer_.DrawWhole(s);
+    } else {
+      (*it)->Draw(s);
+    }
+  }
 }
 
 std::vector<std::string> Desktop::WindowImage(Form& form) {

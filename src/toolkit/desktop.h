@@ -69,7 +69,10 @@ class Desktop {
   void Quit();
   bool running() const { return !quit_ && !windows_.order().empty(); }
 
+  // Draws the screen; of the windows, only what changed since the last frame is painted again.
   void Render(CellScreen& screen) const;
+  // Draws the screen with every window painted anew: what Render must always give.
+  void RenderWhole(CellScreen& screen) const;
   // The text image of a window: its rows as drawn, without colours or the blanks at their ends, in the
   // characters of the program's texts (what the screen font shows as "²" is "¤"). The whole window,
   // wherever it has been moved to; a minimized one as it is when restored.
@@ -106,6 +109,7 @@ class Desktop {
   // A modal level opens: every level below it drops what it has half done.
   void OpenModal(const Layer& modal);
   void CollectGarbage();
+  void RenderLayers(CellScreen& screen, bool whole) const;
 
   SystemServices& services_;
   EventSource* source_ = nullptr;

@@ -14,6 +14,7 @@ namespace {
 void NoKey(Focus&, Control&, const KeyInput&) {}
 void NoPress(Focus&, Control&, int, int) {}
 void NoRelease(Focus&, Control&) {}
+void NoWheel(Control&, int) {}
 
 void EditKey(Focus& focus, Control& c, const KeyInput& k) {
   // The "." key shares its code with Delete; a key that types a character is no editing key.
@@ -71,8 +72,11 @@ void FocusOnPress(Focus& focus, Control& c, int, int) {
 }
 
 void TextBoxPress(Focus& focus, Control& c, int, int col) {
+  // The caret goes to the character clicked on, as the field was shown, and the field stays as it was.
+  const int from = c.ShownFrom();
   focus.Set(c);
-  if (c.form().loaded() && c.HasFocus()) c.SetSelStart(c.ScrollOffset() + col - c.ScreenCol());
+  if (!c.form().loaded() || !c.HasFocus()) return;
+  c.PlaceCaretAt(from, col - c.ScreenCol());
 }
 
 void OptionPress(Focus& focus, Control& c, int, int) {
@@ -99,6 +103,11 @@ void ListPress(Focus& focus, Control& c, int row, int col) {
   }
 }
 
+// Three rows a notch; the selection and the focus stay as they are.
+void ListWheel(Control& c, int notches) {
+  c.SetTopItem(c.TopItem() + 3 * notches);
+}
+
 void ClickOnRelease(Focus& focus, Control& c) {
   focus.desktop().RaiseClick(c);
 }
@@ -113,17 +122,18 @@ struct KindInput {
   void (*key)(Focus&, Control&, const KeyInput&);
   void (*press)(Focus&, Control&, int row, int col);
   void (*release)(Focus&, Control&);
+  void (*wheel)(Control&, int notches);
 };
 
 // In the order of Kind.
 constexpr std::array<KindInput, 7> kKindInput{{
-    {NoKey, FocusOnPress, ClickOnRelease},  // label
-    {EditKey, TextBoxPress, NoRelease},     // text box
-    {OptionKey, OptionPress, NoRelease},    // option button
-    {NoKey, FocusOnPress, ClickOnRelease},  // frame
-    {NoKey, NoPress, ButtonRelease},        // command button
-    {ListKey, ListPress, NoRelease},        // list box
-    {NoKey, FocusOnPress, ClickOnRelease},  // picture box
+    {NoKey, FocusOnPress, ClickOnRelease, NoWheel},  // label
+    {EditKey, TextBoxPress, NoRelease, NoWheel},     // text box
+    {OptionKey, OptionPress, NoRelease, NoWheel},    // option button
+    {NoKey, FocusOnPress, ClickOnRelease, NoWheel},  // frame
+    {NoKey, NoPress, ButtonRelease, NoWheel},        // command button
+    {ListKey, ListPress, NoRelease, ListWheel},      // list box
+    {NoKey, FocusOnPress, ClickOnRelease, NoWheel},  // picture box
 }};
 static_assert(static_cast<size_t>(Kind::kPicture) + 1 == kKindInput.size());
 
@@ -174,6 +184,10 @@ void Focus::Press(Control& c, int row, int col) {
 
 void Focus::Release(Control& c) {
   InputOf(c).release(*this, c);
+}
+
+void Focus::Wheel(Control& c, int notches) {
+  InputOf(c).wheel(c, notches);
 }
 
 void Focus::DeliverKey(Form& form, const KeyInput& k) {

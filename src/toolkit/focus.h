@@ -27,6 +27,8 @@ class Focus {
   // The left button pressed on an enabled control, and released again on the control it was pressed on.
   void Press(Control& c, int row, int col);
   void Release(Control& c);
+  // Notches of the mouse wheel over a control, up (negative) or down.
+  void Wheel(Control& c, int notches);
 
   Desktop& desktop() const { return desktop_; }
 

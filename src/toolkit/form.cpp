@@ -10,6 +10,9 @@
 namespace kv {
 
 namespace {
+// Revisions and serials come from one count, so that no two forms or changes share a number.
+uint64_t next_number = 0;
+
 int Length(const std::string& s) {
   return static_cast<int>(FromUtf8(s).size());
 }
@@ -40,7 +43,18 @@ Control::Control(Form& form, const ControlDef& def)
   sel_start_ = Length(text_);
 }
 
+void Control::SetBackColor(int c) {
+  form_->Touch();
+  back_ = c;
+}
+
+void Control::SetForeColor(int c) {
+  form_->Touch();
+  fore_ = c;
+}
+
 void Control::SetGeometry(int top, int left, int height, int width) {
+  form_->Touch();
   top_ = top;
   left_ = left;
   height_ = height;
@@ -63,6 +77,7 @@ bool Control::Contains(int row, int col) const {
 }
 
 void Control::SetText(const std::string& text) {
+  form_->Touch();
   bool changed = text != text_;
   text_ = text;
   if (kind_ == Kind::kTextBox) {
@@ -74,14 +89,17 @@ void Control::SetText(const std::string& text) {
 }
 
 void Control::SetEnabled(bool on) {
+  form_->Touch();
   enabled_ = on;
 }
 
 void Control::SetVisible(bool on) {
+  form_->Touch();
   visible_ = on;
 }
 
 void Control::SetValue(bool on) {
+  form_->Touch();
   if (kind_ != Kind::kOption) {
     value_ = on;
     return;
@@ -94,6 +112,7 @@ void Control::SetValue(bool on) {
 }
 
 bool Control::SelectQuietly() {
+  form_->Touch();
   bool was = value_;
   for (auto& other : form_->controls_) {
     if (other.get() != this && other->kind_ == Kind::kOption && other->parent_ == parent_)
@@ -104,10 +123,12 @@ bool Control::SelectQuietly() {
 }
 
 void Control::AddItem(const std::string& item) {
+  form_->Touch();
   items_.push_back(item);
 }
 
 void Control::RemoveItem(int i) {
+  form_->Touch();
   if (i < 0 || i >= ListCount()) return;
   items_.erase(items_.begin() + i);
   if (list_index_ >= ListCount()) list_index_ = ListCount() - 1;
@@ -115,12 +136,14 @@ void Control::RemoveItem(int i) {
 }
 
 void Control::Clear() {
+  form_->Touch();
   items_.clear();
   list_index_ = -1;
   top_item_ = 0;
 }
 
 void Control::SetListIndex(int i) {
+  form_->Touch();
   if (i < -1 || i >= ListCount()) return;
   if (i == list_index_) return;
   list_index_ = i;
@@ -133,6 +156,7 @@ void Control::SetListIndex(int i) {
 }
 
 void Control::SetTopItem(int i) {
+  form_->Touch();
   int rows = ListRows();
   int max_top = std::max(0, ListCount() - rows);
   top_item_ = std::clamp(i, 0, max_top);
@@ -146,11 +170,18 @@ int Control::ListThumbRow() const {
 }
 
 void Control::SetSelStart(int pos) {
+  form_->Touch();
   sel_start_ = std::clamp(pos, 0, Length(text_));
   KeepCaretVisible();
 }
 
+void Control::PlaceCaretAt(int shown_from, int cell) {
+  scroll_ = std::max(0, shown_from);
+  SetSelStart(shown_from + cell);
+}
+
 void Control::KeepCaretVisible() {
+  form_->Touch();
   int w = std::max(1, width_);
   // A text that fits is shown whole, from its first character, even with the caret just after it.
   if (Length(text_) <= w) {
@@ -188,6 +219,7 @@ bool Control::CanFocus() const {
 }
 
 bool Control::TypeChar(char32_t ch) {
+  form_->Touch();
   if (kind_ != Kind::kTextBox) return false;
   std::u32string t = FromUtf8(text_);
   sel_start_ = std::clamp(sel_start_, 0, static_cast<int>(t.size()));
@@ -207,6 +239,7 @@ bool Control::TypeChar(char32_t ch) {
 }
 
 bool Control::EditKey(int code) {
+  form_->Touch();
   if (kind_ != Kind::kTextBox) return false;
   std::u32string t = FromUtf8(text_);
   int n = static_cast<int>(t.size());
@@ -268,7 +301,9 @@ Form::Form(Desktop& desktop, const FormDef& def)
       title_(def.title),
       border_(def.border),
       back_(def.back),
-      fore_(def.fore) {
+      fore_(def.fore),
+      serial_(++next_number),
+      revision_(++next_number) {
   // The menu tree first: the drop-down items follow their title.
   for (const MenuDef& m : def.menu) {
     MenuItem item{std::string(m.name), m.index, std::string(m.caption), {}};
@@ -310,17 +345,24 @@ int Form::width() const {
   return state_ == WindowState::kMaximized ? 80 : normal_width_;
 }
 
+void Form::Touch() {
+  revision_ = ++next_number;
+}
+
 void Form::MoveTo(int top, int left) {
+  Touch();
   normal_top_ = top;
   normal_left_ = left;
 }
 
 void Form::Resize(int height, int width) {
+  Touch();
   normal_height_ = height;
   normal_width_ = width;
 }
 
 void Form::Minimize(int slot) {
+  Touch();
   minimized_slot_ = slot;
   state_ = WindowState::kMinimized;
 }
@@ -363,6 +405,7 @@ Control* Form::FirstFocusable() const {
 }
 
 void Form::Unload() {
+  Touch();
   desktop_->Unload(*this);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -112,9 +113,9 @@ class Control {
   bool Visible() const { return visible_; }
   void SetVisible(bool on);
   int BackColor() const { return back_; }
-  void SetBackColor(int c) { back_ = c; }
+  void SetBackColor(int c);
   int ForeColor() const { return fore_; }
-  void SetForeColor(int c) { fore_ = c; }
+  void SetForeColor(int c);
   int align() const { return align_; }
   int border() const { return border_; }
   bool tab_stop() const { return tab_stop_; }
@@ -154,6 +155,12 @@ class Control {
   int SelStart() const { return sel_start_; }
   void SetSelStart(int pos);
   int ScrollOffset() const { return scroll_; }
+  // The first character shown: the focused text box shows the part around its caret, the others their
+  // text from the start (a long one is cut on the right).
+  int ShownFrom() const { return HasFocus() ? scroll_ : 0; }
+  // A click on a text box that was shown from character `shown_from`: the caret goes before the
+  // character in cell `cell` (or to the end), and the text stays where it was on the screen.
+  void PlaceCaretAt(int shown_from, int cell);
 
   void SetFocus();
   bool HasFocus() const;
@@ -213,11 +220,17 @@ class Form {
   Desktop& desktop() const { return *desktop_; }
   const std::string& name() const { return name_; }
   const std::string& Caption() const { return title_; }
-  void SetCaption(const std::string& t) { title_ = t; }
+  void SetCaption(const std::string& t) {
+    title_ = t;
+    Touch();
+  }
   int border() const { return border_; }
   int BackColor() const { return back_; }
   int ForeColor() const { return fore_; }
-  void SetBackColor(int c) { back_ = c; }
+  void SetBackColor(int c) {
+    back_ = c;
+    Touch();
+  }
 
   // Current geometry on the screen (depends on the window state).
   int top() const;
@@ -232,7 +245,10 @@ class Form {
   void MoveTo(int top, int left);
   void Resize(int height, int width);
   WindowState state() const { return state_; }
-  void SetState(WindowState state) { state_ = state; }
+  void SetState(WindowState state) {
+    state_ = state;
+    Touch();
+  }
   // A minimized window sits in a numbered place along the bottom of the screen.
   void Minimize(int slot);
   int minimized_slot() const { return minimized_slot_; }
@@ -248,7 +264,10 @@ class Form {
 
   Control* focus() const { return focus_; }
   // Notes the control that has the focus now; the desktop raises the focus events.
-  void RecordFocus(Control& c) { focus_ = &c; }
+  void RecordFocus(Control& c) {
+    focus_ = &c;
+    Touch();
+  }
   bool loaded() const { return loaded_; }
   // Called by the desktop as the form is unloaded.
   void MarkUnloaded() { loaded_ = false; }
@@ -260,6 +279,12 @@ class Form {
   // Focus order: the controls that can take the focus, by TabIndex; an option group counts once.
   std::vector<Control*> TabStops() const;
   Control* FirstFocusable() const;
+  // What is drawn of the form changes through its methods, and each change gives it a new revision:
+  // a window whose revision is the one drawn last need not be painted again.
+  uint64_t revision() const { return revision_; }
+  void Touch();
+  // Tells this form from any other, also from one built later at the same address.
+  uint64_t serial() const { return serial_; }
   // Unloads the form (its contents are lost).
   void Unload();
 
@@ -280,6 +305,8 @@ class Form {
   bool loaded_ = true;
   bool shown_ = false;
   std::unique_ptr<FormHandler> handler_;
+  uint64_t serial_;
+  uint64_t revision_;
 };
 
 }  // namespace kv

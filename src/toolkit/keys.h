@@ -60,8 +60,8 @@ char32_t RussianLetterOnKey(char32_t ch);
 // Upper case for Latin and Cyrillic letters.
 char32_t UpperLetter(char32_t ch);
 
+// The left button, the pointer moving while it is held, and one notch of the wheel at the pointer.
 struct MouseInput {
-  // A wheel notch is a kind of its own, at the pointer's position.
   enum class Kind { kPress, kRelease, kMove, kWheelUp, kWheelDown };
   Kind kind = Kind::kPress;
   int row = 0;

@@ -17,6 +17,7 @@ inline int TextWidth(const std::string& s) {
 // A rectangle of cells on the screen.
 struct Rect {
   int top = 0, left = 0, height = 0, width = 0;
+  bool operator==(const Rect&) const = default;
   int bottom() const { return top + height; }
   int right() const { return left + width; }
   bool Contains(int r, int c) const { return r >= top && r < bottom() && c >= left && c < right(); }

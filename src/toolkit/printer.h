@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "base/numbers.h"
+
 namespace kv {
 
 class GraphicsScreen;
@@ -43,10 +45,12 @@ class Printer {
 // A machine without a printer: every job fails with 68.
 class NoPrinter : public Printer {
  public:
-  int PrintLine(const std::string&) override { return Fail(68, "Принтер не найден."); }
+  int PrintLine(const std::string&) override { return Fail(err::kDeviceUnavailable, "Принтер не найден."); }
   int EndPrinting() override { return 0; }
   void CancelPrinting() override {}
-  int PrintPicture(const GraphicsScreen&) override { return Fail(68, "Принтер не найден."); }
+  int PrintPicture(const GraphicsScreen&) override {
+    return Fail(err::kDeviceUnavailable, "Принтер не найден.");
+  }
 };
 
 }  // namespace kv

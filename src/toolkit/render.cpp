@@ -81,8 +81,9 @@ void DrawTextBox(const Painter& p, const Control& c, const Look& look) {
   int r = c.ScreenRow(), col = c.ScreenCol(), w = c.width();
   p.Fill(r, col, c.height(), w, look.fore, look.back);
   std::u32string t = FromUtf8(c.Text());
-  for (int j = 0; j < w && c.ScrollOffset() + j < static_cast<int>(t.size()); ++j)
-    p.Put(r, col + j, t[c.ScrollOffset() + j], look.fore, look.back);
+  const int from = c.ShownFrom();
+  for (int j = 0; j < w && from + j < static_cast<int>(t.size()); ++j)
+    p.Put(r, col + j, t[from + j], look.fore, look.back);
 }
 
 void DrawOption(const Painter& p, const Control& c, const Look& look) {
@@ -182,8 +183,8 @@ void DrawWindow(CellScreen& s, const Form& f, bool active, int focus_back, const
   }
 }
 
-void DrawMinimized(CellScreen& s, const Form& f, bool active, const Rect& where) {
-  Painter p(s, where);
+void DrawMinimized(CellScreen& s, const Form& f, bool active, const Rect& where, const Rect& clip) {
+  Painter p(s, where.Intersect(clip));
   int back = active ? 1 : 7, fore = active ? 15 : 0;
   p.Fill(where.top, where.left, 1, where.width, fore, back);
   p.Put(where.top, where.left, U'[', fore, back);
@@ -197,6 +198,10 @@ void DrawControl(CellScreen& s, const Control& c, int focus_back, const Rect& cl
   if (const Control* frame = c.parent())
     area = area.Intersect(
         Rect{frame->ScreenRow() + 1, frame->ScreenCol() + 1, frame->height() - 2, frame->width() - 2});
+  // A control wholly outside the cells being drawn costs nothing.
+  if (area.Intersect(Rect{c.ScreenRow(), c.ScreenCol(), c.height(), c.width()}).width <= 0 ||
+      area.Intersect(Rect{c.ScreenRow(), c.ScreenCol(), c.height(), c.width()}).height <= 0)
+    return;
   Look look{c.ForeColor(), c.BackColor(), c.HasFocus(), focus_back};
   if (look.focused && c.kind() != Kind::kPicture) {
     look.back = focus_back;

@@ -14,7 +14,8 @@ Rect ClientArea(const Form& f);
 // background of the control that has the focus.
 void DrawWindow(CellScreen& s, const Form& f, bool active, int focus_back, const Rect& clip = kWholeScreen);
 // A minimized window: its caption in brackets at `where`.
-void DrawMinimized(CellScreen& s, const Form& f, bool active, const Rect& where);
+void DrawMinimized(CellScreen& s, const Form& f, bool active, const Rect& where,
+                   const Rect& clip = kWholeScreen);
 // One control, within its window's client area and its frame.
 void DrawControl(CellScreen& s, const Control& c, int focus_back, const Rect& clip = kWholeScreen);
 

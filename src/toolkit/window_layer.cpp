@@ -53,7 +53,8 @@ void WindowLayer::Mouse(const MouseInput& m) {
       break;
     case MouseInput::Kind::kWheelUp:
     case MouseInput::Kind::kWheelDown:
-      break;  // the desktop takes the wheel as arrow keys
+      Wheel(m);
+      break;
   }
 }
 
@@ -92,6 +93,14 @@ void WindowLayer::Release(const MouseInput& m) {
   }
 }
 
+void WindowLayer::Wheel(const MouseInput& m) {
+  // The control under the pointer, whichever window is active; nothing is activated or focused.
+  Form* f = windows_.FormAt(m.row, m.col);
+  if (!f || f->state() == WindowState::kMinimized) return;
+  Control* c = ControlAt(*f, m.row, m.col);
+  if (c && c->IsEffectivelyEnabled()) focus_.Wheel(*c, m.kind == MouseInput::Kind::kWheelUp ? -1 : 1);
+}
+
 void WindowLayer::ForgetPress() {
   pressed_ = nullptr;
   press_form_ = nullptr;
@@ -108,15 +117,17 @@ void WindowLayer::Forget(const Form& form) {
 }
 
 void WindowLayer::Draw(CellScreen& s) const {
+  compositor_.Compose(s, windows_, desktop_.focus_back_color);
+  DrawCaret(s);
+}
+
+void WindowLayer::DrawWhole(CellScreen& s) const {
+  WindowCompositor::PaintAll(s, windows_, desktop_.focus_back_color);
+  DrawCaret(s);
+}
+
+void WindowLayer::DrawCaret(CellScreen& s) const {
   const Form* active = windows_.active();
-  const int focus_back = desktop_.focus_back_color;
-  // Minimized windows sit on top of the others, so they can always be clicked.
-  for (const Form* f : windows_.order())
-    if (f->state() != WindowState::kMinimized) DrawWindow(s, *f, f == active, focus_back);
-  for (const Form* f : windows_.order())
-    if (f->state() == WindowState::kMinimized)
-      DrawMinimized(s, *f, f == active, WindowStack::MinimizedRect(*f));
-  for (const Form* f : windows_.overlays()) DrawWindow(s, *f, false, focus_back);
   // The caret of the focused text box, while no please-wait window covers the screen.
   const Control* c = focus_.Focused();
   if (!c || c->kind() != Kind::kTextBox || !windows_.overlays().empty() ||

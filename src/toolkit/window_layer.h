@@ -2,6 +2,7 @@
 // bar and the focused control; the mouse presses, clicks and drags; the windows are drawn back to front.
 #pragma once
 
+#include "toolkit/compositor.h"
 #include "toolkit/focus.h"
 #include "toolkit/layer.h"
 #include "toolkit/menu_bar.h"
@@ -19,7 +20,10 @@ class WindowLayer : public Layer {
   bool Up() const override { return true; }
   void Key(const KeyInput& k) override;
   void Mouse(const MouseInput& m) override;
+  // Only what changed since the last frame is painted again.
   void Draw(CellScreen& s) const override;
+  // Every window painted anew, for checking the frames drawn by changes.
+  void DrawWhole(CellScreen& s) const;
   void Cancel() override;
   // The form is unloaded.
   void Forget(const Form& form);
@@ -27,7 +31,9 @@ class WindowLayer : public Layer {
  private:
   void Press(const MouseInput& m);
   void Release(const MouseInput& m);
+  void Wheel(const MouseInput& m);
   void ForgetPress();
+  void DrawCaret(CellScreen& s) const;
 
   Desktop& desktop_;
   WindowStack& windows_;
@@ -35,6 +41,7 @@ class WindowLayer : public Layer {
   MenuBar& menu_;
   // Where the left button went down: a control, or the free area of a form.
   Control* pressed_ = nullptr;
+  mutable WindowCompositor compositor_;
   Form* press_form_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The manual pages: groff and man read them without a warning, each has its sections, and the
-# environment variables of kolventa(1) in both languages are those its --help lists.
+# environment variables of kolventa(1) in both languages are those its --help lists, among them every
+# KOLVENTA_ setting the code reads.
 # Usage: sh manpages.sh <man directory> [<kolventa>]
 set -u
 dir=$1
@@ -53,6 +54,11 @@ help_variables ru_RU.UTF-8 "Переменные окружения:" > "$tmp/he
 page_variables "$dir/kolventa.1" ENVIRONMENT > "$tmp/page.en"
 page_variables "$dir/ru/kolventa.1" ОКРУЖЕНИЕ > "$tmp/page.ru"
 grep -q KOLVENTA_PRINTER "$tmp/help.en" || fail "no variables found in the help"
+# Every setting of the program's own the code names is in the help (and so in the pages).
+grep -rhoE '"KOLVENTA_[A-Z_]+"' "$dir/../src" | tr -d '"' | sort -u > "$tmp/read"
+comm -23 "$tmp/read" "$tmp/help.en" > "$tmp/missing"
+[ ! -s "$tmp/missing" ] ||
+  fail "kolventa --help (src/shell/command_line.cpp) and kolventa(1) do not list $(tr '\n' ' ' < "$tmp/missing")"
 for f in help.ru page.en page.ru; do
   diff "$tmp/help.en" "$tmp/$f" > "$tmp/diff" || fail "$f lists other variables than the help: $(cat "$tmp/diff")"
 done

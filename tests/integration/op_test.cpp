@@ -254,6 +254,33 @@ TEST(OpTest, ABrandChangeAfterScrollingShowsTheNewListFromItsTop) {
             "  .05    .127    .002    .004     8.8    3.64");
 }
 
+TEST(OpTest, TheWheelScrollsTheListUnderThePointerOnly) {
+  // Three notches over the brand buttons (the focus in them), then over the list, down and back up.
+  const std::string brands = "<WheelDown 6 10> <WheelDown 6 10> <WheelDown 8 12> <WheelUp 6 10> ";
+  Played run =
+      Play(kOpen + "<Screen> " + brands + "<Screen> <WheelDown 10 40> <WheelDown 5 69> <State> <Screen> " +
+           "<WheelUp 12 30> <Screen>");
+  ASSERT_EQ(run.screens.size(), 4u);
+  EXPECT_EQ(run.screens[1], run.screens[0]);
+  const auto first_row = [&](size_t screen) {
+    std::istringstream in(run.screens[screen]);
+    std::string line;
+    for (int r = 0; r <= 5; ++r) std::getline(in, line);
+    return ToUtf8(FromUtf8(line).substr(23, 45));
+  };
+  EXPECT_EQ(first_row(0), "  .02    .036   .0003   .0006 58.6667   .4008");
+  EXPECT_EQ(first_row(2), "  .07   .0885   .0038   .0076  4.6316  3.5595");  // six rows further
+  EXPECT_EQ(first_row(3), "  .04    .057   .0013   .0026 13.5385  1.3032");
+  for (const Json& state : {run.states.at(0), run.state}) {
+    EXPECT_EQ(state["focus"]["control"], "Option1");
+    EXPECT_EQ(state["focus"]["index"], 0);
+  }
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(run.Control(kForm, "Option1", i)["value"].get<bool>(), i == 0);
+  EXPECT_EQ(run.Control(kForm, "List1")["listIndex"], -1);
+  EXPECT_EQ(Items(run).size(), 74u);
+  EXPECT_TRUE(run.Messages().empty());
+}
+
 TEST(OpTest, ColumnHeadingsAndUnitsAsShown) {
   Played run = Play(kOpen + "<Screen>");
   EXPECT_EQ(run.Text(kForm, "Label16"), "мм¤");

@@ -1,8 +1,10 @@
 // Complex-number conversion, typed as a user types it.
 #include <array>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
 #include "support/case_name.h"
 #include "support/replay_harness.h"
 
@@ -235,6 +237,31 @@ TEST(Pkc, ValuesSurviveClosingAndReopening) {
   EXPECT_EQ(run.states[0]["windows"].size(), 1u);
   EXPECT_EQ(Texts(run), (std::vector<std::string>{"3", "4", "5", "53.1301", "53.1301", "5", "53.1301", ".12",
                                                   "-.16", "2", "-7", "24"}));
+}
+
+// Six cells of a screen printed by <Screen>, from row `row`, column `col`.
+std::string Field(const std::string& screen, int row, int col) {
+  std::istringstream in(screen);
+  std::string line;
+  for (int r = 0; r <= row; ++r) std::getline(in, line);
+  return ToUtf8(FromUtf8(line).substr(col, 6));
+}
+
+TEST(Pkc, ALongResultIsShownFromItsFirstDigitUnlessItsFieldHasTheFocus) {
+  // The angle fields, six cells wide: Text1(3) at screen row 5, column 47; Text1(4) row 5, column 59;
+  // Text1(6) row 7, column 47.
+  Played run = Play(std::string(kOpen) + k3j4 + "<Screen> " + TabTo(3) + "<Screen> <Click 7 49> <Screen>");
+  ASSERT_EQ(run.screens.size(), 3u);
+  for (const auto& [row, col] : {std::pair{5, 47}, {5, 59}, {7, 47}})
+    EXPECT_EQ(Field(run.screens[0], row, col), "53.130");
+  // The focused field shows the part around its caret, at the end of the text.
+  EXPECT_EQ(Field(run.screens[1], 5, 59), ".1301 ");
+  EXPECT_EQ(Field(run.screens[1], 5, 47), "53.130");
+  // A click focuses a field as it is shown.
+  EXPECT_EQ(Field(run.screens[2], 7, 47), "53.130");
+  EXPECT_EQ(Field(run.screens[2], 5, 59), "53.130");
+  EXPECT_EQ(run.state["focus"]["index"], 6);
+  for (int i : {3, 4, 6}) EXPECT_EQ(run.Text(kForm, "Text1", i), "53.1301");
 }
 
 TEST(Pkc, ExitButtonClosesOnEnter) {

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "support/case_name.h"
@@ -640,12 +641,39 @@ TEST_F(RmstFile, EveryPressAppendsACopyOfTheWindow) {
 }
 
 TEST_F(RmstFile, AFileThatCannotBeWrittenIsReported) {
-  ASSERT_EQ(mkdir("transfor.txt", 0755), 0);
-  Played run = Play(kExample + kToFile);
-  EXPECT_EQ(MessageTexts(run), std::vector<std::string>{"Критическая ошибка устройства печати!"});
-  EXPECT_EQ(run.Messages()[0]["title"], "Внимание!");
-  EXPECT_EQ(run.Messages()[0]["type"], 0);
-  EXPECT_TRUE(run.IsOpen(kForm));
+  // The second line of the message says what is wrong with the file; a FIFO nobody reads must not
+  // hold the program.
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string second_line;
+  };
+  const std::vector<Case> cases = {
+      {"a directory", [] { ASSERT_EQ(mkdir("transfor.txt", 0755), 0); },
+       "Файл transfor.txt не является обычным файлом."},
+      {"a FIFO", [] { ASSERT_EQ(mkfifo("transfor.txt", 0644), 0); },
+       "Файл transfor.txt не является обычным файлом."},
+      {"a device", [] { ASSERT_EQ(symlink("/dev/null", "transfor.txt"), 0); },
+       "Файл transfor.txt не является обычным файлом."},
+      {"a read-only file",
+       [] {
+         std::ofstream("transfor.txt") << "old";
+         ASSERT_EQ(chmod("transfor.txt", 0444), 0);
+       },
+       geteuid() == 0 ? "" : "Нет права на запись в файл transfor.txt."},
+  };
+  for (const Case& c : cases) {
+    if (c.second_line.empty()) continue;  // root writes anyway
+    ASSERT_EQ(std::system("rm -rf transfor.txt"), 0);
+    c.make();
+    Played run = Play(kExample + kToFile);
+    EXPECT_EQ(MessageTexts(run),
+              std::vector<std::string>{"Критическая ошибка устройства печати!\r" + c.second_line})
+        << c.what;
+    EXPECT_EQ(run.Messages()[0]["title"], "Внимание!") << c.what;
+    EXPECT_EQ(run.Messages()[0]["type"], 0) << c.what;
+    EXPECT_TRUE(run.IsOpen(kForm)) << c.what;
+  }
 }
 
 }  // namespace

@@ -74,11 +74,19 @@ struct Played {
 inline Played Play(const std::string& script, ReplayOptions options = {}) {
   Played run;
   std::ostringstream out;
+  // Every test also checks that the screen drawn by what changed is the screen painted whole.
+  options.check_redraw = true;
   Replay(ParseScript(script), out, options);
   run.output = out.str();
   std::istringstream in(run.output);
   std::string line, last;
   while (std::getline(in, line)) {
+    if (line == "--- redraw differs") {
+      std::string shown, row;
+      while (std::getline(in, row) && row != "---") shown += row + "\n";
+      ADD_FAILURE() << "the screen drawn by changes is not the screen painted whole:\n" << shown;
+      continue;
+    }
     if (line == "--- screen") {
       std::string screen, row;
       while (std::getline(in, row) && row != "---") screen += row + "\n";

@@ -1,11 +1,14 @@
 // The formulas of the single-layer and the shielded coil, with the numbers their windows show.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
-#include "components/iek_calc.h"
-#include "components/iok_calc.h"
 #include "base/numbers.h"
+#include "components/iek_calc.h"
+#include "components/iksss_calc.h"
+#include "components/iok_calc.h"
+#include "components/rmsk_calc.h"
 
 namespace kv {
 namespace {
@@ -67,6 +70,48 @@ TEST(ShieldedCoil, InductanceInsideTheScreen) {
 
 TEST(ShieldedCoil, RatioBeyondTheDoubleRangeIsAnOverflow) {
   EXPECT_EQ(ErrorOf([] { iek::ShieldedInductance(1e200, 1, 1, 1e-200, 2); }), err::kOverflow);
+}
+
+}  // namespace
+}  // namespace kv
+
+namespace kv {
+namespace {
+
+TEST(MultiLayerCoil, InductanceInFourDecimals) {
+  const struct {
+    double d, b, t, n;
+    const char* shown;
+  } cases[] = {
+      {10, 5, 2, 100, "842.1052"},  // 79999.9982 / 95
+      {20, 10, 5, 50, "400"},
+      {0, 0, 0, 0, "0"},    // no denominator
+      {-10, 1, 1, 5, "0"},  // nor a positive one
+  };
+  for (const auto& c : cases) EXPECT_EQ(Fixed4Text(rmsk::Inductance(c.d, c.b, c.t, c.n)), c.shown) << c.d;
+}
+
+TEST(IronCoreCoil, InductanceAndPermeability) {
+  const struct {
+    double turns, path, permeability, section;
+    const char* shown;
+  } cases[] = {
+      {1000, 10, 450, 4, "2.2619"},
+      {100, 5, 450, 1, ".0113"},
+      {1000, 10, 650, 4, "3.2673"},
+  };
+  for (const auto& c : cases) {
+    const std::optional<long double> l = iksss::Inductance(c.turns, c.path, c.permeability, c.section);
+    ASSERT_TRUE(l) << c.shown;
+    EXPECT_EQ(Fixed4Text(*l), c.shown);
+  }
+  // No cross-section or no permeability: no result.
+  EXPECT_FALSE(iksss::Inductance(1000, 10, 450, 0));
+  EXPECT_FALSE(iksss::Inductance(1000, 10, 0, 4));
+  EXPECT_EQ(ErrorOf([] { iksss::Inductance(1e30, 10, 450, 4); }), err::kOverflow);
+  // 1 mA through 1000 turns on 10 cm, and the most ampere-turns the formula holds for.
+  EXPECT_EQ(Fixed4Text(iksss::Permeability(0.1)), "650");
+  EXPECT_EQ(Fixed4Text(iksss::Permeability(iksss::kMaxAmpereTurns)), "1450");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "printer/print_jobs.h"
 
 #include <gtest/gtest.h>
+#include <linux/lp.h>
 
 #include <algorithm>
 #include <string>
@@ -63,6 +64,22 @@ TEST(PrintJobTest, PictureJobsCarryTheTexts) {
     }
   }
   EXPECT_GT(text_dots, 100);
+}
+
+TEST(PrintJobTest, PortStatusLinesGiveTheDeviceFaults) {
+  const struct {
+    const char* state;
+    int status;
+    int error;
+  } cases[] = {
+      {"ready", LP_PBUSY | LP_PSELECD | LP_PERRORP, 0},
+      {"busy but ready", LP_PSELECD | LP_PERRORP, 0},
+      {"out of paper", LP_POUTPA | LP_PSELECD | LP_PERRORP, 27},
+      {"out of paper and off line", LP_POUTPA, 27},
+      {"off line", LP_PERRORP, 25},
+      {"a fault", LP_PSELECD, 25},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PortStatusError(c.status), c.error) << c.state;
 }
 
 TEST(PrintJobTest, KolventaPrinterPicksThePrinter) {

@@ -430,6 +430,45 @@ TEST_F(ToolkitTest, DraggingTheTitleBarMovesTheWindow) {
   EXPECT_EQ(form->left(), 11);
 }
 
+TEST_F(ToolkitTest, AModalLevelTakesTheInputAndDropsWhatIsHalfDone) {
+  // In move mode a press only ends the mode; the keys go to the window again.
+  Named("F7", kCtrlMask);
+  log.clear();
+  Click(C("Text1", 0).ScreenRow(), C("Text1", 0).ScreenCol());
+  EXPECT_EQ(desktop.mode(), Desktop::Mode::kNone);
+  EXPECT_EQ(desktop.FocusedControl(), &C("Option1", 0));
+  EXPECT_TRUE(log.empty());
+  Named("Right");
+  EXPECT_TRUE(C("Option1", 1).Value());
+  EXPECT_EQ(form->left(), 1);
+
+  // A message box opened by a press drops that press: the release after the answer clicks nothing.
+  const FormDef pictures{.name = "P",
+                         .title = "Pictures",
+                         .top = 14,
+                         .left = 1,
+                         .height = 6,
+                         .width = 30,
+                         .controls = {{0, Kind::kPicture, "Picture1", -1, "", 0, 0, 2, 10},
+                                      {1, Kind::kPicture, "Picture2", -1, "", 0, 12, 2, 10}}};
+  Recorder* on_pictures = nullptr;
+  Form& p = desktop.Load(pictures, [&](Form&) {
+    auto r = std::make_unique<Recorder>(log);
+    on_pictures = r.get();
+    return r;
+  });
+  desktop.Show(p);
+  on_pictures->on_got_focus = [this](Control&) { desktop.MessageBox("wait", mb::kOk, "T"); };
+  log.clear();
+  Control& second = p.Get("Picture2");
+  Click(second.ScreenRow(), second.ScreenCol());
+  EXPECT_EQ(log, (std::vector<std::string>{"LostFocus Picture1", "GotFocus Picture2"}));
+  EXPECT_EQ(desktop.messages().back().text, "wait");
+  on_pictures->on_got_focus = nullptr;
+  Click(second.ScreenRow(), second.ScreenCol());
+  EXPECT_EQ(log.back(), "Click Picture2");
+}
+
 const FormDef kMenuForm{
     .name = "M",
     .title = "Main",
@@ -557,6 +596,93 @@ TEST(Keys, CodesOfTypedCharacters) {
 
 namespace kv {
 namespace {
+
+// The cells of a screen row from `col`, `width` of them, as text.
+std::string Cells(const CellScreen& screen, int row, int col, int width) {
+  std::u32string text;
+  for (int c = col; c < col + width; ++c) text.push_back(screen.At(row, c).ch);
+  return ToUtf8(text);
+}
+
+TEST_F(ToolkitTest, TheWheelScrollsTheListUnderThePointerAndChangesNothingElse) {
+  Control& list = C("List1");  // three item rows
+  for (int i = 0; i < 20; ++i) list.AddItem("item " + std::to_string(i));
+  log.clear();
+  auto wheel = [this](MouseInput::Kind kind, int row, int col, int notches) {
+    for (int i = 0; i < notches; ++i) desktop.Dispatch(InputEvent::Mouse({kind, row, col}));
+  };
+  const int row = list.ListFirstRow(), col = list.ListFirstCol();
+  wheel(MouseInput::Kind::kWheelDown, row, col, 1);
+  EXPECT_EQ(list.TopItem(), 3);
+  wheel(MouseInput::Kind::kWheelDown, row + 1, col + 3, 10);
+  EXPECT_EQ(list.TopItem(), 17);  // the last three items in view
+  wheel(MouseInput::Kind::kWheelUp, row, col, 2);
+  EXPECT_EQ(list.TopItem(), 11);
+  EXPECT_EQ(list.ListIndex(), -1);
+  EXPECT_EQ(desktop.FocusedControl(), &C("Option1", 0));
+  EXPECT_TRUE(log.empty());
+
+  // Over the focused option group, a text box, the free area and outside the window: nothing at all.
+  Control& option = C("Option1", 0);
+  for (auto [r, c] : {std::pair{option.ScreenRow(), option.ScreenCol()},
+                      {C("Text1", 0).ScreenRow(), C("Text1", 0).ScreenCol()},
+                      {12, 20},
+                      {20, 70}}) {
+    wheel(MouseInput::Kind::kWheelDown, r, c, 3);
+    wheel(MouseInput::Kind::kWheelUp, r, c, 1);
+  }
+  EXPECT_TRUE(option.Value());
+  EXPECT_FALSE(C("Option1", 1).Value());
+  EXPECT_EQ(desktop.FocusedControl(), &option);
+  EXPECT_EQ(list.TopItem(), 11);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST(MessageBoxLayout, EachButtonIsClickedWhereItIsDrawn) {
+  for (int type : {mb::kOk, mb::kOkCancel, mb::kYesNo}) {
+    MessageBoxes boxes;
+    size_t box = boxes.Open("first line\rsecond", type, "Title");
+    const MessageBoxLayout layout = LayOutMessageBox("first line\rsecond", type, "Title");
+    CellScreen screen;
+    boxes.Draw(screen);
+    for (const auto& b : layout.buttons) {
+      MenuItem shown{"", -1, b.caption, {}};
+      EXPECT_EQ(Cells(screen, b.place.top, b.place.left, b.place.width), "[ " + shown.Shown() + " ]");
+    }
+    // Just beside the last button, nothing; on its last cell, its answer.
+    const auto& last = layout.buttons.back();
+    boxes.Mouse({MouseInput::Kind::kPress, last.place.top, last.place.right()});
+    EXPECT_FALSE(boxes.Answered(box));
+    boxes.Mouse({MouseInput::Kind::kPress, last.place.top, last.place.right() - 1});
+    EXPECT_EQ(boxes.Result(box), last.answer) << "type " << type;
+  }
+}
+
+TEST_F(ToolkitTest, ATextBoxWithoutTheFocusShowsItsTextFromTheStart) {
+  Control& shown = C("Text1", 1);
+  Control& clicked = C("Text1", 0);
+  shown.SetText("53.1301");  // wider than its six cells, the caret after it
+  clicked.SetText("abcdefgh");
+  CellScreen screen;
+  auto field = [&](const Control& c) {
+    desktop.Render(screen);
+    return Cells(screen, c.ScreenRow(), c.ScreenCol(), c.width());
+  };
+  EXPECT_EQ(field(shown), "53.130");
+  EXPECT_EQ(field(clicked), "abcdef");
+  shown.SetFocus();
+  EXPECT_EQ(field(shown), ".1301 ");  // around the caret, at the end
+  EXPECT_EQ(shown.Text(), "53.1301");
+  // A click puts the caret before the character under the pointer, as the field was shown, and the
+  // field does not scroll.
+  Click(clicked.ScreenRow(), clicked.ScreenCol() + 2);
+  ASSERT_EQ(desktop.FocusedControl(), &clicked);
+  EXPECT_EQ(clicked.SelStart(), 2);
+  EXPECT_EQ(field(clicked), "abcdef");
+  EXPECT_EQ(field(shown), "53.130");
+  Type(U"X");
+  EXPECT_EQ(clicked.Text(), "abXcdefgh");
+}
 
 TEST_F(ToolkitTest, APressThatLeavesAButtonDoesNothing) {
   Control& b = C("Command1");

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
 
 #include "base/numbers.h"
 #include "shell/window_copy.h"
@@ -125,10 +127,23 @@ TEST_F(WindowCopyTest, AppendsAndCreates) {
 
 TEST_F(WindowCopyTest, AFileThatCannotBeOpenedIsDeviceUnavailable) {
   ASSERT_EQ(mkdir("dir", 0755), 0);
-  EXPECT_EQ(AppendToFile("dir", "x"), err::kDeviceUnavailable);
-  EXPECT_EQ(AppendToFile("missing/copy.txt", "x"), err::kDeviceUnavailable);
-  // A device that takes nothing: the write fails, nothing is left behind.
-  EXPECT_EQ(AppendToFile("/dev/full", "x"), err::kDeviceUnavailable);
+  ASSERT_EQ(mkfifo("fifo", 0644), 0);
+  // Anything but a regular file is refused at once, a FIFO without a reader too; the reason is given.
+  const std::pair<const char*, const char*> cases[] = {
+      {"dir", "Файл dir не является обычным файлом."},
+      {"fifo", "Файл fifo не является обычным файлом."},
+      {"/dev/full", "Файл /dev/full не является обычным файлом."},
+      {"missing/copy.txt", "Нет каталога для файла missing/copy.txt."},
+  };
+  for (const auto& [path, why] : cases) {
+    std::string reason;
+    EXPECT_EQ(AppendToFile(path, "x", &reason), err::kDeviceUnavailable) << path;
+    EXPECT_EQ(reason, why);
+    EXPECT_EQ(AppendToFile(path, "x"), err::kDeviceUnavailable) << path;
+  }
+  struct stat st;
+  ASSERT_EQ(stat("fifo", &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 }  // namespace

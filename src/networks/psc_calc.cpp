@@ -1,0 +1,36 @@
+#include "networks/psc_calc.h"
+
+#include <cmath>
+
+#include "math/power.h"
+
+namespace kv::psc {
+
+namespace {
+
+// 20 log10(x) is 20 ln(x) times this single-precision log10(e).
+constexpr long double kLog10e = 0.4342945f;
+static_assert(kLog10e == 0.4342944920063019);
+
+// x^0.5 as a power, rounded to a double.
+double Root(long double x) {
+  return static_cast<double>(Power(x, 0.5L));
+}
+
+}  // namespace
+
+Pad DesignPad(double a, double b) {
+  Pad pad;
+  pad.z1 = ToFixed4(a);
+  pad.z2 = ToFixed4(b);
+  const long double z1 = ToLongDouble(pad.z1), z2 = ToLongDouble(pad.z2);
+  const double q = static_cast<double>(Divide(z1, z2));
+  const double p = static_cast<double>(1 - Divide(z2, z1));
+  pad.amin = ToFixed4(std::log(static_cast<long double>(Root(q)) + Root(q - 1.0L)) * kLog10e * 20);
+  const double root_p = Root(p);
+  pad.r1 = ToFixed4(z1 * root_p);
+  pad.r2 = ToFixed4(Divide(z2, root_p));
+  return pad;
+}
+
+}  // namespace kv::psc

@@ -1,0 +1,84 @@
+#!/bin/sh
+# The terminal program's printer is the one KOLVENTA_PRINTER names: the report printed in a real terminal
+# (a detached tmux pane) lands in the directory as the same file the replay tool prints; a printer that
+# cannot be reached is told in a message box and the program goes on.
+# Usage: sh terminal_printing.sh <kolventa> <kolventa-replay>
+set -u
+LC_ALL=C.UTF-8
+export LC_ALL
+KOLVENTA=$1
+REPLAY=$2
+case $KOLVENTA in /*) ;; *) KOLVENTA=$(pwd)/$KOLVENTA ;; esac
+case $REPLAY in /*) ;; *) REPLAY=$(pwd)/$REPLAY ;; esac
+command -v tmux >/dev/null 2>&1 || { echo "FAIL: tmux is not installed" >&2; exit 1; }
+
+SOCKET=kolventa-print-$$
+WORK=$(mktemp -d) || exit 1
+cleanup() {
+  tmux -L "$SOCKET" kill-server >/dev/null 2>&1
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+t() { tmux -L "$SOCKET" "$@"; }
+pane() { t capture-pane -p -t kv; }
+fail() {
+  echo "FAIL: $1" >&2
+  t has-session -t kv 2>/dev/null && pane >&2
+  exit 1
+}
+# Runs a command until it succeeds, for up to 30 s (a loaded machine runs the sanitizer build slowly).
+poll() {
+  i=0
+  while [ $i -lt 300 ]; do
+    "$@" && return 0
+    sleep 0.1
+    i=$((i + 1))
+  done
+  return 1
+}
+has() { pane | grep -q -e "$1"; }
+expect() { poll has "$1" || fail "$2: \"$1\" not shown"; }
+raw() { t send-keys -t kv -H $(printf "$1" | od -An -tx1); }
+# A click at a 0-based cell, as xterm reports it.
+click() {
+  raw "\033[<0;$(($2 + 1));$(($1 + 1))M"
+  raw "\033[<0;$(($2 + 1));$(($1 + 1))m"
+}
+
+# Opens the transformer window, types 220 V and one secondary of 12 V 1 A, and presses "Печать".
+print_report() {
+  t kill-session -t kv >/dev/null 2>&1
+  printf 'set -g status off\n' >"$WORK/tmux.conf"
+  t -f "$WORK/tmux.conf" new-session -d -s kv -x 80 -y 25 -c "$WORK" \
+    "env TERM=xterm-256color $1 '$KOLVENTA'; echo PROGRAM-ENDED; sleep 600" || fail "tmux does not start"
+  expect "Колвента (страница 1)" "start-up"
+  t send-keys -t kv M-Р
+  expect "Расчет маломощного" "the menu"
+  t send-keys -t kv р
+  expect "Первичная обмотка" "the transformer window"
+  for keys in 220 12 1; do
+    t send-keys -t kv -l "$keys"
+    t send-keys -t kv Enter
+  done
+  expect "36.17" "the design"
+  click 18 47
+}
+
+mkdir "$WORK/prints" "$WORK/expected"
+printf '<A-Р> "р" "220" <Enter> "12" <Enter> "1" <Enter> <Click 18 47>' |
+  KOLVENTA_PRINTER="$WORK/expected" "$REPLAY" >/dev/null || fail "the replay tool does not print"
+print_report "KOLVENTA_PRINTER='$WORK/prints'"
+poll test -s "$WORK/prints/report-0001.txt" || fail "no report file"
+cmp -s "$WORK/prints/report-0001.txt" "$WORK/expected/report-0001.txt" || fail "the report file differs"
+has "Ошибка!" && fail "a message after printing"
+
+print_report "KOLVENTA_PRINTER='$WORK/missing/'"
+expect "Не удалось записать задание в каталог" "a directory that is not there"
+t send-keys -t kv Enter
+poll sh -c "! tmux -L '$SOCKET' capture-pane -p -t kv | grep -q 'Ошибка!'" || fail "the message stays"
+has "PROGRAM-ENDED" && fail "the program ended"
+expect "Первичная обмотка" "the window after the message"
+[ ! -e "$WORK/missing" ] || fail "the missing directory was created"
+echo "printing from the terminal: ok"
