@@ -102,15 +102,16 @@ bool PictureScreen::Present(const GraphicsScreen* picture, Terminal& terminal, c
       showing_ && shown_ == picture && now.cols == abilities_.cols && now.rows == abilities_.rows;
   if (!same) {
     std::string why;
+    const std::string bytes = PictureOutput(*picture, now, why);
+    if (bytes.empty()) {
+      // The picture as the cell screen shows it, and why (or what F2 did) on its bottom row.
+      cells.PutText(kScreenRows - 1, 0, message_.empty() ? why : message_, 15, 0);
+      return false;
+    }
     // Blank through the terminal's own drawing first, so that its idea of the screen (and of the
     // cursor, hidden) stays true.
     CellScreen blank;
     terminal.Draw(blank);
-    const std::string bytes = PictureOutput(*picture, now, why);
-    if (bytes.empty()) {
-      cells.PutText(kScreenRows - 1, 0, why, 15, 0);
-      return false;
-    }
     Write(bytes);
     showing_ = true;
     shown_ = picture;
