@@ -234,6 +234,7 @@ def main():
     parser.add_argument("--program", default="build/release/kolventa")
     parser.add_argument("--keys", type=int, default=6000)
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--only", help="the scenarios whose names hold this text (and the first)")
     args = parser.parse_args()
     program = os.path.abspath(args.program)
     if not os.access(program, os.X_OK):
@@ -246,6 +247,8 @@ def main():
         base = None
         ratios = []
         for name, setup in SCENARIOS:
+            if args.only and setup is not setup_one_window and args.only not in name:
+                continue
             value = median_of(args.runs, lambda: cpu_per_key(program, setup, args.keys, cwd))
             base = base or value
             ratio = value / base
@@ -253,6 +256,8 @@ def main():
                 ratios.append(ratio)
             print(f"{name:45} {value:11.1f} {ratio:6.2f}x")
 
+        if args.only:
+            return
         print()
         print(f"{'start-up':45} {'first frame ms':>15} {'peak RSS MiB':>13}")
         frame, rss = [], []

@@ -36,8 +36,4 @@ const WindowCatalog& ProgramWindows() {
   return kCatalog;
 }
 
-const WindowModule* FindWindowModule(std::string_view form) {
-  return kCatalog.Find(form);
-}
-
 }  // namespace kv

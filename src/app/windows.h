@@ -35,6 +35,5 @@ std::span<const WindowMenuItem> WindowMenuItems();
 
 // The main window and every window of the list.
 const WindowCatalog& ProgramWindows();
-const WindowModule* FindWindowModule(std::string_view form);
 
 }  // namespace kv

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,9 @@ struct RmstState {
   Fixed4 WireDiameter;             // d
   Fixed4 InsulatedDiameter;
   int16_t LastField = 0;
+  // The results last computed and what they were computed from: a key that changes none of it (typing
+  // a new winding, say) does not compute the windings over again.
+  std::optional<std::pair<DesignValues, DesignResults>> LastDesign;
 };
 
 // The load: the sum of voltage times current over the winding lines.
@@ -528,15 +532,20 @@ class Rmst : public CalculatorWindowWith<RmstState> {
   // Shows the results of the design and keeps its values. Returns the fill of the window as shown.
   std::string ShowResults() {
     RmstState& s = state();
-    const DesignResults r = rmst::Results({.primary_volts = NumberIn(Text1(0)),
-                                           .induction = NumberIn(Text1(4)),
-                                           .power = s.DesignPower,
-                                           .density = s.CurrentDensity,
-                                           .core_area = s.CoreArea,
-                                           .window_width = s.WindowWidth,
-                                           .window_height = s.WindowHeight,
-                                           .primary_wire = s.PrimaryDiameter,
-                                           .windings = Lines()});
+    DesignValues values{.primary_volts = NumberIn(Text1(0)),
+                        .induction = NumberIn(Text1(4)),
+                        .power = s.DesignPower,
+                        .density = s.CurrentDensity,
+                        .core_area = s.CoreArea,
+                        .window_width = s.WindowWidth,
+                        .window_height = s.WindowHeight,
+                        .primary_wire = s.PrimaryDiameter,
+                        .windings = Lines()};
+    if (!s.LastDesign || s.LastDesign->first != values) {
+      DesignResults computed = rmst::Results(values);  // may throw: nothing is kept then
+      s.LastDesign.emplace(std::move(values), std::move(computed));
+    }
+    const DesignResults& r = s.LastDesign->second;
     s.TurnsPerVolt = r.turns_per_volt;
     s.PrimaryDiameter = r.primary_wire;
     s.WireDiameter = r.wire;

@@ -74,6 +74,7 @@ struct DesignValues {
   float window_height = 0;            // h, mm
   Fixed4 primary_wire;                // d1 of the design before: kept without a current density
   std::vector<std::string> windings;  // the list's lines
+  bool operator==(const DesignValues&) const = default;
 };
 
 // The results with the texts they are shown in: the primary's current, turns and wire, the area of the

@@ -92,7 +92,9 @@ int CupsPrinter::EndPrinting() {
 }
 
 int CupsPrinter::PrintPicture(const GraphicsScreen& picture) {
-  return Submit(PicturePaperPng(picture), "image/png", "Колвента: схема");
+  const std::string png = PicturePaperPng(picture);
+  if (png.empty()) return Fail(err::kDeviceUnavailable, WrapWords(kPictureNotEncoded));
+  return Submit(png, "image/png", "Колвента: схема");
 }
 
 int CupsPrinter::Submit(const std::string& data, const char* format, const char* title) {

@@ -7,7 +7,10 @@
 
 namespace kv {
 
-// The PNG file bytes; empty when the picture cannot be encoded.
+// The PNG file bytes; empty when the picture cannot be encoded (memory runs out).
 std::string PicturePaperPng(const GraphicsScreen& picture);
+// What the user is told then.
+inline constexpr const char* kPictureNotEncoded =
+    "Не удалось подготовить рисунок для печати: не хватает памяти.";
 
 }  // namespace kv

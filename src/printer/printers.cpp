@@ -30,18 +30,17 @@ std::string ErrorText(int error) {
   return std::strerror(error);
 }
 
-const char* const kNoPicture = "Не удалось подготовить рисунок для печати: не хватает памяти.";
-
 }  // namespace
 
 PrinterChoice ChoosePrinter(const char* setting) {
   using Kind = PrinterChoice::Kind;
   if (!setting || !*setting) return {Kind::kCupsDefault, ""};
   const std::string value = setting;
-  if (value.rfind("/dev/", 0) == 0) return {Kind::kPort, value};
   struct stat st;
-  if (value.find('/') != std::string::npos || (stat(setting, &st) == 0 && S_ISDIR(st.st_mode)))
-    return {Kind::kDirectory, value};
+  const bool directory = stat(setting, &st) == 0 && S_ISDIR(st.st_mode);
+  // A directory under /dev (such as /dev/shm/prints) takes files like any other.
+  if (value.rfind("/dev/", 0) == 0 && !directory) return {Kind::kPort, value};
+  if (value.find('/') != std::string::npos || directory) return {Kind::kDirectory, value};
   return {Kind::kCupsQueue, value};
 }
 
@@ -74,7 +73,7 @@ int DirectoryPrinter::EndPrinting() {
 
 int DirectoryPrinter::PrintPicture(const GraphicsScreen& picture) {
   const std::string png = PicturePaperPng(picture);
-  if (png.empty()) return Fail(kNotReached, WrapWords(kNoPicture));
+  if (png.empty()) return Fail(kNotReached, WrapWords(kPictureNotEncoded));
   return Save("picture", ".png", png);
 }
 

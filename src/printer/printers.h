@@ -18,8 +18,8 @@ struct PrinterChoice {
   bool operator==(const PrinterChoice&) const = default;
 };
 
-// What a KOLVENTA_PRINTER value (null when unset) names: a path under /dev is a port, any other path
-// (a name with "/", or an existing directory) a directory, any other name a CUPS queue.
+// What a KOLVENTA_PRINTER value (null when unset) names: an existing directory, or any path (a name with
+// "/") not under /dev, is a directory; any other path under /dev a port; any other name a CUPS queue.
 PrinterChoice ChoosePrinter(const char* setting);
 
 std::unique_ptr<Printer> MakePrinter(const PrinterChoice& choice);

@@ -111,6 +111,10 @@ constexpr std::string_view kReplayHelpRu = R"(
                 Up Down PgUp PgDn Space F1…F12 или один символ (<A-Р>);
                 приставки S- (Shift), C- (Ctrl), A- (Alt)
   <Click R C>   щелчок в строке R, столбце C экрана (от 0)
+  <WheelUp R C>, <WheelDown R C>
+                поворот колёсика мыши на один шаг в этом месте
+  <Picture ФАЙЛ>
+                записывает последний показанный рисунок в ФАЙЛ (PNG, новый)
   <Screen>      печатает экран
   <State>       печатает состояние
   # …           комментарий до конца строки
@@ -119,8 +123,8 @@ constexpr std::string_view kReplayHelpRu = R"(
   KOLVENTA_PRINTER  задана — каждое задание печати идёт ещё и на этот принтер,
                     как в kolventa (пуста — принтер системы через CUPS)
 
-Код возврата: 0 — готово; 2 — неверный параметр, нечитаемый ФАЙЛ или
-неизвестная лексема сценария.
+Код возврата: 0 — готово; 2 — неверный параметр, нечитаемый ФАЙЛ, неизвестная
+лексема сценария или неудавшийся <Picture>.
 
 Руководство: man kolventa-replay
 )";
@@ -144,6 +148,10 @@ Script:
                 Up Down PgUp PgDn Space F1...F12, or one character (<A-Р>);
                 prefixes S- (Shift), C- (Ctrl), A- (Alt)
   <Click R C>   clicks at screen row R, column C (from 0)
+  <WheelUp R C>, <WheelDown R C>
+                turns the mouse wheel a notch there
+  <Picture FILE>
+                writes the picture shown last to FILE (PNG, must not exist)
   <Screen>      prints the screen
   <State>       prints the state
   # ...         a comment to the end of the line
@@ -152,7 +160,8 @@ Environment:
   KOLVENTA_PRINTER  set: each print job also goes to that printer, as kolventa
                     sends it (empty: the system's printer through CUPS)
 
-Exit status: 0 done; 2 a bad argument, an unreadable FILE or an unknown token.
+Exit status: 0 done; 2 a bad argument, an unreadable FILE, an unknown token or
+a <Picture> that failed.
 
 The manual: man kolventa-replay
 )";

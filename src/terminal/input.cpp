@@ -90,8 +90,7 @@ void TerminalInput::AwaitReplies(Desktop& desktop, int ms) {
   while (decoder_.replies().device_attributes_count == 0) {
     const int64_t left = end - NowMs();
     if (left <= 0) break;
-    Read(static_cast<int>(left));
-    decoder_.Tick(NowMs());
+    if (!Read(static_cast<int>(left))) decoder_.Tick(NowMs());
     terminal_.replies() = decoder_.replies();
     const bool fits = terminal_.Fits();
     while (decoder_.HasEvent()) Handle(decoder_.NextEvent(), desktop, fits);
@@ -102,26 +101,33 @@ void TerminalInput::Present(Desktop& desktop) {
   Show(desktop);
 }
 
-void TerminalInput::Read(int timeout_ms) {
+bool TerminalInput::Read(int timeout_ms) {
   struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal_.wake_fd(), POLLIN, 0}};
   const int count = fds[1].fd >= 0 ? 2 : 1;
   const int ready = poll(fds, count, timeout_ms);
   if (ready < 0) {
     if (errno != EINTR && ++failures_ > 1000) throw TerminalLost();
-    return;
+    return false;
   }
   if (count == 2 && (fds[1].revents & POLLIN)) terminal_.DrainWake();
-  if (ready == 0 || !(fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) return;
+  if (ready == 0 || !(fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) return false;
   char buffer[4096];
   const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
   if (n > 0) {
     failures_ = 0;
-    decoder_.Feed(std::string_view(buffer, static_cast<size_t>(n)), NowMs());
+    // Bytes found waiting after a sequence's wait ran out while the program was busy elsewhere came
+    // in time as far as anyone can tell.
+    int64_t now = NowMs();
+    if (std::optional<int64_t> deadline = decoder_.Deadline(); deadline && now >= *deadline)
+      now = *deadline - 1;
+    decoder_.Feed(std::string_view(buffer, static_cast<size_t>(n)), now);
+    return true;
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
     // End of input, or the terminal is gone.
     if (n == 0 || (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) || ++failures_ > 1000)
       throw TerminalLost();
   }
+  return false;
 }
 
 void TerminalInput::Handle(const TermEvent& e, Desktop& desktop, bool fits) {
@@ -162,8 +168,8 @@ InputEvent TerminalInput::Next(Desktop& desktop) {
       std::optional<int64_t> deadline = decoder_.Deadline();
       int timeout = -1;
       if (deadline) timeout = static_cast<int>(std::clamp<int64_t>(*deadline - NowMs(), 0, INT_MAX));
-      Read(timeout);
-      decoder_.Tick(NowMs());
+      // Only silence settles a lone ESC or a sequence cut short.
+      if (!Read(timeout)) decoder_.Tick(NowMs());
       terminal_.replies() = decoder_.replies();
       bool fits = terminal_.Fits();
       // Nothing of the program is visible: input is dropped until the terminal is large enough.

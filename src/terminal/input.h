@@ -34,8 +34,9 @@ class TerminalInput : public EventSource {
   void Present(Desktop& desktop) override;
 
  private:
-  // Waits up to `timeout_ms` (-1: for good) for input or a signal, and decodes what came.
-  void Read(int timeout_ms);
+  // Waits up to `timeout_ms` (-1: for good) for input or a signal, and decodes what came. False when
+  // nothing came.
+  bool Read(int timeout_ms);
   // `fits`: whether the terminal shows the program; else only the keys that end or suspend it count.
   void Handle(const TermEvent& e, Desktop& desktop, bool fits);
   void Show(Desktop& desktop);

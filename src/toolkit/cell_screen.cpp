@@ -32,11 +32,6 @@ void CellScreen::Clear(uint8_t back) {
   cursor_visible = false;
 }
 
-void CellScreen::Put(int row, int col, char32_t ch, uint8_t fore, uint8_t back) {
-  if (!Inside(row, col)) return;
-  At(row, col) = Cell{ScreenGlyph(ch), fore, back};
-}
-
 int CellScreen::PutText(int row, int col, const std::string& text, uint8_t fore, uint8_t back, int width) {
   int n = 0;
   for (char32_t ch : FromUtf8(text)) {

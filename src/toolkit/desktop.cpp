@@ -172,12 +172,16 @@ void Desktop::RenderWhole(CellScreen& s) const {
 }
 
 void Desktop::RenderLayers(CellScreen& s, bool whole) const {
-  s.Clear(0);
-  if (hidden_ && !picture_layer_.Up()) return;
+  if (hidden_ && !picture_layer_.Up()) {
+    s.Clear(0);
+    return;
+  }
   // From the topmost level that covers the whole screen (or the bottom) upwards.
   auto first =
       std::find_if(layers_.begin(), layers_.end(), [](const Layer* l) { return l->Up() && l->Opaque(); });
   if (first == layers_.end()) --first;
+  // The windows' level puts its whole frame into the screen; any other starts on a blank one.
+  if (*first != &window_layer_) s.Clear(0);
   for (auto it = std::make_reverse_iterator(first + 1); it != layers_.rend(); ++it) {
     if (!(*it)->Up()) continue;
     if (whole && *it == &window_layer_) {

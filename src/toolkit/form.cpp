@@ -13,8 +13,33 @@ namespace {
 // Revisions and serials come from one count, so that no two forms or changes share a number.
 uint64_t next_number = 0;
 
-int Length(const std::string& s) {
-  return static_cast<int>(FromUtf8(s).size());
+// Texts are kept well formed (each character a lead byte and its continuation bytes, as FromUtf8 reads
+// them), so that the caret can step over characters without decoding the whole text.
+bool IsContinuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+int Length(std::string_view s) {
+  int n = 0;
+  for (char c : s) n += IsContinuation(c) ? 0 : 1;
+  return n;
+}
+
+std::string WellFormed(const std::string& s) {
+  std::string normal = ToUtf8(FromUtf8(s));
+  return normal == s ? s : normal;
+}
+
+// The byte where the character `chars` characters after (or before, when negative) the one at `byte`
+// starts; clamped to the text.
+size_t StepChars(std::string_view s, size_t byte, int chars) {
+  for (; chars > 0 && byte < s.size(); --chars) do
+      ++byte;
+    while (byte < s.size() && IsContinuation(s[byte]));
+  for (; chars < 0 && byte > 0; ++chars) do
+      --byte;
+    while (byte > 0 && IsContinuation(s[byte]));
+  return byte;
 }
 }  // namespace
 
@@ -40,7 +65,10 @@ Control::Control(Form& form, const ControlDef& def)
       align_(def.align),
       border_(def.border),
       tab_stop_(def.tab_stop) {
-  sel_start_ = Length(text_);
+  text_ = WellFormed(text_);
+  length_ = Length(text_);
+  sel_start_ = length_;
+  caret_byte_ = text_.size();
 }
 
 void Control::SetBackColor(int c) {
@@ -79,9 +107,11 @@ bool Control::Contains(int row, int col) const {
 void Control::SetText(const std::string& text) {
   form_->Touch();
   bool changed = text != text_;
-  text_ = text;
+  text_ = WellFormed(text);
+  length_ = Length(text_);
   if (kind_ == Kind::kTextBox) {
-    sel_start_ = Length(text_);
+    sel_start_ = length_;
+    caret_byte_ = text_.size();
     KeepCaretVisible();
     // Change is raised at once, inside the running handler, when the text really changes.
     if (changed) form_->desktop().RaiseChange(*this);
@@ -171,7 +201,8 @@ int Control::ListThumbRow() const {
 
 void Control::SetSelStart(int pos) {
   form_->Touch();
-  sel_start_ = std::clamp(pos, 0, Length(text_));
+  sel_start_ = std::clamp(pos, 0, length_);
+  caret_byte_ = StepChars(text_, 0, sel_start_);
   KeepCaretVisible();
 }
 
@@ -184,7 +215,7 @@ void Control::KeepCaretVisible() {
   form_->Touch();
   int w = std::max(1, width_);
   // A text that fits is shown whole, from its first character, even with the caret just after it.
-  if (Length(text_) <= w) {
+  if (length_ <= w) {
     scroll_ = 0;
     return;
   }
@@ -221,19 +252,22 @@ bool Control::CanFocus() const {
 bool Control::TypeChar(char32_t ch) {
   form_->Touch();
   if (kind_ != Kind::kTextBox) return false;
-  std::u32string t = FromUtf8(text_);
-  sel_start_ = std::clamp(sel_start_, 0, static_cast<int>(t.size()));
   if (ch == 8) {
     if (sel_start_ == 0) return false;
-    t.erase(sel_start_ - 1, 1);
+    const size_t before = StepChars(text_, caret_byte_, -1);
+    text_.erase(before, caret_byte_ - before);
+    caret_byte_ = before;
     --sel_start_;
+    --length_;
   } else if (ch >= 32) {
-    t.insert(t.begin() + sel_start_, ch);
+    const std::string typed = ToUtf8(ch);
+    text_.insert(caret_byte_, typed);
+    caret_byte_ += typed.size();
     ++sel_start_;
+    ++length_;
   } else {
     return false;
   }
-  text_ = ToUtf8(t);
   KeepCaretVisible();
   return true;
 }
@@ -241,35 +275,48 @@ bool Control::TypeChar(char32_t ch) {
 bool Control::EditKey(int code) {
   form_->Touch();
   if (kind_ != Kind::kTextBox) return false;
-  std::u32string t = FromUtf8(text_);
-  int n = static_cast<int>(t.size());
-  sel_start_ = std::clamp(sel_start_, 0, n);
   bool changed = false;
   switch (code) {
     case key::kDelete:
-      if (sel_start_ < n) {
-        t.erase(sel_start_, 1);
-        text_ = ToUtf8(t);
+      if (sel_start_ < length_) {
+        text_.erase(caret_byte_, StepChars(text_, caret_byte_, 1) - caret_byte_);
+        --length_;
         changed = true;
       }
       break;
     case key::kHome:
       sel_start_ = 0;
+      caret_byte_ = 0;
       break;
     case key::kEnd:
-      sel_start_ = n;
+      sel_start_ = length_;
+      caret_byte_ = text_.size();
       break;
     case key::kLeft:
-      if (sel_start_ > 0) --sel_start_;
+      if (sel_start_ > 0) {
+        --sel_start_;
+        caret_byte_ = StepChars(text_, caret_byte_, -1);
+      }
       break;
     case key::kRight:
-      if (sel_start_ < n) ++sel_start_;
+      if (sel_start_ < length_) {
+        ++sel_start_;
+        caret_byte_ = StepChars(text_, caret_byte_, 1);
+      }
       break;
     default:
       break;
   }
   KeepCaretVisible();
   return changed;
+}
+
+std::u32string Control::TextFrom(int from, int count) const {
+  from = std::clamp(from, 0, length_);
+  // Counted from the caret, which is where the text is being looked at.
+  size_t start = StepChars(text_, caret_byte_, from - sel_start_);
+  size_t end = StepChars(text_, start, std::max(0, count));
+  return FromUtf8(std::string_view(text_).substr(start, end - start));
 }
 
 // ---- MenuItem ----

@@ -158,6 +158,9 @@ class Control {
   // The first character shown: the focused text box shows the part around its caret, the others their
   // text from the start (a long one is cut on the right).
   int ShownFrom() const { return HasFocus() ? scroll_ : 0; }
+  // At most `count` characters of the text from character `from`, found from the caret: what a text box
+  // shows costs what it shows, however long the text.
+  std::u32string TextFrom(int from, int count) const;
   // A click on a text box that was shown from character `shown_from`: the caret goes before the
   // character in cell `cell` (or to the end), and the text stays where it was on the screen.
   void PlaceCaretAt(int shown_from, int cell);
@@ -193,7 +196,9 @@ class Control {
   std::vector<std::string> items_;
   int list_index_ = -1;
   int top_item_ = 0;
-  int sel_start_ = 0;
+  int length_ = 0;         // characters in text_
+  int sel_start_ = 0;      // the caret, in characters
+  size_t caret_byte_ = 0;  // the caret, in bytes of text_
   int scroll_ = 0;
 };
 

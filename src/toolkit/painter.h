@@ -51,8 +51,10 @@ class Painter {
     }
   }
   void Fill(int r, int c, int h, int w, int fore, int back) const {
-    for (int i = r; i < r + h; ++i)
-      for (int j = c; j < c + w; ++j) Put(i, j, U' ', fore, back);
+    Rect area = clip_.Intersect(Rect{r, c, h, w});
+    if (area.height > 0 && area.width > 0)
+      s_.Blank(area.top, area.left, area.height, area.width, static_cast<uint8_t>(fore),
+               static_cast<uint8_t>(back));
   }
   void Box(int r, int c, int h, int w, int fore, int back, bool dbl) const {
     if (h < 2 || w < 2) return;

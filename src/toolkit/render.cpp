@@ -80,10 +80,8 @@ void DrawLabel(const Painter& p, const Control& c, const Look& look) {
 void DrawTextBox(const Painter& p, const Control& c, const Look& look) {
   int r = c.ScreenRow(), col = c.ScreenCol(), w = c.width();
   p.Fill(r, col, c.height(), w, look.fore, look.back);
-  std::u32string t = FromUtf8(c.Text());
-  const int from = c.ShownFrom();
-  for (int j = 0; j < w && from + j < static_cast<int>(t.size()); ++j)
-    p.Put(r, col + j, t[from + j], look.fore, look.back);
+  const std::u32string shown = c.TextFrom(c.ShownFrom(), w);
+  for (int j = 0; j < static_cast<int>(shown.size()); ++j) p.Put(r, col + j, shown[j], look.fore, look.back);
 }
 
 void DrawOption(const Painter& p, const Control& c, const Look& look) {

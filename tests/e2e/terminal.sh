@@ -1,6 +1,8 @@
 #!/bin/sh
 # kolventa in a real terminal (a detached tmux pane): the start-up screen, keys under several terminal
-# types, a calculator, the mouse, terminal sizes, the hand-over, signals, and the terminal left usable.
+# types, a calculator, the mouse, terminal sizes, the hand-over, signals, and the terminal left usable;
+# what terminals send besides keys, a paste, the clipboard, Ctrl+S, Ctrl+\, Ctrl+Z and fg, a FIFO for
+# the window copy, and the terminals that cannot serve the program.
 # Usage: sh terminal.sh <kolventa> [<kolventa-replay>]
 set -u
 LC_ALL=C.UTF-8
@@ -32,7 +34,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-printf 'set -g status off\n' >"$WORK/tmux.conf"
+# set-clipboard on: what the program puts on the clipboard (OSC 52) becomes a tmux buffer.
+printf 'set -g status off\nset -g set-clipboard on\n' >"$WORK/tmux.conf"
 # Prints TTY-SANE when the terminal is back in its normal line mode.
 cat >"$WORK/check.sh" <<'EOF'
 s=" $(stty -a | tr '\n;' '  ') "
@@ -257,15 +260,19 @@ check_hand_over() {
 
 check_signals() {
   # Ended by a signal: the terminal is restored; the fatal ones still end with the signal.
-  for sig in TERM INT HUP SEGV ABRT; do
+  for sig in TERM INT HUP SEGV ABRT QUIT USR1 USR2 ALRM PIPE; do
     run_kolventa
     if [ $sig = INT ]; then
       keys C-c
     else
       kill -$sig "$(cat "$WORK/kolventa.pid")" || fail "no program to signal"
     fi
-    case $sig in TERM) status=143 ;; INT) status=130 ;; HUP) status=129 ;; SEGV) status=139 ;; ABRT) status=134 ;; esac
+    case $sig in
+      TERM) status=143 ;; INT) status=130 ;; HUP) status=129 ;; SEGV) status=139 ;; ABRT) status=134 ;;
+      QUIT) status=131 ;; USR1) status=138 ;; USR2) status=140 ;; ALRM) status=142 ;; PIPE) status=141 ;;
+    esac
     expect_back $status "SIG$sig"
+    modes_are "0 0 0 0" || fail "SIG$sig: terminal modes left on: $(modes)"
   done
 }
 
@@ -274,6 +281,146 @@ check_refusals() {
   keys Enter
   expect 'Терминал "no-such-terminal" не поддерживается' "unknown terminal type"
   expect_back 1 "unknown terminal type"
+  # A terminal without cursor addressing is refused the same way.
+  typed "TERM=dumb '$KOLVENTA'; echo \"exit-status-\$?\""
+  keys Enter
+  expect 'Терминал "dumb" не поддерживается' "TERM=dumb"
+  expect_back 1 "TERM=dumb"
+}
+
+# The modes the program sets in the terminal: "alternate mouse-any mouse-button keypad".
+modes() { t display -p -t kv '#{alternate_on} #{mouse_any_flag} #{mouse_button_flag} #{keypad_flag}'; }
+modes_are() { [ "$(modes)" = "$1" ]; }
+# The alternate screen and the keypad mode are there only where the terminal description has them.
+has_cap() { infocmp -1 "$TERM_UNDER_TEST" 2>/dev/null | grep -q "^	$1="; }
+program_modes() {
+  alternate=0 keypad=0
+  has_cap smcup && alternate=1
+  has_cap smkx && keypad=1
+  echo "$alternate 1 1 $keypad"
+}
+
+# Opens "Закон Ома и мощность" with the caret in the field of R.
+open_ohm_field_r() {
+  keys M-р
+  expect "Закон Ома и мощность" "drop-down"
+  typed "з"
+  expect "Падение напряжения U на резисторе" "the Ohm's law window"
+  keys Enter
+}
+
+check_input() {
+  run_kolventa
+  open_ohm_field_r
+  # What terminals send besides keys, keys the windows do not know, and bytes that are no UTF-8:
+  # none of it is typed.
+  raw '\033[25~\033[29~\033[I\033[O\033[E\033O2R\033[57;5u\033[?1;2c\033[6;16;8t'
+  raw '\033]11;rgb:0000/0000/0000\007\033P1$r0m\033\\\033_x\033\\\033[M#!!\033[<35;5;5M'
+  raw '\377\303\300\257\355\240\200\364\220\200\200'
+  # A click beyond the 80 columns of a wide terminal is ignored.
+  raw '\033[<0;300;5M\033[<0;300;5m'
+  typed "7"
+  expect "резистора : 7 " "only the 7 typed"
+  # Ctrl+S does not freeze the screen: what is typed next shows at once.
+  keys C-s
+  typed "1"
+  expect "резистора : 71 " "typing after Ctrl+S"
+  # A paste is typed as keys, its line break dropped, its markers never typed.
+  t set-buffer -b kv-paste "$(printf '2\n3')"
+  t paste-buffer -p -d -b kv-paste -t kv
+  expect "резистора : 7123 " "the paste"
+  expect "напряжения U на резисторе : " "the window after the paste"
+  # Ctrl+Insert puts the field's text on the clipboard; the field stays as it is.
+  keys C-IC
+  poll clipboard_is 7123 || fail "Ctrl+Insert: the clipboard holds \"$(t show-buffer 2>/dev/null)\""
+  expect "резистора : 7123 " "the field after Ctrl+Insert"
+  # Ctrl+\ ends the program and leaves the terminal as it was.
+  keys 'C-\'
+  expect_back 131 "Ctrl+\\"
+  modes_are "0 0 0 0" || fail "Ctrl+\\: terminal modes left on: $(modes)"
+}
+clipboard_is() { [ "$(t show-buffer 2>/dev/null)" = "$1" ]; }
+
+check_suspend() {
+  typed "'$KOLVENTA'"
+  keys Enter
+  expect "Колвента (страница 1)" "main window"
+  poll modes_are "$(program_modes)" || fail "modes at start: $(modes)"
+  keys C-z
+  expect "Stopped" "Ctrl+Z"
+  poll modes_are "0 0 0 0" || fail "Ctrl+Z: terminal modes left on: $(modes)"
+  typed "sh check.sh"
+  keys Enter
+  expect "^TTY-SANE" "Ctrl+Z: terminal state"
+  typed "fg"
+  keys Enter
+  expect "Колвента (страница 1)" "fg: the main window drawn again"
+  poll modes_are "$(program_modes)" || fail "fg: modes not back: $(modes)"
+  # Dragging by the title bar works again, and so does the paste.
+  open_ohm_field_r
+  row=$(line_of "Закон Ома и мощность")
+  row=$((row - 1))
+  mouse press "$row" 40
+  mouse move $((row + 4)) 40
+  mouse release $((row + 4)) 40
+  poll line_is $((row + 5)) "Закон Ома и мощность" || fail "fg: the window cannot be dragged"
+  t set-buffer -b kv-paste "$(printf '4\n5')"
+  t paste-buffer -p -d -b kv-paste -t kv
+  expect "резистора : 45 " "fg: the paste"
+  keys Escape
+  expect_gone "Падение напряжения" "fg: Esc closes the window"
+  keys Escape
+  poll modes_are "0 0 0 0" || fail "fg: the program has not ended: $(modes)"
+  typed "echo \"exit-status-\$?\""
+  keys Enter
+  expect_back 0 "after Ctrl+Z and fg"
+}
+
+check_fifo() {
+  # A FIFO named transfor.txt: the window copy says what is wrong and the program goes on.
+  rm -f "$WORK/transfor.txt"
+  mkfifo "$WORK/transfor.txt" || fail "no FIFO"
+  run_kolventa
+  keys M-р
+  expect "Закон Ома и мощность" "drop-down"
+  typed "р"
+  expect "В файл" "the transformer window"
+  typed "220"
+  keys Enter
+  typed "12"
+  keys Enter
+  typed "1"
+  keys Enter
+  col=$(pane | sed -n 19p | sed 's/В файл.*//' | wc -m)
+  mouse press 18 "$col"
+  mouse release 18 "$col"
+  expect "Критическая ошибка устройства печати!" "the copy to a FIFO"
+  expect "transfor.txt не является обычным файлом" "the copy to a FIFO: the reason"
+  keys Enter
+  expect_gone "Критическая ошибка" "the message closed"
+  expect "В файл" "the transformer window after the message"
+  keys C-F4
+  expect_gone "В файл" "Ctrl+F4 closes the transformer window"
+  keys Escape
+  expect_back 0 "after the FIFO"
+  rm -f "$WORK/transfor.txt"
+}
+
+check_colours_and_exit() {
+  # TERM=xterm: the main window's dark grey is dark grey (colour 8, the 16-colour codes).
+  start_session xterm
+  run_kolventa
+  t capture-pane -p -e -t kv | head -n 1 | grep -q "$(printf '\033')\[100m" || fail "TERM=xterm: no dark grey"
+  keys Escape
+  expect_back 0 "TERM=xterm"
+  # TERM=vt100 has no alternate screen: the program's picture is cleared on exit.
+  start_session vt100
+  run_kolventa
+  keys Escape
+  expect "^exit-status-0" "TERM=vt100: exit status"
+  lacks "Колвента" || fail "TERM=vt100: the screen is left as it was"
+  poll line_is 25 "^\\$" || fail "TERM=vt100: the prompt is not on the last line"
+  expect_back 0 "TERM=vt100"
 }
 
 # Not in a terminal: a message and status 1.
@@ -289,14 +436,19 @@ check_sizes
 check_hand_over
 check_signals
 check_refusals
+check_fifo
 
-for term in tmux-256color screen-256color linux; do
+for term in xterm-256color tmux-256color screen-256color linux; do
   start_session $term
-  check_keys
+  [ $term = xterm-256color ] || check_keys
+  check_input
+  check_suspend
 done
 for term in tmux-256color linux; do
   start_session $term
   check_mouse
 done
+
+check_colours_and_exit
 
 echo "terminal e2e: all checks passed"

@@ -26,12 +26,6 @@ std::string Result(const Played& run) {
   return run.Text(kForm, "Label1", 0);
 }
 
-std::vector<std::string> MessageTexts(const Played& run) {
-  std::vector<std::string> out;
-  for (const auto& m : run.Messages()) out.push_back(m["text"]);
-  return out;
-}
-
 const std::string kHelp =
     "     Магнитная проницаемость стали  сердечника  зависит от сорта стали\r"
     "и от положения рабочей точки на магнитной характеристике - от значений\r"
@@ -249,7 +243,7 @@ TEST_P(IksssErrors, ShowTheErrorAndEmptyTheResult) {
   const ErrorCase& c = GetParam();
   Played run = Play(kOpen + c.keys + " <Enter>");
   ASSERT_TRUE(run.IsOpen(kForm));
-  EXPECT_EQ(MessageTexts(run), std::vector<std::string>{"Overflow"});
+  EXPECT_EQ(run.MessageTexts(), std::vector<std::string>{"Overflow"});
   EXPECT_EQ(run.Messages()[0]["title"], "Ошибка!");
   EXPECT_EQ(Result(run), "");
   EXPECT_EQ(run.Text(kForm, "Text1", 3), c.permeability);

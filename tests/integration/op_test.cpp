@@ -22,10 +22,6 @@ std::string ClickBrand(int i) {
   return "<Click " + std::to_string(5 + i) + " 10> ";
 }
 
-std::vector<std::string> Items(const Played& run) {
-  return run.Control(kForm, "List1")["items"].get<std::vector<std::string>>();
-}
-
 const std::string kHelp =
     "      Таблица основных данных обмоточных проводов содержит\r"
     "следующие пункты : 'Диаметр провода без изоляции','Диаметр\r"
@@ -38,7 +34,7 @@ TEST(OpTest, OpensOnThePelTableWithTheWaitWindowShownOnce) {
   Played run = Play(kOpen);
   ASSERT_TRUE(run.IsOpen(kForm));
   EXPECT_EQ(run.Window(kForm)["title"], "Обмоточные провода");
-  std::vector<std::string> items = Items(run);
+  std::vector<std::string> items = run.Items(kForm);
   ASSERT_EQ(items.size(), 74u);
   EXPECT_EQ(items.front(), "  .02    .036   .0003   .0006 58.6667   .4008");
   EXPECT_EQ(items[1], " .025   .0412   .0005    .001    35.2   .5812");
@@ -66,7 +62,7 @@ class OpBrands : public ::testing::TestWithParam<BrandCase> {};
 TEST_P(OpBrands, ClickingABrandRefillsTheListAndFocusesIt) {
   const BrandCase& c = GetParam();
   Played run = Play(kOpen + ClickBrand(c.brand));
-  std::vector<std::string> items = Items(run);
+  std::vector<std::string> items = run.Items(kForm);
   ASSERT_EQ(items.size(), c.count);
   EXPECT_EQ(items.front(), c.first);
   EXPECT_EQ(items.back().substr(0, 5), c.last_d);
@@ -95,8 +91,8 @@ TEST(OpTest, ArrowKeysChangeTheBrandAndTheMarkFollows) {
   EXPECT_EQ(first["waits"].size(), 2u);
   EXPECT_EQ(run.states[1]["focus"]["control"], "List1");
   EXPECT_EQ(run.states[1]["waits"].size(), 3u);
-  EXPECT_EQ(Items(run).size(), 46u);
-  EXPECT_EQ(Items(run).front().substr(0, 5), "  .38");
+  EXPECT_EQ(run.Items(kForm).size(), 46u);
+  EXPECT_EQ(run.Items(kForm).front().substr(0, 5), "  .38");
   EXPECT_TRUE(run.Control(kForm, "Option1", 6)["value"].get<bool>());
   EXPECT_FALSE(run.Control(kForm, "Option1", 0)["value"].get<bool>());
 }
@@ -116,8 +112,8 @@ TEST(OpTest, ReturningToTheBrandShownChangesNothing) {
     EXPECT_EQ(run.state["waits"].size(), 2u);
     EXPECT_EQ(run.state["focus"]["control"], "Option1");
     EXPECT_EQ(run.state["focus"]["index"], 2);
-    EXPECT_EQ(Items(run).size(), 74u);
-    EXPECT_EQ(Items(run).front().substr(0, 13), "  .02   .0349");
+    EXPECT_EQ(run.Items(kForm).size(), 74u);
+    EXPECT_EQ(run.Items(kForm).front().substr(0, 13), "  .02   .0349");
     EXPECT_EQ(run.Control(kForm, "List1")["listIndex"], 2);
   }
 }
@@ -200,14 +196,14 @@ TEST(OpTest, ExitButtonClosesOnClickAndSpaceOnly) {
 
 TEST(OpTest, ReopeningStartsAgainWithPel) {
   Played run = Play(kOpen + ClickBrand(4) + "<Esc> " + kOpen);
-  EXPECT_EQ(Items(run).size(), 74u);
-  EXPECT_EQ(Items(run).front().substr(0, 12), "  .02    .03");
+  EXPECT_EQ(run.Items(kForm).size(), 74u);
+  EXPECT_EQ(run.Items(kForm).front().substr(0, 12), "  .02    .03");
   EXPECT_TRUE(run.Control(kForm, "Option1", 0)["value"].get<bool>());
   // One refill each for the two openings and one for ПЭЛБО: reopening does not refill twice.
   EXPECT_EQ(run.state["waits"].size(), 3u);
   // The brand shown is ПЭЛ again, so ПЭЛШО is a change.
   Played next = Play(kOpen + ClickBrand(1) + "<Esc> " + kOpen + "<Down>");
-  EXPECT_EQ(Items(next).size(), 60u);
+  EXPECT_EQ(next.Items(kForm).size(), 60u);
 }
 
 TEST(OpTest, TheListScrollsWithKeysAndMouse) {
@@ -236,19 +232,19 @@ TEST(OpTest, TheListScrollsWithKeysAndMouse) {
     Played run = Play(kOpen + "<Tab> " + c.keys + " <Screen>");
     EXPECT_EQ(run.state["focus"]["control"], "List1");
     EXPECT_EQ(run.Control(kForm, "List1")["listIndex"], c.list_index);
-    std::vector<std::string> items = Items(run);
+    std::vector<std::string> items = run.Items(kForm);
     ASSERT_EQ(items.size(), 74u);
     for (int r = 0; r < 13; ++r)
       EXPECT_EQ(ToUtf8(FromUtf8(run.LastScreenRows().at(5 + r)).substr(23, 45)), items[c.top_item + r]) << r;
   }
   // The weight 20.6168 is cut to 7 characters, not rounded.
   Played run = Play(kOpen);
-  EXPECT_EQ(Items(run)[16], "  .17   .1935   .0227   .0454   .7753  20.616");
+  EXPECT_EQ(run.Items(kForm)[16], "  .17   .1935   .0227   .0454   .7753  20.616");
 }
 
 TEST(OpTest, ABrandChangeAfterScrollingShowsTheNewListFromItsTop) {
   Played run = Play(kOpen + "<Tab> <End> <S-Tab> <Down> <Screen>");
-  EXPECT_EQ(Items(run).size(), 60u);
+  EXPECT_EQ(run.Items(kForm).size(), 60u);
   EXPECT_EQ(run.Control(kForm, "List1")["listIndex"], -1);
   EXPECT_EQ(ToUtf8(FromUtf8(run.LastScreenRows().at(5)).substr(23, 45)),
             "  .05    .127    .002    .004     8.8    3.64");
@@ -277,7 +273,7 @@ TEST(OpTest, TheWheelScrollsTheListUnderThePointerOnly) {
   }
   for (int i = 0; i < 7; ++i) EXPECT_EQ(run.Control(kForm, "Option1", i)["value"].get<bool>(), i == 0);
   EXPECT_EQ(run.Control(kForm, "List1")["listIndex"], -1);
-  EXPECT_EQ(Items(run).size(), 74u);
+  EXPECT_EQ(run.Items(kForm).size(), 74u);
   EXPECT_TRUE(run.Messages().empty());
 }
 

@@ -44,16 +44,6 @@ std::vector<std::string> Texts(const Played& run) {
   return t;
 }
 
-// A control of the window in a state taken with <State>.
-Json ControlIn(const Json& state, const std::string& name, int index = -1) {
-  for (const auto& w : state["windows"]) {
-    if (w["form"] != kForm) continue;
-    for (const auto& c : w["controls"])
-      if (c["name"] == name && (index < 0 ? c["index"].is_null() : c["index"] == index)) return c;
-  }
-  return Json();
-}
-
 class PkcCases : public ::testing::TestWithParam<PkcCase> {};
 
 TEST_P(PkcCases, ShowsAllFormsOfZ) {
@@ -201,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Pkc, TheFieldTypedInIsRewrittenOnlyOnEnter) {
   Played run = Play(std::string(kOpen) + "\"1\" <Enter> <BS> \"2.123456\" <State> <Enter>");
   ASSERT_EQ(run.states.size(), 1u);
-  EXPECT_EQ(ControlIn(run.states[0], "Text1", 1)["text"], "2.123456");
+  EXPECT_EQ(ControlIn(run.states[0], kForm, "Text1", 1)["text"], "2.123456");
   EXPECT_EQ(run.Text(kForm, "Text1", 1), "2.1235");
   EXPECT_EQ(run.Text(kForm, "Text1", 2), "2.3472");
   EXPECT_EQ(run.state["focus"]["index"], 2);
@@ -213,7 +203,7 @@ TEST(Pkc, TheRootNoticeShowsForThePowerFieldsOnly) {
                     "\"2\" <Tab> <BS> \"-4\" <State> <S-Tab> <Right> <State> " + TabTo(4) + "\"1\"");
   ASSERT_EQ(run.states.size(), 2u);
   EXPECT_EQ(run.Control(kForm, "Label10")["text"], "Z = +Z,-Z");
-  for (const Json& s : run.states) EXPECT_EQ(ControlIn(s, "Frame4")["visible"], true);
+  for (const Json& s : run.states) EXPECT_EQ(ControlIn(s, kForm, "Frame4")["visible"], true);
   EXPECT_FALSE(run.Control(kForm, "Frame4")["visible"].get<bool>());
   EXPECT_EQ(run.Text(kForm, "Text1", 0), "01");
 }

@@ -92,25 +92,40 @@ TEST_F(PrintToDirectory, EveryJobIsANewFileNoneIsReplaced) {
   EXPECT_EQ(FileBytes(dir_ / "report-0001.txt"), FileBytes(dir_ / "report-0004.txt"));
 }
 
-TEST_F(PrintToDirectory, APictureIsAPngOfTheScreenOnPaper) {
-  Played run = Print(kPicture + kReport, dir_);
-  EXPECT_TRUE(run.Messages().empty());
-  ASSERT_EQ(Files(), (std::vector<std::string>{"picture-0001.png", "report-0001.txt"}));
-  const std::string png = FileBytes(dir_ / "picture-0001.png");
-  RgbImage image;
-  ASSERT_TRUE(DecodePng(std::vector<unsigned char>(png.begin(), png.end()), image));
-  EXPECT_EQ(image.width, 640);
-  EXPECT_EQ(image.height, 480);
-  // Black lines and texts on white: the text "U1" at row 8, column 10 has dark pixels in its cells.
-  auto dark_in = [&](int x0, int y0, int width, int height) {
-    int dark = 0;
-    for (int y = y0; y < y0 + height; ++y)
-      for (int x = x0; x < x0 + width; ++x) dark += image.rgb[(static_cast<size_t>(y) * 640 + x) * 3] < 128;
-    return dark;
+TEST_F(PrintToDirectory, BothPicturesArePngsOfTheScreenOnPaper) {
+  const struct {
+    const char* name;
+    std::string keys;
+    int row, col, length;  // a text of the picture
+  } cases[] = {
+      {"phase shifters", kPicture, 8, 10, 2},                                                    // "U1"
+      {"oscillators", "<A-Ч> \"г\" \"10000\" <Enter> \"10000\" <Click 14 35> \"x\" ", 2, 6, 5},  // "Тип I"
   };
-  EXPECT_GT(dark_in(72, 112, 16, 16), 10);
-  EXPECT_EQ(dark_in(0, 400, 640, 80), 0);
-  EXPECT_LT(dark_in(0, 0, 640, 480), 640 * 480 / 10);
+  for (const auto& c : cases) {
+    fs::remove_all(dir_ / c.name);
+    fs::create_directory(dir_ / c.name);
+    Played run = Print(c.keys + kReport, (dir_ / c.name).string());
+    EXPECT_TRUE(run.Messages().empty()) << c.name;
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir_ / c.name)) files.push_back(entry.path().filename());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files, (std::vector<std::string>{"picture-0001.png", "report-0001.txt"})) << c.name;
+    const std::string png = FileBytes(dir_ / c.name / "picture-0001.png");
+    RgbImage image;
+    ASSERT_TRUE(DecodePng(std::vector<unsigned char>(png.begin(), png.end()), image)) << c.name;
+    ASSERT_EQ(image.width, 640);
+    ASSERT_EQ(image.height, 480);
+    // Black lines and texts on white: the text's cells have dark pixels, the bottom of the screen none.
+    auto dark_in = [&](int x0, int y0, int width, int height) {
+      int dark = 0;
+      for (int y = y0; y < y0 + height; ++y)
+        for (int x = x0; x < x0 + width; ++x) dark += image.rgb[(static_cast<size_t>(y) * 640 + x) * 3] < 128;
+      return dark;
+    };
+    EXPECT_GT(dark_in(8 * (c.col - 1), 16 * (c.row - 1), 8 * c.length, 16), 5 * c.length) << c.name;
+    EXPECT_EQ(dark_in(0, 400, 640, 80), 0) << c.name;
+    EXPECT_LT(dark_in(0, 0, 640, 480), 640 * 480 / 10) << c.name;
+  }
 }
 
 TEST_F(PrintToDirectory, ADirectoryThatCannotBeWrittenIsToldAndGetsNothing) {

@@ -109,22 +109,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {kOverflow}}),
     kv::testing::CaseName());
 
-// A field in a state taken with <State>.
-std::string TextIn(const Json& state, int index) {
-  for (const auto& w : state["windows"])
-    if (w["form"] == kForm)
-      for (const auto& c : w["controls"])
-        if (c["name"] == "Text1" && c["index"] == index) return c["text"];
-  return "<missing>";
-}
-
 TEST(Psc, AnEmptyZeroOrNegativeFieldChangesNothing) {
   for (const char* keys : {"<BS>", "<BS> \"0\"", "<BS> \"-\"", "<BS> \"-1\""}) {
     Played run = Play(std::string(kOpen) + "\"600\" <Enter> \"8\" <State> " + keys);
     ASSERT_EQ(run.states.size(), 1u);
-    EXPECT_EQ(TextIn(run.states[0], 2), "24.7421") << keys;
+    EXPECT_EQ(TextIn(run.states[0], kForm, "Text1", 2), "24.7421") << keys;
     for (int i = 2; i < kFields; ++i)
-      EXPECT_EQ(run.Text(kForm, "Text1", i), TextIn(run.states[0], i)) << keys;
+      EXPECT_EQ(run.Text(kForm, "Text1", i), TextIn(run.states[0], kForm, "Text1", i)) << keys;
     EXPECT_TRUE(run.Messages().empty());
   }
 }

@@ -50,12 +50,6 @@ std::vector<std::string> Fields(const Played& run) {
   return t;
 }
 
-std::vector<std::string> MessageTexts(const Played& run) {
-  std::vector<std::string> out;
-  for (const auto& m : run.Messages()) out.push_back(m["text"]);
-  return out;
-}
-
 const char* const kNotFound = "Подходящего провода этой марки найти не удалось!";
 const char* const kNegative = "Число витков и(или) сечение не может быть отрицательным!";
 
@@ -96,7 +90,7 @@ TEST_P(RkpnCases, ComputesTheWantedValueTheWireLengthAndTheResistance) {
   Played run = Play(kOpen + c.keys);
   ASSERT_TRUE(run.IsOpen(kForm));
   EXPECT_EQ(Fields(run), c.fields);
-  EXPECT_EQ(MessageTexts(run), c.messages);
+  EXPECT_EQ(run.MessageTexts(), c.messages);
   EXPECT_EQ(run.state["waits"].size(), c.searches);
   for (const auto& w : run.state["waits"]) EXPECT_EQ(w, "W_a_i_t");
 }
@@ -208,7 +202,7 @@ TEST(Rkpn, CorrectingTheInputAfterAnErrorBringsTheResultsBack) {
   std::string keys = kOpen + Set(1, "1") + Set(2, ".005") + "<Enter> <Enter> <Click 8 60> <Enter> <End>";
   for (int i = 0; i < 14; ++i) keys += " <BS>";
   Played run = Play(keys + " \".5\" <Enter>");
-  EXPECT_EQ(MessageTexts(run), (std::vector<std::string>{"Division by zero", "Division by zero"}));
+  EXPECT_EQ(run.MessageTexts(), (std::vector<std::string>{"Division by zero", "Division by zero"}));
   EXPECT_EQ(Fields(run), (std::vector<std::string>{R("325.822"), R("1"), R(".5"), R(""), R("0"), R("0")}));
 }
 
@@ -279,7 +273,7 @@ TEST(Rkpn, TheWireIsSearchedOnlyWhenTheWantedDiameterOrTheBrandChanges) {
 TEST(Rkpn, NegativeTurnsAreRefusedAndTheKeptWireIsSearchedOnlyIfItDiffers) {
   // Nothing found before: the kept diameter is 0, so no search.
   Played fresh = Play(kOpen + Wanted(2) + Set(0, "-100") + Set(1, "1") + "<Enter> <Enter>");
-  EXPECT_EQ(MessageTexts(fresh), std::vector<std::string>{kNegative});
+  EXPECT_EQ(fresh.MessageTexts(), std::vector<std::string>{kNegative});
   EXPECT_EQ(fresh.Messages()[0]["title"], "Ошибка!");
   EXPECT_TRUE(fresh.state["waits"].empty());
   EXPECT_EQ(fresh.Text(kForm, "Text1", 2), R("0"));
@@ -288,7 +282,7 @@ TEST(Rkpn, NegativeTurnsAreRefusedAndTheKeptWireIsSearchedOnlyIfItDiffers) {
   // keep .1935, which differs from .2 and is searched once: .17 again.
   Played found = Play(kOpen + Wanted(2) + Brand(0) + Set(0, "2500") + Set(1, "1") + Set(0, "-2500") +
                       "<Enter> <Enter> <State> <Enter> <Enter>");
-  EXPECT_EQ(MessageTexts(found), (std::vector<std::string>{kNegative, kNegative}));
+  EXPECT_EQ(found.MessageTexts(), (std::vector<std::string>{kNegative, kNegative}));
   ASSERT_EQ(found.states.size(), 1u);
   EXPECT_EQ(found.states[0]["waits"].size(), 2u);
   EXPECT_EQ(found.state["waits"].size(), 2u);

@@ -34,12 +34,6 @@ const std::string kPrint = "<Click 18 47> ";
 const std::string kToFile = "<Click 18 58> ";
 const std::string kExit = "<Click 18 68> ";
 
-std::string Repeat(const std::string& keys, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += keys;
-  return out;
-}
-
 // Secondaries of 1, 2, ... n volts at 0.1 A each, then the focus in the list.
 std::string Windings(int n) {
   std::string keys = kOpen + "\"220\" <Enter> ";
@@ -56,25 +50,8 @@ std::string T(const Played& run, int i) {
 std::string L(const Played& run, const char* label) {
   return run.Text(kForm, label);
 }
-std::vector<std::string> Items(const Played& run) {
-  return run.Control(kForm, "List1")["items"].get<std::vector<std::string>>();
-}
-std::vector<std::string> MessageTexts(const Played& run) {
-  std::vector<std::string> texts;
-  for (const auto& m : run.Messages()) texts.push_back(m["text"]);
-  return texts;
-}
 std::vector<std::string> Printed(const Played& run) {
   return run.state["printed"].get<std::vector<std::string>>();
-}
-// A field's text in a state printed by <State>.
-std::string TextIn(const Json& state, int i) {
-  for (const auto& w : state["windows"]) {
-    if (w["form"] != kForm) continue;
-    for (const auto& c : w["controls"])
-      if (c["name"] == "Text1" && c["index"] == i) return c["text"];
-  }
-  return "<missing>";
 }
 bool Focus(const Played& run, const std::string& control, int index = -1) {
   const Json& f = run.state["focus"];
@@ -95,7 +72,7 @@ TEST(Rmst, OpensEmptyWithTheDefaultInduction) {
   EXPECT_EQ(T(run, 4), "  7000");
   for (int i : {0, 1, 2, 3, 5, 6, 7, 8, 9}) EXPECT_EQ(T(run, i), "") << i;
   EXPECT_EQ(L(run, "Label7"), "2");
-  EXPECT_TRUE(Items(run).empty());
+  EXPECT_TRUE(run.Items(kForm).empty());
 }
 
 TEST(Rmst, DesignsTheExampleTransformer) {
@@ -114,7 +91,7 @@ TEST(Rmst, DesignsTheExampleTransformer) {
   EXPECT_EQ(L(run, "Label3"), " .0545");
   EXPECT_EQ(L(run, "Label4"), "  3266");
   EXPECT_EQ(L(run, "Label5"), " .135");
-  EXPECT_EQ(Items(run), std::vector<std::string>{" 2    12 В    1 А    178   .5797"});
+  EXPECT_EQ(run.Items(kForm), std::vector<std::string>{" 2    12 В    1 А    178   .5797"});
   // 178 * .6353² + .135² * 3266 = 131.3648 mm²; 1.313 / 3.63.
   EXPECT_EQ(L(run, "Label19"), " 1.313");
   EXPECT_EQ(L(run, "Label20"), " 36.17");
@@ -146,8 +123,8 @@ TEST_P(RmstDesigns, PicksThePlateAndTheTurns) {
   EXPECT_EQ(T(run, 9), c.j);
   EXPECT_EQ(L(run, "Label3"), c.current);
   EXPECT_EQ(L(run, "Label4"), c.turns);
-  ASSERT_FALSE(Items(run).empty());
-  EXPECT_EQ(Items(run).back(), c.line);
+  ASSERT_FALSE(run.Items(kForm).empty());
+  EXPECT_EQ(run.Items(kForm).back(), c.line);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -169,8 +146,8 @@ TEST(Rmst, TypedTongueWidthIsRaisedToTheNextStandardOneUnlessTheWindowIsTyped) {
   // 23 mm gives c = 433 / 23 = 19 at once; the next full design makes it the standard 25.
   Played raised = Play(kExample + kTongue + "<BS> <BS> \"23\" <State> <Enter>");
   ASSERT_EQ(raised.states.size(), 1u);
-  EXPECT_EQ(TextIn(raised.states[0], 5), "    23");
-  EXPECT_EQ(TextIn(raised.states[0], 6), "    19");
+  EXPECT_EQ(TextIn(raised.states[0], kForm, "Text1", 5), "    23");
+  EXPECT_EQ(TextIn(raised.states[0], kForm, "Text1", 6), "    19");
   EXPECT_EQ(T(raised, 5), "    25");
   EXPECT_EQ(T(raised, 6), "    17");
   EXPECT_EQ(T(raised, 7), "    25");
@@ -196,18 +173,18 @@ TEST(Rmst, WindowSizesAndDensityTakeEffectAsTheyAreTyped) {
   EXPECT_TRUE(width.Messages().empty());
   // A density of 2 A/mm²: thicker wires at once.
   Played density = Play(kExample + kDensity + "<BS> <BS> <BS> \"2\"");
-  EXPECT_EQ(Items(density), std::vector<std::string>{" 2    12 В    1 А    178    .799"});
+  EXPECT_EQ(density.Items(kForm), std::vector<std::string>{" 2    12 В    1 А    178    .799"});
 }
 
 TEST(Rmst, FillWarningsComeWithEveryKeyOutsideTheWindowSizes) {
   // 85 % after typing the height; the next key in the induction field warns.
   Played difficult = Play(kExample + kWindowHeight + "<BS> <BS> \"14\" " + kInduction + "<Left>");
-  EXPECT_EQ(MessageTexts(difficult), std::vector<std::string>{kDifficult});
+  EXPECT_EQ(difficult.MessageTexts(), std::vector<std::string>{kDifficult});
   EXPECT_EQ(difficult.Messages()[0]["title"], "Внимание!");
   // 1 A/mm² fills the window to 136 %: a warning at the key, and again at the next one.
   Played impossible = Play(kExample + kDensity + "<BS> <BS> <BS> \"1\" <Enter> <Left>");
   EXPECT_EQ(L(impossible, "Label20"), " 135.7");
-  EXPECT_EQ(MessageTexts(impossible), (std::vector<std::string>{kImpossible, kImpossible}));
+  EXPECT_EQ(impossible.MessageTexts(), (std::vector<std::string>{kImpossible, kImpossible}));
   // Exactly the same fill in fields 7 and 8 never warns.
   Played sizes =
       Play(kExample + kDensity + "<BS> <BS> <BS> \"1\" <Enter> " + kWindowHeight + "<Left> <Right>");
@@ -218,7 +195,7 @@ TEST(Rmst, PowerAboveAKilowattWarnsAfterEveryKey) {
   Played run =
       Play(kOpen + "\"220\" <Enter> \"100\" <Enter> \"11\" <Enter> <Enter> <Left> <Enter> <Right> <Enter>");
   EXPECT_EQ(T(run, 3), "  1100");
-  EXPECT_EQ(MessageTexts(run), (std::vector<std::string>{kLargePower, kLargePower, kLargePower}));
+  EXPECT_EQ(run.MessageTexts(), (std::vector<std::string>{kLargePower, kLargePower, kLargePower}));
   // Just 1000 W does not.
   Played limit = Play(kOpen + "\"220\" <Enter> \"100\" <Enter> \"10\" <Enter> <Left>");
   EXPECT_TRUE(limit.Messages().empty());
@@ -230,14 +207,14 @@ TEST(Rmst, EnterInTheCurrentFieldWithoutAValueEndsTheWindings) {
   for (const char* keys : cases) {
     Played run = Play(kOpen + "\"220\" <Enter> " + keys);
     EXPECT_TRUE(Focus(run, "List1")) << keys;
-    EXPECT_TRUE(Items(run).empty()) << keys;
+    EXPECT_TRUE(run.Items(kForm).empty()) << keys;
     EXPECT_EQ(L(run, "Label7"), "2") << keys;
   }
 }
 
 TEST(Rmst, EnterInTheVoltageFieldAddsAWindingWhoseCurrentIsTyped) {
   Played run = Play(kOpen + "\"220\" <Enter> <Enter> \"1\" <S-Tab> \"12\" <Enter>");
-  EXPECT_EQ(Items(run), std::vector<std::string>{" 2    12 В    1 А    178   .5797"});
+  EXPECT_EQ(run.Items(kForm), std::vector<std::string>{" 2    12 В    1 А    178   .5797"});
   EXPECT_TRUE(Focus(run, "Text1", 2));
 }
 
@@ -259,14 +236,14 @@ TEST(Rmst, TypedTextsAreKeptWhereTheyFitAndNeverCut) {
   };
   for (const auto& c : cases) {
     Played run = Play(kOpen + "\"220\" <Enter> \"" + c.volts + "\" <Enter> \"" + c.amps + "\" <Enter>");
-    std::vector<std::string> items = Items(run);
+    std::vector<std::string> items = run.Items(kForm);
     if (*c.line) {
       ASSERT_EQ(items.size(), 1u) << c.volts << " " << c.amps;
       EXPECT_TRUE(StartsWith(items[0], c.line)) << items[0];
       EXPECT_TRUE(run.Messages().empty());
     } else {
       EXPECT_TRUE(items.empty()) << c.volts << " " << c.amps;
-      EXPECT_EQ(MessageTexts(run), std::vector<std::string>{c.message});
+      EXPECT_EQ(run.MessageTexts(), std::vector<std::string>{c.message});
       // Nothing typed is lost.
       EXPECT_EQ(T(run, 1), c.volts);
       EXPECT_EQ(T(run, 2), c.amps);
@@ -275,15 +252,15 @@ TEST(Rmst, TypedTextsAreKeptWhereTheyFitAndNeverCut) {
   }
   // A voltage beyond any number is reported as soon as Enter would add it.
   Played huge = Play(kOpen + "\"220\" <Enter> <Enter> \"1\" <S-Tab> \"1e999\" <Enter>");
-  EXPECT_EQ(MessageTexts(huge), std::vector<std::string>{"Overflow"});
+  EXPECT_EQ(huge.MessageTexts(), std::vector<std::string>{"Overflow"});
   EXPECT_EQ(T(huge, 1), "1e999");
-  EXPECT_TRUE(Items(huge).empty());
+  EXPECT_TRUE(huge.Items(kForm).empty());
 }
 
 TEST(Rmst, DeletingRenumbersTheWindingsInTwoColumns) {
   // Twelve windings 2 to 13; the first goes.
   Played run = Play(Windings(12) + "<Down> <Del>");
-  std::vector<std::string> items = Items(run);
+  std::vector<std::string> items = run.Items(kForm);
   ASSERT_EQ(items.size(), 11u);
   EXPECT_TRUE(StartsWith(items[0], " 2     2 В")) << items[0];
   EXPECT_TRUE(StartsWith(items[7], " 9     9 В")) << items[7];
@@ -295,8 +272,8 @@ TEST(Rmst, DeletingRenumbersTheWindingsInTwoColumns) {
   // No line is selected after a deletion: a second Delete only reminds.
   EXPECT_EQ(run.Control(kForm, "List1")["listIndex"], -1);
   Played again = Play(Windings(12) + "<Down> <Del> <Del> <Enter>");
-  EXPECT_EQ(Items(again).size(), 11u);
-  EXPECT_EQ(MessageTexts(again), std::vector<std::string>{"Удаляемая обмотка должна быть отмечена"});
+  EXPECT_EQ(again.Items(kForm).size(), 11u);
+  EXPECT_EQ(again.MessageTexts(), std::vector<std::string>{"Удаляемая обмотка должна быть отмечена"});
   EXPECT_EQ(again.Messages()[0]["title"], "Напоминание");
 }
 
@@ -311,7 +288,7 @@ TEST(Rmst, TheListShowsTheWindingJustAdded) {
 
 TEST(Rmst, DeletingTheLastWindingLeavesNoResults) {
   Played run = Play(kExample + "<Enter> <Enter> <Down> <Del>");
-  EXPECT_TRUE(Items(run).empty());
+  EXPECT_TRUE(run.Items(kForm).empty());
   EXPECT_EQ(T(run, 3), "     0");
   EXPECT_EQ(L(run, "Label7"), " 2");
   for (const char* label : {"Label4", "Label18", "Label19", "Label20"}) EXPECT_EQ(L(run, label), "") << label;
@@ -336,11 +313,11 @@ TEST(Rmst, ListKeys) {
 
 TEST(Rmst, AtMostNinetyEightWindings) {
   Played run = Play(Windings(97) + "<S-Tab> <S-Tab> " + Repeat("\"1\" <Enter> ", 4));
-  std::vector<std::string> items = Items(run);
+  std::vector<std::string> items = run.Items(kForm);
   ASSERT_EQ(items.size(), 98u);
   EXPECT_EQ(items.back().substr(0, 2), "99");
   EXPECT_EQ(L(run, "Label7"), "");
-  EXPECT_EQ(MessageTexts(run).back(), "Вторичных обмоток может быть не больше 98!");
+  EXPECT_EQ(run.MessageTexts().back(), "Вторичных обмоток может быть не больше 98!");
   EXPECT_EQ(T(run, 1), "1");
 }
 
@@ -391,7 +368,8 @@ TEST(Rmst, TypedPowerAgainstTheLoad) {
   EXPECT_TRUE(Focus(no, "Text1", 4));
   // Less than the load is refused and the load put back.
   Played less = Play(kExample + kPower + "<BS> <Enter>");
-  EXPECT_EQ(MessageTexts(less), std::vector<std::string>{"Введенная мощность меньше указанной для обмоток!"});
+  EXPECT_EQ(less.MessageTexts(),
+            std::vector<std::string>{"Введенная мощность меньше указанной для обмоток!"});
   EXPECT_EQ(T(less, 3), "    12");
   // Between the load and a larger design power it is taken as typed: 120 W (designed on Enter), then
   // 20 W. Until the Enter the primary of 120 W does not fit the core of 12 W.
@@ -399,7 +377,7 @@ TEST(Rmst, TypedPowerAgainstTheLoad) {
       kExample + kPower + "\"0\" \"y\" <Enter> <Enter> " + kPower + "<Home> <Del> <Del> <Del> <Del> ";
   Played between = Play(to20 + kPrint);
   EXPECT_EQ(T(between, 3), "20");
-  EXPECT_EQ(MessageTexts(between),
+  EXPECT_EQ(between.MessageTexts(),
             (std::vector<std::string>{"Расчитывать для указанной мощности?", kImpossible}));
   ASSERT_GE(Printed(between).size(), 2u);
   EXPECT_EQ(Printed(between)[1], "Мощность трансформатора :  20 Вт");
@@ -419,13 +397,13 @@ TEST(Rmst, TypedStackThicknessAgainstTheDesign) {
   EXPECT_EQ(T(no, 6), "    20");
   // Too little iron for the windings: refused, the stack of the design shown again.
   Played thin = Play(kExample + kStack + "<BS> <BS> \"10\" <Enter> <Enter>");
-  EXPECT_EQ(MessageTexts(thin),
+  EXPECT_EQ(thin.MessageTexts(),
             std::vector<std::string>{"Железо с таким набором не обеспечит требуемую мощность!"});
   EXPECT_EQ(T(thin, 6), "    20");
   EXPECT_EQ(T(thin, 3), "    12");
   // A tongue width that is not there carries nothing either.
   Played none = Play(kExample + kTongue + "<Home> \"-\" " + kStack + "<BS> <BS> \"30\" <Enter> <Enter>");
-  EXPECT_EQ(MessageTexts(none),
+  EXPECT_EQ(none.MessageTexts(),
             std::vector<std::string>{"Железо с таким набором не обеспечит требуемую мощность!"});
   EXPECT_EQ(T(none, 3), "    12");
 }
@@ -438,17 +416,17 @@ TEST(Rmst, ValuesThatCannotBeComputedAreLeftEmpty) {
   EXPECT_EQ(L(induction, "Label4"), "");
   EXPECT_EQ(L(induction, "Label19"), "");
   EXPECT_EQ(L(induction, "Label20"), "");
-  EXPECT_EQ(Items(induction)[0], " 2    12 В    1 А          .5797");
+  EXPECT_EQ(induction.Items(kForm)[0], " 2    12 В    1 А          .5797");
   // No mains voltage: no primary values.
   Played primary = Play(kExample + kPrimary + Repeat("<BS> ", 5));
   EXPECT_EQ(L(primary, "Label3"), "         ");
   EXPECT_EQ(L(primary, "Label4"), "");
   EXPECT_EQ(L(primary, "Label5"), "     мм");
   EXPECT_EQ(L(primary, "Label19"), "");
-  EXPECT_EQ(Items(primary)[0], " 2    12 В    1 А    178   .5797");
+  EXPECT_EQ(primary.Items(kForm)[0], " 2    12 В    1 А    178   .5797");
   // A density too small for four decimals: no wires.
   Played density = Play(kExample + kDensity + "<BS> <BS> <BS> \".00001\"");
-  EXPECT_EQ(Items(density)[0], " 2    12 В    1 А    178        ");
+  EXPECT_EQ(density.Items(kForm)[0], " 2    12 В    1 А    178        ");
   EXPECT_EQ(L(density, "Label5"), "     мм");
   EXPECT_EQ(L(density, "Label20"), "");
   EXPECT_TRUE(density.Messages().empty());
@@ -477,7 +455,8 @@ TEST(Rmst, ArithmeticBeyondTheFieldsIsReportedAndNoNumberShown) {
     EXPECT_EQ(run.Messages().back()["title"], "Ошибка!") << keys;
     for (const char* label : {"Label4", "Label18", "Label19", "Label20"})
       EXPECT_EQ(L(run, label), "") << keys;
-    for (const std::string& line : Items(run)) EXPECT_EQ(line.substr(line.size() - 14), std::string(14, ' '));
+    for (const std::string& line : run.Items(kForm))
+      EXPECT_EQ(line.substr(line.size() - 14), std::string(14, ' '));
     EXPECT_TRUE(run.state["running"].get<bool>());
   }
 }
@@ -504,7 +483,7 @@ TEST(Rmst, ExitClosesAtOnceAndTheDesignValuesStay) {
   EXPECT_TRUE(esc.IsOpen(kForm));
   // Opened again: fresh fields and list, the design of before still printed.
   Played again = Play(kExample + kExit + kOpen + kPrint);
-  EXPECT_TRUE(Items(again).empty());
+  EXPECT_TRUE(again.Items(kForm).empty());
   EXPECT_EQ(T(again, 0), "");
   EXPECT_EQ(T(again, 4), "  7000");
   EXPECT_EQ(L(again, "Label7"), "2");
@@ -667,7 +646,7 @@ TEST_F(RmstFile, AFileThatCannotBeWrittenIsReported) {
     ASSERT_EQ(std::system("rm -rf transfor.txt"), 0);
     c.make();
     Played run = Play(kExample + kToFile);
-    EXPECT_EQ(MessageTexts(run),
+    EXPECT_EQ(run.MessageTexts(),
               std::vector<std::string>{"Критическая ошибка устройства печати!\r" + c.second_line})
         << c.what;
     EXPECT_EQ(run.Messages()[0]["title"], "Внимание!") << c.what;

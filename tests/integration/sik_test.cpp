@@ -21,15 +21,6 @@ struct SikCase {
   std::vector<Message> messages;
 };
 
-// A field's text in a state taken with <State>.
-std::string TextIn(const Json& state, int index) {
-  for (const auto& w : state["windows"])
-    if (w["form"] == kForm)
-      for (const auto& c : w["controls"])
-        if (c["name"] == "Text1" && c["index"] == index) return c["text"];
-  return "<missing>";
-}
-
 class SikCases : public ::testing::TestWithParam<SikCase> {};
 
 TEST_P(SikCases, ShowsNumberExponentAndAnswer) {
@@ -84,8 +75,8 @@ TEST(Sik, KeysThatChangeNothingComputeFromTheFieldTypedLast) {
   // The number typed, then Enter with the exponent still empty: the number stays and gives 1.
   Played forward = Play(std::string(kOpen) + "\"2\" <Enter> <State> \"10\" <Left> <Right>");
   ASSERT_EQ(forward.states.size(), 1u);
-  EXPECT_EQ(TextIn(forward.states[0], 0), "2");
-  EXPECT_EQ(TextIn(forward.states[0], 2), "1");
+  EXPECT_EQ(TextIn(forward.states[0], kForm, "Text1", 0), "2");
+  EXPECT_EQ(TextIn(forward.states[0], kForm, "Text1", 2), "1");
   EXPECT_EQ(forward.Text(kForm, "Text1", 0), "2");
   EXPECT_EQ(forward.Text(kForm, "Text1", 2), "1024");
   // The answer typed: an arrow key computes the number from it again and leaves the answer as typed.

@@ -8,12 +8,6 @@ namespace {
 const std::string kOpen = "<A-Р> \"с\" ";  // Радиоэлементы -> Соединение радиоэлементов
 const char* kForm = "S_R";
 
-std::string Repeat(const std::string& keys, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += keys + " ";
-  return out;
-}
-
 // From a field, Tab reaches the connection group, then the component type; the arrows select.
 std::string ChooseKind(int connection, int type) {
   return "<Tab> " + Repeat("<Down>", connection) + "<Tab> " + Repeat("<Down>", type);

@@ -33,25 +33,16 @@ const Shown kNone{"", "", "", "", "", "", "", "", "", ""};
 const Shown kWithoutLoss{"0", "нет", "нет", "0", "0", "0", "нет", "0", "0", "0"};
 const Shown k75By10{"61.36", "8.333", "15.15", "675", "75", "371.2", "91.66", "30.68", "185.6", "337.5"};
 
-Json ControlIn(const Json& state, const std::string& name, int index) {
-  for (const auto& w : state["windows"]) {
-    if (w["form"] != kForm) continue;
-    for (const auto& c : w["controls"])
-      if (c["name"] == name && c["index"].is_number() && c["index"] == index) return c;
-  }
-  ADD_FAILURE() << "no " << name << "(" << index << ")";
-  return Json();
-}
-
 Fields FieldsIn(const Json& state) {
   Fields f;
-  for (int i = 0; i < 3; ++i) f[i] = ControlIn(state, "Text1", i)["text"];
+  for (int i = 0; i < 3; ++i) f[i] = ControlIn(state, kForm, "Text1", i)["text"];
   return f;
 }
 
 Labels LabelsIn(const Json& state) {
   Labels l;
-  for (size_t i = 0; i < kLabels.size(); ++i) l[i] = ControlIn(state, "Label1", kLabels[i].first)["text"];
+  for (size_t i = 0; i < kLabels.size(); ++i)
+    l[i] = ControlIn(state, kForm, "Label1", kLabels[i].first)["text"];
   return l;
 }
 

@@ -19,6 +19,33 @@ using Json = nlohmann::json;
 // A message box as the tests compare it: its title and its text.
 using Message = std::pair<std::string, std::string>;
 
+// A control of window `form` in a state as <State> prints it; a null json, and a failure, when there
+// is none. `index` -1 is a control outside a control array.
+inline Json ControlIn(const Json& state, const std::string& form, const std::string& name, int index = -1) {
+  for (const auto& w : state["windows"]) {
+    if (w["form"] != form) continue;
+    for (const auto& c : w["controls"]) {
+      bool same_index = index < 0 ? c["index"].is_null() : (c["index"].is_number() && c["index"] == index);
+      if (c["name"] == name && same_index) return c;
+    }
+  }
+  ADD_FAILURE() << "no control " << name << "(" << index << ") in " << form;
+  return Json();
+}
+// Its text; "<missing>" when there is none.
+inline std::string TextIn(const Json& state, const std::string& form, const std::string& name,
+                          int index = -1) {
+  Json c = ControlIn(state, form, name, index);
+  return c.is_null() ? std::string("<missing>") : c["text"].get<std::string>();
+}
+
+// `keys` n times over, each followed by a blank.
+inline std::string Repeat(const std::string& keys, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += keys + " ";
+  return out;
+}
+
 struct Played {
   std::string output;                // everything printed
   Json state;                        // the final state
@@ -34,17 +61,11 @@ struct Played {
   bool IsOpen(const std::string& form) const { return !Window(form).is_null(); }
   // A control of a window in the final state.
   Json Control(const std::string& form, const std::string& name, int index = -1) const {
-    Json w = Window(form);
-    if (w.is_null()) {
+    if (Window(form).is_null()) {
       ADD_FAILURE() << "window " << form << " is not open";
       return Json();
     }
-    for (const auto& c : w["controls"]) {
-      bool same_index = index < 0 ? c["index"].is_null() : (c["index"].is_number() && c["index"] == index);
-      if (c["name"] == name && same_index) return c;
-    }
-    ADD_FAILURE() << "no control " << name << "(" << index << ") in " << form;
-    return Json();
+    return ControlIn(state, form, name, index);
   }
   std::string Text(const std::string& form, const std::string& name, int index = -1) const {
     Json c = Control(form, name, index);
@@ -54,7 +75,18 @@ struct Played {
     Json c = Control(form, name, index);
     return c.is_null() ? -1 : c["back"].get<int>();
   }
+  // A list's items in the final state.
+  std::vector<std::string> Items(const std::string& form, const std::string& list = "List1") const {
+    Json c = Control(form, list);
+    return c.is_null() ? std::vector<std::string>() : c["items"].get<std::vector<std::string>>();
+  }
   const Json& Messages() const { return state["messages"]; }
+  // The texts of every message box shown, in order.
+  std::vector<std::string> MessageTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& m : Messages()) texts.push_back(m["text"]);
+    return texts;
+  }
   // Every message box shown, in order, as title and text.
   std::vector<Message> Shown() const {
     std::vector<Message> shown;

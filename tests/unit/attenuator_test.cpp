@@ -5,23 +5,16 @@
 #include <array>
 #include <string>
 
+#include "support/run_error.h"
+
 namespace kv::attenuator {
 namespace {
 
-constexpr int kNone = -1;
+using testing::ErrorCode;
+constexpr int kNone = testing::kNoError;
 
 Fixed4 V(long double x) {
   return Fixed4::FromDouble(x);
-}
-
-template <typename F>
-int ErrorCode(F f) {
-  try {
-    f();
-  } catch (const RunError& e) {
-    return e.code();
-  }
-  return kNone;
 }
 
 // The ten values in order, each from the ones before, as texts.

@@ -7,22 +7,15 @@
 #include <limits>
 #include <string>
 
+#include "support/run_error.h"
+
 namespace kv {
 namespace {
 
+using testing::ErrorCode;
+
 constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
-
-// Runs f and returns the code of the RunError it throws, or -1 when it throws none.
-template <typename F>
-int ErrorCode(F f) {
-  try {
-    f();
-  } catch (const RunError& e) {
-    return e.code();
-  }
-  return -1;
-}
 
 Fixed4 R(int64_t raw) {
   return Fixed4::FromRaw(raw);

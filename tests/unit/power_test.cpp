@@ -6,22 +6,13 @@
 #include <cmath>
 
 #include "base/numbers.h"
+#include "support/run_error.h"
 
 namespace kv {
 namespace {
 
-constexpr int kNone = -1;
-
-// The code of the RunError f throws, or kNone.
-template <typename F>
-int ErrorCode(F f) {
-  try {
-    f();
-  } catch (const RunError& e) {
-    return e.code();
-  }
-  return kNone;
-}
+using testing::ErrorCode;
+constexpr int kNone = testing::kNoError;
 
 TEST(PowerTest, Values) {
   const struct {

@@ -96,7 +96,8 @@ TEST(PrintJobTest, KolventaPrinterPicksThePrinter) {
       {"/tmp/prints", {Kind::kDirectory, "/tmp/prints"}},
       {"prints/", {Kind::kDirectory, "prints/"}},
       {"/device", {Kind::kDirectory, "/device"}},
-      {".", {Kind::kDirectory, "."}},  // an existing directory, though without "/"
+      {".", {Kind::kDirectory, "."}},          // an existing directory, though without "/"
+      {"/dev/", {Kind::kDirectory, "/dev/"}},  // a directory under /dev is no port
   };
   for (const auto& c : cases)
     EXPECT_EQ(ChoosePrinter(c.setting), c.choice) << (c.setting ? c.setting : "(unset)");

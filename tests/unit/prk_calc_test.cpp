@@ -6,22 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "support/run_error.h"
+
 namespace kv::prk {
 namespace {
 
-constexpr int kNone = -1;
+using testing::ErrorCode;
+constexpr int kNone = testing::kNoError;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 const std::string kWord(kInfinity);
-
-template <typename F>
-int ErrorCode(F f) {
-  try {
-    f();
-  } catch (const RunError& e) {
-    return e.code();
-  }
-  return kNone;
-}
 
 // The texts shown, in order, and the error that stopped the calculation.
 struct Shown {

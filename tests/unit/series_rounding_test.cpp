@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/windows.h"
+#include "support/replay_harness.h"
 
 namespace kv {
 namespace {
@@ -33,12 +33,8 @@ const char* Name(S k) {
 
 // The decade values are those the series card shows ("1.0  1.2 ..."), each followed by 10.
 TEST(SeriesTableTest, DecadesAreTheValuesOfTheSeriesCard) {
-  const FormDef& card = FindWindowModule("R_J_A_D_Y")->definition();
-  auto caption = [&](int index) {
-    for (const auto& c : card.controls)
-      if (c.name == "Label1" && c.index == index) return std::string(c.text);
-    return std::string();
-  };
+  const testing::Played card = testing::Play("<A-С> \"р\"");  // Справочники -> Ряды Е3 - Е24
+  auto caption = [&](int index) { return card.Text("R_J_A_D_Y", "Label1", index); };
   const struct {
     S k;
     std::string shown;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/utf8.h"
+#include "support/no_services.h"
 #include "terminal/decoder.h"
 #include "terminal/input.h"
 #include "toolkit/desktop.h"
@@ -14,15 +15,7 @@
 namespace kv {
 namespace {
 
-class NoServices : public SystemServices {
- public:
-  void Bell() override {}
-  bool DecimalComma() override { return false; }
-  bool HandOver(const std::string&, std::string& why) override {
-    why = "no";
-    return false;
-  }
-};
+using testing::NoServices;
 
 const FormDef kField{
     .name = "F",
@@ -139,6 +132,48 @@ TEST(TerminalInput, OnlyThePrintableTextIsTypedWhateverSequencesComeBetween) {
       if (translator.Translate(e, out) == InputTranslator::Action::kEvent) desktop.Dispatch(out);
     }
     EXPECT_EQ(field.Text(), ToUtf8(typed)) << ::testing::PrintToString(bytes);
+  }
+}
+
+// The front end's own keys and the mouse as the windows get it, from the terminal's bytes.
+TEST(TerminalInput, TheFrontEndTakesItsKeysAndTheMouseAsTheWindowsNeedIt) {
+  struct Case {
+    std::string bytes;
+    std::string seen;
+  };
+  const std::vector<Case> cases = {
+      {"\033[2;5~\033[2^", "copy copy"},
+      {"\x03\x1c\x1a", "interrupt quit suspend"},
+      {"\033[99;5u\033[92;5u", "interrupt quit"},
+      // The left button only; a press beyond the program's 80x25 screen is ignored, and so are the
+      // release and the motion that belong to it.
+      {"\033[<0;5;3M\033[<32;6;4M\033[<0;300;4m", "press 2,4 move 3,5 release 3,79"},
+      {"\033[<0;300;3M\033[<32;6;4M\033[<0;6;4m", ""},
+      {"\033[<2;5;3M\033[<2;5;3m\033[<35;5;3M", ""},
+      {"\033[M #!\033[M#$!", "press 0,2 release 0,3"},
+      {"\033[<64;10;5M\033[<65;10;5M\033[<64;200;5M", "wheelup 4,9 wheeldown 4,9"},
+  };
+  for (const Case& c : cases) {
+    TerminalDecoder decoder;
+    InputTranslator translator;
+    decoder.Feed(c.bytes, 0);
+    decoder.Tick(10000);
+    std::string seen;
+    for (const TermEvent& e : decoder.TakeEvents()) {
+      InputEvent out;
+      static const char* kActions[] = {"none", "event", "copy", "interrupt", "quit", "suspend"};
+      static const char* kMouse[] = {"press", "release", "move", "wheelup", "wheeldown"};
+      const InputTranslator::Action a = translator.Translate(e, out);
+      if (a == InputTranslator::Action::kNone) continue;
+      std::string one = kActions[static_cast<int>(a)];
+      if (a == InputTranslator::Action::kEvent) {
+        ASSERT_EQ(out.type, InputEvent::Type::kMouse);
+        one = std::string(kMouse[static_cast<int>(out.mouse.kind)]) + " " + std::to_string(out.mouse.row) +
+              "," + std::to_string(out.mouse.col);
+      }
+      seen += (seen.empty() ? "" : " ") + one;
+    }
+    EXPECT_EQ(seen, c.seen) << ::testing::PrintToString(c.bytes);
   }
 }
 

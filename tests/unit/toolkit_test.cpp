@@ -7,20 +7,13 @@
 #include <vector>
 
 #include "base/utf8.h"
+#include "support/no_services.h"
 #include "toolkit/desktop.h"
 
 namespace kv {
 namespace {
 
-class NullServices : public SystemServices {
- public:
-  void Bell() override {}
-  bool DecimalComma() override { return false; }
-  bool HandOver(const std::string&, std::string& why) override {
-    why = "no";
-    return false;
-  }
-};
+using testing::NoServices;
 
 // Feeds queued input; stops the loop when the queue is empty.
 class QueueSource : public EventSource {
@@ -96,7 +89,7 @@ const FormDef kForm{
 
 class ToolkitTest : public ::testing::Test {
  protected:
-  NullServices services;
+  NoServices services;
   Desktop desktop{services};
   QueueSource source;
   std::vector<std::string> log;

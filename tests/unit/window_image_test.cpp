@@ -13,20 +13,13 @@
 
 #include "base/numbers.h"
 #include "shell/window_copy.h"
+#include "support/no_services.h"
 #include "toolkit/desktop.h"
 
 namespace kv {
 namespace {
 
-class NoServices : public SystemServices {
- public:
-  void Bell() override {}
-  bool DecimalComma() override { return false; }
-  bool HandOver(const std::string&, std::string& why) override {
-    why = "no";
-    return false;
-  }
-};
+using testing::NoServices;
 
 const FormDef kSmall{
     .name = "S",
