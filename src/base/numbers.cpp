@@ -239,6 +239,12 @@ int16_t ToInt16(long double x) {
   return static_cast<int16_t>(r);
 }
 
+double ToDouble(long double x) {
+  const double d = static_cast<double>(x);
+  if (!std::isfinite(d)) throw RunError(err::kOverflow);
+  return d;
+}
+
 float ToSingle(long double x) {
   // 2^128 - 2^103 is the midpoint above the largest float: from there on the value rounds to infinity.
   if (!(std::fabs(x) < 0x1p128L - 0x1p103L)) throw RunError(err::kOverflow);

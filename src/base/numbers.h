@@ -87,6 +87,9 @@ inline long double AsDouble(Fixed4 x) {
 // A value stored in a 16-bit integer: to the nearest, ties to the even one; RunError(kOverflow) outside
 // the 16-bit range.
 int16_t ToInt16(long double x);
+// A value stored in a double, rounded to nearest; RunError(kOverflow) where it would round to an
+// infinity (and for NaN).
+double ToDouble(long double x);
 // A value stored in single precision, rounded to nearest; RunError(kOverflow) where it would round to
 // an infinity (and for NaN).
 float ToSingle(long double x);

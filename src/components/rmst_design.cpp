@@ -1,7 +1,6 @@
 #include "components/rmst_design.h"
 
 #include <array>
-#include <cfloat>
 #include <cmath>
 
 #include "base/utf8.h"
@@ -101,9 +100,7 @@ constexpr long double kTurnsFactor = 45000000.0L;  // turns per volt = 45e6 / (B
 
 // floor(turns per volt * voltage).
 double TurnsOf(Fixed4 turns_per_volt, long double volts) {
-  const long double turns = std::floor(ToLongDouble(turns_per_volt) * volts);
-  if (!(std::fabs(turns) <= DBL_MAX)) throw RunError(err::kOverflow);
-  return static_cast<double>(turns);
+  return ToDouble(std::floor(ToLongDouble(turns_per_volt) * volts));
 }
 
 // d = 1.13 * sqrt(I / j).

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 #include <string>
 
 #include "base/numbers.h"
@@ -91,13 +90,6 @@ struct SrState {
     T = t;
   }
 };
-
-// A formula's value as it is stored in a double; beyond the double range it is an overflow.
-double Stored(long double v) {
-  if (!(std::fabs(v) <= static_cast<long double>(std::numeric_limits<double>::max())))
-    throw RunError(err::kOverflow);
-  return static_cast<double>(v);
-}
 
 // The text of a value in a field that keeps `limit` characters: the usual 15-digit text where it fits,
 // else as many significant digits as fit, in plain notation or with a "D" exponent.
@@ -193,9 +185,9 @@ class Sr : public CalculatorWindowWith<SrState> {
       b = NumberIn(Text1(kPart2));
       const long double sum = static_cast<long double>(a) + b;
       if (!ProductLaw()) {
-        t = Stored(sum);
+        t = ToDouble(sum);
       } else if (sum > 0) {
-        t = Stored(a / sum * b);
+        t = ToDouble(a / sum * b);
       }
     } catch (const RunError& e) {
       Text1(kTotal).SetText("");
@@ -224,9 +216,9 @@ class Sr : public CalculatorWindowWith<SrState> {
       if (k > 0) series.SetSeries(kSeriesOf[k - 1]);
       if (ProductLaw()) {
         if (k == 0) {
-          a = b = Stored(2.0L * t);
+          a = b = ToDouble(2.0L * t);
         } else {
-          b = precise ? series.SeriesAtOrAbove(t) : series.SeriesNearest(Stored(2.0L * t));
+          b = precise ? series.SeriesAtOrAbove(t) : series.SeriesNearest(ToDouble(2.0L * t));
           if (!(b > t)) {
             // No partner can bring the total down to T: one part of B, if anything.
             s.B = b;
@@ -235,13 +227,13 @@ class Sr : public CalculatorWindowWith<SrState> {
             Write(kPart2, b);
             return;
           }
-          a = series.SeriesNearest(Stored(t / (static_cast<long double>(b) - t) * b));
+          a = series.SeriesNearest(ToDouble(t / (static_cast<long double>(b) - t) * b));
         }
       } else if (k == 0) {
         a = b = t / 2;
       } else {
         b = precise ? series.SeriesAtOrBelow(t) : series.SeriesNearest(t / 2);
-        a = series.SeriesNearest(Stored(static_cast<long double>(t) - b));
+        a = series.SeriesNearest(ToDouble(static_cast<long double>(t) - b));
       }
     } catch (const RunError& e) {
       Text1(kPart1).SetText("");

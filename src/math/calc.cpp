@@ -1,8 +1,6 @@
 // The four-function pocket calculator: strict left-to-right evaluation, percent, C and CE, driven by
 // clicks on its keypad or by the keyboard through a picture box that keeps the focus.
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "base/numbers.h"
@@ -63,11 +61,6 @@ struct CalcState {
   bool PointEntered = false;
   std::string DecimalSeparator;
 };
-
-// A result that a double can hold; false beyond its range.
-bool FitsDouble(long double x) {
-  return std::isfinite(x) && std::fabs(x) <= static_cast<long double>(std::numeric_limits<double>::max());
-}
 
 // The keypad has no exit button and the window no help box.
 const CalculatorTraits kTraits{.exit = {.name = {}}};
@@ -226,10 +219,10 @@ class Calc : public CalculatorWindowWith<CalcState> {
         r = b;
       }
       // A result beyond a double is refused like a division by zero: the accumulator stays.
-      if (FitsDouble(r)) {
-        s.Accumulator = static_cast<double>(r);
-      } else {
-        ReportError(RunError(err::kOverflow));
+      try {
+        s.Accumulator = ToDouble(r);
+      } catch (const RunError& e) {
+        ReportError(e);
         if (Closed()) return;
       }
       ShowValue(s.Accumulator);
@@ -244,12 +237,14 @@ class Calc : public CalculatorWindowWith<CalcState> {
     CalcState& s = state();
     double x = 0;
     if (!ReadDisplay(x)) return;
-    const long double r = static_cast<long double>(x) * s.Accumulator / 100;
-    if (!FitsDouble(r)) {
-      ReportError(RunError(err::kOverflow));
+    double percentage = 0;
+    try {
+      percentage = ToDouble(static_cast<long double>(x) * s.Accumulator / 100);
+    } catch (const RunError& e) {
+      ReportError(e);
       return;
     }
-    ShowValue(static_cast<double>(r));
+    ShowValue(percentage);
     // Digits typed next are appended to the percentage; a second separator (or one after an exponent)
     // would make the display unreadable.
     const std::string& shown = Readout().Caption();

@@ -1,6 +1,6 @@
 // The frame every calculator and table window shares: the exit button, the help box with its lines as
-// data (F1 and a click on the window's free area show it), the keys of the fields, and the module-level
-// values of the window's module.
+// data (a click on the window's free area shows it, F1 where the window says), the keys of the fields,
+// and the module-level values of the window's module.
 #pragma once
 
 #include <span>
@@ -27,7 +27,7 @@ struct ExitButton {
 
 // What a window declares beside its form table.
 struct CalculatorTraits {
-  ExitButton exit;  // a window without one names a control it does not have
+  ExitButton exit;  // an empty name for a window without one
   HelpBox help;     // none when it has no lines
 };
 

@@ -1,7 +1,8 @@
 #include "shell/command_line.h"
 
 #include <cstdlib>
-#include <iostream>
+#include <cstdio>
+#include <sstream>
 #include <string_view>
 
 #include "shell/version.h"
@@ -29,6 +30,7 @@ constexpr std::string_view kKolventaHelpRu = R"(
   F1                     помощь окна
   Esc                    закрыть окно; в главном окне — выход
   Ctrl+Insert            копировать поле в буфер обмена терминала (OSC 52)
+  Ctrl+C, Ctrl+\         выход (код 130, 131); Ctrl+Z — приостановить
   Текст, вставленный в терминале (bracketed paste), вводится в поле.
 
 Переменные окружения:
@@ -65,6 +67,7 @@ Keys:
   F1                     the window's help
   Esc                    close the window; on the main window: quit
   Ctrl+Insert            copy the field to the terminal's clipboard (OSC 52)
+  Ctrl+C, Ctrl+\         quit (status 130, 131); Ctrl+Z: suspend
   Text pasted in the terminal (bracketed paste) is typed into the field.
 
 Environment:
@@ -222,8 +225,16 @@ std::optional<int> AnswerCommandLine(Program program, const std::vector<std::str
 }
 
 std::optional<int> AnswerCommandLine(Program program, int argc, char** argv) {
-  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return AnswerCommandLine(program, args, RussianEnvironment(), std::cout, std::cerr);
+  // No streams for a plain start: the C++ streams' set-up would cost the program's start-up.
+  if (argc <= 1) return std::nullopt;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::ostringstream out, err;
+  std::optional<int> status = AnswerCommandLine(program, args, RussianEnvironment(), out, err);
+  const std::string o = out.str(), e = err.str();
+  if (!o.empty() && (std::fwrite(o.data(), 1, o.size(), stdout) != o.size() || std::fflush(stdout) != 0))
+    return 1;
+  if (!e.empty()) std::fwrite(e.data(), 1, e.size(), stderr);
+  return status;
 }
 
 }  // namespace kv

@@ -209,10 +209,20 @@ void TerminalDecoder::Settle() {
       }
       Reset();
       return;
+    case State::kUtf8:
+      DropCharacter();
+      return;
     default:
       Reset();  // cut short: dropped
       return;
   }
+}
+
+void TerminalDecoder::DropCharacter() {
+  // An ESC before it stays a key of its own.
+  const bool esc = char_alt_;
+  Reset();
+  if (esc) Key(Named("Esc"));
 }
 
 void TerminalDecoder::Reset() {
@@ -304,7 +314,7 @@ void TerminalDecoder::Byte(unsigned char b) {
         return;
       }
       // Not a continuation of this character: the bytes so far are dropped, this one counts anew.
-      Reset();
+      DropCharacter();
       Ground(b);
       return;
     case State::kEsc:
@@ -389,8 +399,8 @@ void TerminalDecoder::Ground(unsigned char b) {
     if (b == 0xF0) lo_ = 0x90;
     if (b == 0xF4) hi_ = 0x8F;
   } else {
-    char_alt_ = false;
-    return;  // never valid: dropped
+    DropCharacter();  // never valid
+    return;
   }
   state_ = State::kUtf8;
 }

@@ -92,6 +92,8 @@ class TerminalDecoder {
   bool FromTable();
   void Mouse(int code, int col, int row, bool release);
   void Reset();
+  // Invalid UTF-8: its bytes are dropped.
+  void DropCharacter();
   void Settle();
 
   std::map<std::string, KeyInput> table_;

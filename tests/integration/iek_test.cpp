@@ -47,6 +47,12 @@ INSTANTIATE_TEST_SUITE_P(
         IekCase{"HalfDiameterHalfLength",
                 "\"10\" <Enter> \"20\" <Enter> \"10\" <Enter> \"20\" <Enter> \"40\"", "8.2031"},
         IekCase{"TwoThirds", "\"8\" <Enter> \"10\" <Enter> \"5\" <Enter> \"12\" <Enter> \"15\"", "3.1276"},
+        // Near the half of the last decimal the product kept in extended precision decides: 7.65625 and
+        // 9.52875 exactly, as computed 7.65625000000000001 and 9.52874999999999999.
+        IekCase{"ExtendedProductAboveTheHalf",
+                "\"1\" <Enter> \"1\" <Enter> \"9\" <Enter> \"2\" <Enter> \"3\"", "7.6563"},
+        IekCase{"ExtendedProductBelowTheHalf",
+                "\"1\" <Enter> \"1\" <Enter> \"11\" <Enter> \"2\" <Enter> \"5\"", "9.5287"},
         IekCase{"NoInductanceWithoutScreen",
                 "\"10\" <Enter> \"20\" <Enter> \"0\" <Enter> \"20\" <Enter> \"40\"", "0"},
         IekCase{"ScreenAsWideAsTheCoil", "\"10\" <Enter> \"20\" <Enter> \"10\" <Enter> \"10\" <Enter> \"40\"",

@@ -47,6 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
         RmskCase{"TenByFiveByTwo", "\"10\" <Enter> \"5\" <Enter> \"2\" <Enter> \"100\" <Enter>",
                  Aligned("842.1052")},
         RmskCase{"WholeResult", "\"20\" <Enter> \"10\" <Enter> \"5\" <Enter> \"50\" <Enter>", Aligned("400")},
+        // 7248.0798 / 52 is 139.38615 exactly: the quotient kept in extended precision rounds to the even
+        // 139.3862, where one rounded to a double first gave 139.3861.
+        RmskCase{"QuotientOnTheHalfRoundsToEven", "\"1\" <Enter> \"1\" <Enter> \"4\" <Enter> \"301\" <Enter>",
+                 Aligned("139.3862")},
         RmskCase{"AllEmpty", "<Enter>", Aligned("0")},
         RmskCase{"NoPositiveDenominator", "\"-10\" <Enter> <Enter> <Enter> \"5\" <Enter>", Aligned("0")},
         // Tab and a click leave a field as well as Enter does.

@@ -62,6 +62,9 @@ TEST(ShieldedCoil, InductanceInsideTheScreen) {
       {8, 10, 5, 12, 15, "3.1276"},
       {10, 20, 0, 20, 40, "0"},
       {1, 1, 1, 3, 3, ".9362"},  // (1 - 1/27) (1 - 1/36) = 0.93621
+      // Near the half of the last decimal: the extended-precision product, not one rounded to a double.
+      {1, 1, 9, 2, 3, "7.6563"},
+      {1, 1, 11, 2, 5, "9.5287"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Fixed4Text(iek::ShieldedInductance(c.d, c.l, c.l0, c.screen_d, c.screen_h)), c.shown)
@@ -85,8 +88,9 @@ TEST(MultiLayerCoil, InductanceInFourDecimals) {
   } cases[] = {
       {10, 5, 2, 100, "842.1052"},  // 79999.9982 / 95
       {20, 10, 5, 50, "400"},
-      {0, 0, 0, 0, "0"},    // no denominator
-      {-10, 1, 1, 5, "0"},  // nor a positive one
+      {1, 1, 4, 301, "139.3862"},  // 7248.0798 / 52 = 139.38615 exactly, ties to even
+      {0, 0, 0, 0, "0"},           // no denominator
+      {-10, 1, 1, 5, "0"},         // nor a positive one
   };
   for (const auto& c : cases) EXPECT_EQ(Fixed4Text(rmsk::Inductance(c.d, c.b, c.t, c.n)), c.shown) << c.d;
 }

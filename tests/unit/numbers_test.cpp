@@ -472,6 +472,15 @@ TEST(RoundedDigitsTest, HalfUpOnTheExactExpansion) {
   }
 }
 
+TEST(StoredConversionsTest, DoubleRoundsToNearestUntilInfinity) {
+  const long double max = DBL_MAX;
+  EXPECT_EQ(ToDouble(0.1L), 0.1);
+  EXPECT_EQ(ToDouble(max + 0x1p969L), DBL_MAX);  // below the midpoint to 2^1024
+  for (long double x : {0x1p1024L - 0x1p970L, -1e309L, std::numeric_limits<long double>::infinity(),
+                        std::numeric_limits<long double>::quiet_NaN()})
+    EXPECT_EQ(ErrorCode([x] { ToDouble(x); }), err::kOverflow) << static_cast<double>(x);
+}
+
 TEST(StoredConversionsTest, SixteenBitsToNearestEven) {
   EXPECT_EQ(ToInt16(2.5L), 2);
   EXPECT_EQ(ToInt16(-32768.4L), -32768);

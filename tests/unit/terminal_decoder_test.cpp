@@ -199,6 +199,12 @@ TEST(TerminalDecoder, InvalidUtf8DropsOnlyItsOwnBytes) {
       {"\xff"
        "abc\xd0\xb0",
        "\"a\" \"b\" \"c\" \"а\""},
+
+      // After ESC: the ESC is Esc, the bad bytes are dropped.
+      {"\033\xff"
+       "7\033\xc3"
+       "7\033\xd1",
+       "Esc \"7\" Esc \"7\" Esc"},
   });
 }
 
