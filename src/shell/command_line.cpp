@@ -1,7 +1,7 @@
 #include "shell/command_line.h"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string_view>
 
@@ -30,6 +30,7 @@ constexpr std::string_view kKolventaHelpRu = R"(
   F1                     помощь окна
   Esc                    закрыть окно; в главном окне — выход
   Ctrl+Insert            копировать поле в буфер обмена терминала (OSC 52)
+  Ctrl+C, Ctrl+\         выход (код 130, 131); Ctrl+Z — приостановить
   Текст, вставленный в терминале (bracketed paste), вводится в поле.
 
 Переменные окружения:
@@ -66,6 +67,7 @@ Keys:
   F1                     the window's help
   Esc                    close the window; on the main window: quit
   Ctrl+Insert            copy the field to the terminal's clipboard (OSC 52)
+  Ctrl+C, Ctrl+\         quit (status 130, 131); Ctrl+Z: suspend
   Text pasted in the terminal (bracketed paste) is typed into the field.
 
 Environment:

@@ -68,11 +68,33 @@ InputTranslator::Action InputTranslator::Translate(const TermEvent& e, InputEven
   return Action::kEvent;
 }
 
-TerminalInput::TerminalInput(Terminal& terminal) : terminal_(terminal), decoder_(terminal.KeyStrings()) {}
+TerminalInput::TerminalInput(Terminal& terminal) : terminal_(terminal), decoder_(terminal.KeyStrings()) {
+  PictureScreen::SendQueries();
+}
 
 void TerminalInput::Show(Desktop& desktop) {
   desktop.Render(screen_);
+  if (desktop.picture() && !awaited_replies_) {
+    awaited_replies_ = true;
+    if (PictureScreen::NeedsDeviceAttributes()) AwaitReplies(desktop, PictureScreen::kReplyWaitMs);
+  }
+  const TerminalReplies& r = terminal_.replies();
+  const GraphicsReplies replies{r.device_attributes_count > 0 ? &r.device_attributes : nullptr, r.cell_width,
+                                r.cell_height};
+  if (pictures_.Present(desktop.picture(), terminal_, replies, screen_)) return;
   terminal_.Draw(screen_);
+}
+
+void TerminalInput::AwaitReplies(Desktop& desktop, int ms) {
+  const int64_t end = NowMs() + ms;
+  while (decoder_.replies().device_attributes_count == 0) {
+    const int64_t left = end - NowMs();
+    if (left <= 0) break;
+    if (!Read(static_cast<int>(left))) decoder_.Tick(NowMs());
+    terminal_.replies() = decoder_.replies();
+    const bool fits = terminal_.Fits();
+    while (decoder_.HasEvent()) Handle(decoder_.NextEvent(), desktop, fits);
+  }
 }
 
 void TerminalInput::Present(Desktop& desktop) {
@@ -134,24 +156,30 @@ void TerminalInput::Handle(const TermEvent& e, Desktop& desktop, bool fits) {
 }
 
 InputEvent TerminalInput::Next(Desktop& desktop) {
-  // A paste or a burst of keys is handled whole before the screen is drawn again.
-  if (pending_.empty()) Show(desktop);
-  while (pending_.empty()) {
-    if (!desktop.running()) return InputEvent{};
-    if (terminal_.Service()) Show(desktop);
-    std::optional<int64_t> deadline = decoder_.Deadline();
-    int timeout = -1;
-    if (deadline) timeout = static_cast<int>(std::clamp<int64_t>(*deadline - NowMs(), 0, INT_MAX));
-    // Only silence settles a lone ESC or a sequence cut short.
-    if (!Read(timeout)) decoder_.Tick(NowMs());
-    terminal_.replies() = decoder_.replies();
-    bool fits = terminal_.Fits();
-    // Nothing of the program is visible: input is dropped until the terminal is large enough.
-    while (decoder_.HasEvent()) Handle(decoder_.NextEvent(), desktop, fits);
+  for (;;) {
+    // A paste or a burst of keys is handled whole before the screen is drawn again.
+    if (pending_.empty()) Show(desktop);
+    while (pending_.empty()) {
+      if (!desktop.running()) return InputEvent{};
+      if (terminal_.Service()) {
+        pictures_.Invalidate();
+        Show(desktop);
+      }
+      std::optional<int64_t> deadline = decoder_.Deadline();
+      int timeout = -1;
+      if (deadline) timeout = static_cast<int>(std::clamp<int64_t>(*deadline - NowMs(), 0, INT_MAX));
+      // Only silence settles a lone ESC or a sequence cut short.
+      if (!Read(timeout)) decoder_.Tick(NowMs());
+      terminal_.replies() = decoder_.replies();
+      bool fits = terminal_.Fits();
+      // Nothing of the program is visible: input is dropped until the terminal is large enough.
+      while (decoder_.HasEvent()) Handle(decoder_.NextEvent(), desktop, fits);
+    }
+    InputEvent e = pending_.front();
+    pending_.pop_front();
+    // F2 on a picture saves it, and the picture stays.
+    if (!pictures_.UsesEvent(e, desktop.picture())) return e;
   }
-  InputEvent e = pending_.front();
-  pending_.pop_front();
-  return e;
 }
 
 }  // namespace kv

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "terminal/decoder.h"
+#include "terminal/picture_screen.h"
 #include "terminal/terminal.h"
 #include "toolkit/cell_screen.h"
 #include "toolkit/event_source.h"
@@ -39,6 +40,9 @@ class TerminalInput : public EventSource {
   // `fits`: whether the terminal shows the program; else only the keys that end or suspend it count.
   void Handle(const TermEvent& e, Desktop& desktop, bool fits);
   void Show(Desktop& desktop);
+  // Before the first picture: the terminal's answer to the device attributes query, waited for up
+  // to `ms` when it has not come yet. Keys that come meanwhile are kept.
+  void AwaitReplies(Desktop& desktop, int ms);
 
   Terminal& terminal_;
   TerminalDecoder decoder_;
@@ -46,6 +50,8 @@ class TerminalInput : public EventSource {
   std::deque<InputEvent> pending_;
   int failures_ = 0;
   CellScreen screen_;
+  PictureScreen pictures_;
+  bool awaited_replies_ = false;
 };
 
 }  // namespace kv

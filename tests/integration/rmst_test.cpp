@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "support/case_name.h"
+#include "support/fresh_directory.h"
 #include "support/replay_harness.h"
 
 namespace kv::testing {
@@ -569,25 +570,9 @@ TEST(RmstReport, PrimaryFieldsLongerThanTheirColumnsGoOnALineOfTheirOwn) {
 
 class RmstFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_NE(getcwd(old_, sizeof old_), nullptr);
-    char tmpl[] = "/tmp/rmst-test-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-  }
-  void TearDown() override {
-    ASSERT_EQ(chdir(old_), 0);
-    std::string command = "rm -rf '" + dir_ + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
-  static std::string FileBytes() {
-    std::ifstream in("transfor.txt", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  static std::string FileBytes() { return testing::FileBytes("transfor.txt"); }
 
-  char old_[PATH_MAX] = {};
-  std::string dir_;
+  FreshDirectory dir_;
 };
 
 TEST_F(RmstFile, EveryPressAppendsACopyOfTheWindow) {

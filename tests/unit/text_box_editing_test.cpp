@@ -6,21 +6,14 @@
 #include <string>
 
 #include "base/utf8.h"
+#include "support/no_services.h"
 #include "toolkit/desktop.h"
 #include "toolkit/keys.h"
 
 namespace kv {
 namespace {
 
-class NullServices : public SystemServices {
- public:
-  void Bell() override {}
-  bool DecimalComma() override { return false; }
-  bool HandOver(const std::string&, std::string& why) override {
-    why = "no";
-    return false;
-  }
-};
+using testing::NoServices;
 
 const FormDef kForm{
     .name = "F",
@@ -37,7 +30,7 @@ struct Model {
 
 class TextBoxEditing : public ::testing::Test {
  protected:
-  NullServices services;
+  NoServices services;
   Desktop desktop{services};
   Form& form = desktop.Load(kForm, nullptr);
   Control& box = form.Get("Text1");

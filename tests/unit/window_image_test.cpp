@@ -13,6 +13,7 @@
 
 #include "base/numbers.h"
 #include "shell/window_copy.h"
+#include "support/fresh_directory.h"
 #include "support/no_services.h"
 #include "toolkit/desktop.h"
 
@@ -79,24 +80,9 @@ TEST_F(WindowImageTest, TheWholeWindowWhereverItIsAndNoBlanksAtTheEnds) {
 
 class WindowCopyTest : public WindowImageTest {
  protected:
-  void SetUp() override {
-    WindowImageTest::SetUp();
-    ASSERT_NE(getcwd(old_, sizeof old_), nullptr);
-    char tmpl[] = "/tmp/window-copy-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-  }
-  void TearDown() override {
-    ASSERT_EQ(chdir(old_), 0);
-    ASSERT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0);
-  }
-  static std::string Bytes(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  char old_[PATH_MAX] = {};
-  std::string dir_;
+  static std::string Bytes(const char* path) { return testing::FileBytes(path); }
+
+  testing::FreshDirectory dir_;
 };
 
 TEST_F(WindowCopyTest, CodePage866WithCarriageReturnAndLineFeed) {

@@ -1,0 +1,59 @@
+// Showing a picture of the graphics screen on the terminal: which way the terminal can show it, and
+// the bytes that show it (through libchafa) and take it away again.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "toolkit/graphics.h"
+
+namespace kv {
+
+enum class GraphicsWay {
+  kSixel,  // DEC sixel graphics
+  kKitty,  // the kitty graphics protocol
+  kIterm,  // iTerm2's inline images
+  kCells,  // symbols of character cells, the texts as characters
+};
+const char* GraphicsWayName(GraphicsWay way);
+
+// What the environment tells about the terminal.
+struct GraphicsEnvironment {
+  std::string forced;         // KOLVENTA_GRAPHICS: sixel, kitty, iterm or cells
+  std::string term;           // TERM
+  std::string term_program;   // TERM_PROGRAM
+  bool kitty_window = false;  // KITTY_WINDOW_ID is set
+  bool multiplexer = false;   // TMUX or STY is set: tmux or screen stands between us and the terminal
+  static GraphicsEnvironment FromProcess();
+};
+
+// The way to show pictures. `device_attributes`: the parameters of the terminal's answer to the
+// primary device attributes query, null while none has come.
+GraphicsWay ChooseGraphicsWay(const GraphicsEnvironment& env, const std::vector<int>* device_attributes);
+
+struct TerminalAbilities {
+  GraphicsWay way = GraphicsWay::kCells;
+  int cols = 80;  // the terminal's size in cells
+  int rows = 25;
+  int cell_width = 8;  // a cell in pixels
+  int cell_height = 16;
+  bool linux_console = false;  // the console's font has no braille or sextant symbols
+};
+
+// The cells the picture takes from the top left corner: as much of the terminal as the 4:3 screen
+// fills, the bottom row kept for messages.
+struct PictureArea {
+  int cols = 0;
+  int rows = 0;
+};
+PictureArea PictureAreaFor(const TerminalAbilities& terminal);
+
+// The bytes that clear the terminal and show the picture white on black. Empty with `why` when
+// libchafa cannot be loaded.
+std::string PictureOutput(const GraphicsScreen& picture, const TerminalAbilities& terminal, std::string& why);
+// The bytes that take the picture away again (the windows are drawn anew after them).
+std::string PictureErase(const TerminalAbilities& terminal);
+// A message on the bottom row, under the picture.
+std::string PictureMessage(const TerminalAbilities& terminal, const std::string& text);
+
+}  // namespace kv

@@ -1,0 +1,139 @@
+#include "terminal/picture_screen.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+#include "png/picture_png.h"
+#include "terminal/curses_api.h"
+#include "terminal/terminal.h"
+#include "toolkit/keys.h"
+
+namespace kv {
+
+namespace {
+
+// Straight to the terminal, past ncurses (whose output has been flushed).
+void Write(const std::string& bytes) {
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = write(STDOUT_FILENO, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+bool KernelKnowsCellSize() {
+  struct winsize ws {};
+  return ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0 &&
+         ws.ws_xpixel >= ws.ws_col && ws.ws_ypixel >= ws.ws_row;
+}
+
+}  // namespace
+
+void PictureScreen::SendQueries() {
+  std::string q = "\033[c";
+  if (!KernelKnowsCellSize()) q += "\033[16t";
+  Write(q);
+}
+
+bool PictureScreen::NeedsDeviceAttributes() {
+  GraphicsEnvironment env = GraphicsEnvironment::FromProcess();
+  const std::vector<int> sixel{1, 4};
+  // Forced, or decided by the environment alone: the answer would change nothing.
+  return ChooseGraphicsWay(env, nullptr) == GraphicsWay::kCells &&
+         ChooseGraphicsWay(env, &sixel) == GraphicsWay::kSixel;
+}
+
+TerminalAbilities PictureScreen::Abilities(const GraphicsReplies& replies) const {
+  TerminalAbilities t;
+  t.way = ChooseGraphicsWay(GraphicsEnvironment::FromProcess(), replies.device_attributes);
+  const char* term = std::getenv("TERM");
+  t.linux_console = term && std::string(term).rfind("linux", 0) == 0;
+  t.cols = COLS;
+  t.rows = LINES;
+  bool cell_known = false;
+  struct winsize ws {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    t.cols = ws.ws_col;
+    t.rows = ws.ws_row;
+    if (ws.ws_xpixel >= ws.ws_col && ws.ws_ypixel >= ws.ws_row) {
+      t.cell_width = ws.ws_xpixel / ws.ws_col;
+      t.cell_height = ws.ws_ypixel / ws.ws_row;
+      cell_known = true;
+    }
+  }
+  if (!cell_known && replies.cell_width > 0 && replies.cell_height > 0) {
+    t.cell_width = replies.cell_width;
+    t.cell_height = replies.cell_height;
+  }
+  // Sizes no screen has would only cost memory.
+  t.cols = std::clamp(t.cols, 1, 1000);
+  t.rows = std::clamp(t.rows, 1, 500);
+  t.cell_width = std::clamp(t.cell_width, 1, 64);
+  t.cell_height = std::clamp(t.cell_height, 1, 128);
+  return t;
+}
+
+bool PictureScreen::Present(const GraphicsScreen* picture, Terminal& terminal, const GraphicsReplies& replies,
+                            CellScreen& cells) {
+  if (!picture) {
+    if (showing_) {
+      Write(PictureErase(abilities_));
+      terminal.Resized();  // everything is drawn anew over the erased picture
+    }
+    showing_ = false;
+    shown_ = nullptr;
+    message_.clear();
+    return false;
+  }
+  const TerminalAbilities now = Abilities(replies);
+  const bool same =
+      showing_ && shown_ == picture && now.cols == abilities_.cols && now.rows == abilities_.rows;
+  if (!same) {
+    std::string why;
+    const std::string bytes = PictureOutput(*picture, now, why);
+    if (bytes.empty()) {
+      // The picture as the cell screen shows it, and why (or what F2 did) on its bottom row.
+      cells.PutText(kScreenRows - 1, 0, message_.empty() ? why : message_, 15, 0);
+      return false;
+    }
+    // Blank through the terminal's own drawing first, so that its idea of the screen (and of the
+    // cursor, hidden) stays true.
+    CellScreen blank;
+    terminal.Draw(blank);
+    Write(bytes);
+    showing_ = true;
+    shown_ = picture;
+    abilities_ = now;
+    message_pending_ = !message_.empty();
+  }
+  if (message_pending_) {
+    Write(PictureMessage(abilities_, message_));
+    message_pending_ = false;
+  }
+  return true;
+}
+
+bool PictureScreen::UsesEvent(const InputEvent& e, const GraphicsScreen* picture) {
+  if (!picture || e.type != InputEvent::Type::kKey) return false;
+  const KeyInput& k = e.key;
+  if (k.code != key::kF1 + 1 || k.shift != 0) return false;
+  std::string why;
+  const std::string name = SavePictureNumbered(*picture, "", why);
+  message_ = name.empty() ? why : "Рисунок сохранён в " + name + ".";
+  message_pending_ = true;
+  return true;
+}
+
+}  // namespace kv

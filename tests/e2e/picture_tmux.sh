@@ -1,0 +1,87 @@
+#!/bin/sh
+# A circuit picture in character cells: kolventa in a tmux pane, where no pixels can be shown. The
+# picture's texts are readable in the pane, F2 saves the picture as numbered PNG files, and a key
+# brings back the windows exactly as they were.
+# Usage: sh picture_tmux.sh <kolventa> [<kolventa-replay>]
+set -u
+LC_ALL=C.UTF-8
+export LC_ALL
+fail() {
+  echo "FAIL [picture in tmux]: $1" >&2
+  if [ -n "${SOCKET:-}" ] && tmux -L "$SOCKET" has-session -t kv 2>/dev/null; then
+    echo "--- pane:" >&2
+    tmux -L "$SOCKET" capture-pane -p -t kv >&2
+    echo "---" >&2
+  fi
+  exit 1
+}
+[ $# -ge 1 ] || fail "usage: sh picture_tmux.sh <kolventa> [<kolventa-replay>]"
+command -v tmux >/dev/null 2>&1 || fail "tmux is not installed"
+KOLVENTA=$1
+case $KOLVENTA in /*) ;; *) KOLVENTA=$(pwd)/$KOLVENTA ;; esac
+[ -x "$KOLVENTA" ] || fail "no executable $KOLVENTA"
+
+SOCKET=kolventa-picture-$$
+WORK=$(mktemp -d) || fail "no temporary directory"
+cleanup() {
+  tmux -L "$SOCKET" kill-server >/dev/null 2>&1
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+t() { tmux -L "$SOCKET" "$@"; }
+pane() { t capture-pane -p -t kv; }
+poll() {
+  i=0
+  while [ $i -lt 300 ]; do
+    "$@" && return 0
+    sleep 0.1
+    i=$((i + 1))
+  done
+  return 1
+}
+has() { pane | grep -q -e "$1"; }
+lacks() { ! has "$1"; }
+expect() { poll has "$1" || fail "$2: \"$1\" not shown"; }
+keys() { t send-keys -t kv "$@"; }
+typed() { t send-keys -t kv -l "$1"; }
+
+printf 'set -g status off\n' >"$WORK/tmux.conf"
+t -f "$WORK/tmux.conf" new-session -d -s kv -x 80 -y 25 -c "$WORK" \
+  "env TERM=tmux-256color LC_ALL=C.UTF-8 '$KOLVENTA'" || fail "tmux does not start"
+expect "Колвента (страница 1)" "main window"
+keys M-ч
+expect "Простейшие фазовращатели" "the menu"
+typed "р"
+expect "Частота входного сигнала" "the phase shifters"
+typed "1000"
+keys Enter
+typed "1000"
+keys Enter
+typed ".1"
+keys Tab Tab
+expect "Фазовый сдвиг F : 115.7162" "the phase"
+sleep 0.3
+pane >"$WORK/before"
+
+keys Enter
+for text in "U1 " "U2" "Rf= 1000 Ом" "Cf= .1 мкФ" "F= 1000 Гц" "Fi= 115.7162 град." "U1/2"; do
+  expect "$text" "the picture's texts"
+done
+has "⠤⠤⠤⠤⠤⠤" || fail "no braille symbols of the lines"
+lacks "Частота входного сигнала" || fail "the windows are not hidden"
+
+keys F2
+expect "Рисунок сохранён в picture-0001.png." "F2"
+keys F2
+expect "Рисунок сохранён в picture-0002.png." "F2 again"
+has "Rf= 1000 Ом" || fail "the picture went away after F2"
+for f in picture-0001.png picture-0002.png; do
+  [ "$(head -c 4 "$WORK/$f" | od -An -tx1 | tr -d ' ')" = 89504e47 ] || fail "$f is no PNG"
+done
+
+keys x
+same() { pane | cmp -s - "$WORK/before"; }
+poll same || fail "the windows are not back as they were"
+echo "picture in tmux: ok"
