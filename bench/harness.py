@@ -240,6 +240,7 @@ def main():
     parser.add_argument("--keys", type=int, default=6000)
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--only", help="the scenarios whose names hold this text (and the first)")
+    parser.add_argument("--baseline", help="an earlier build of the program: its one-window cost, same run")
     args = parser.parse_args()
     program = os.path.abspath(args.program)
     if not os.access(program, os.X_OK):
@@ -260,6 +261,10 @@ def main():
             if setup is not setup_one_window:
                 ratios.append(ratio)
             print(f"{name:45} {value:11.1f} {ratio:6.2f}x")
+            if args.baseline and setup is setup_one_window:
+                earlier = median_of(
+                    args.runs, lambda: cpu_per_key(os.path.abspath(args.baseline), setup, args.keys, cwd))
+                print(f"{'  the same in the baseline build':45} {earlier:11.1f} {earlier / base:6.2f}x")
 
         if args.only:
             return

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/cp866.h"
@@ -120,6 +121,14 @@ struct RmstState {
   // a new winding, say) does not compute the windings over again.
   std::optional<std::pair<DesignValues, DesignResults>> LastDesign;
 };
+
+bool SameButWindings(const DesignValues& a, const DesignValues& b) {
+  auto key = [](const DesignValues& v) {
+    return std::tie(v.primary_volts, v.induction, v.power, v.density, v.core_area, v.window_width,
+                    v.window_height, v.primary_wire);
+  };
+  return key(a) == key(b);
+}
 
 // The load: the sum of voltage times current over the winding lines.
 Fixed4 LoadPower(const std::vector<std::string>& lines) {
@@ -539,9 +548,11 @@ class Rmst : public CalculatorWindowWith<RmstState> {
                         .core_area = s.CoreArea,
                         .window_width = s.WindowWidth,
                         .window_height = s.WindowHeight,
-                        .primary_wire = s.PrimaryDiameter,
-                        .windings = Lines()};
-    if (!s.LastDesign || s.LastDesign->first != values) {
+                        .primary_wire = s.PrimaryDiameter};
+    // The lines are compared where they stand; they are copied only when the windings are computed.
+    if (!s.LastDesign || !SameButWindings(s.LastDesign->first, values) ||
+        s.LastDesign->first.windings != List().Items()) {
+      values.windings = Lines();
       DesignResults computed = rmst::Results(values);  // may throw: nothing is kept then
       s.LastDesign.emplace(std::move(values), std::move(computed));
     }
