@@ -128,23 +128,18 @@ class Gsfs : public CalculatorWindowWith<GsfsState> {
           st.F2 = gsfs::TypeTwo(st.C, st.R);
           ShowFixed4(Text1(kF2), st.F2);
         }
-      } else if (st.LastField == kF1) {
-        const double f1 = NumberIn(Text1(kF1));
-        if (st.C > 0 && f1 > 0) {
-          st.F1 = f1;
-          st.R = gsfs::TypeOne(st.C, st.F1);
-          if (!Shown(kR, st.R, kF2)) return;
-          st.F2 = gsfs::TypeTwo(st.C, st.R);
-          ShowFixed4(Text1(kF2), st.F2);
-        }
       } else {
-        const double f2 = NumberIn(Text1(kF2));
-        if (st.C > 0 && f2 > 0) {
-          st.F2 = f2;
-          st.R = gsfs::TypeTwo(st.C, st.F2);
-          if (!Shown(kR, st.R, kF1)) return;
-          st.F1 = gsfs::TypeOne(st.C, st.R);
-          ShowFixed4(Text1(kF1), st.F1);
+        // A typed frequency of one type gives R, and R the frequency of the other type.
+        const bool type_one = st.LastField == kF1;
+        const int other = type_one ? kF2 : kF1;
+        const double f = NumberIn(Text1(type_one ? kF1 : kF2));
+        if (st.C > 0 && f > 0) {
+          (type_one ? st.F1 : st.F2) = f;
+          st.R = type_one ? gsfs::TypeOne(st.C, f) : gsfs::TypeTwo(st.C, f);
+          if (!Shown(kR, st.R, other)) return;
+          double& other_f = type_one ? st.F2 : st.F1;
+          other_f = type_one ? gsfs::TypeTwo(st.C, st.R) : gsfs::TypeOne(st.C, st.R);
+          ShowFixed4(Text1(other), other_f);
         }
       }
     } catch (const RunError& e) {

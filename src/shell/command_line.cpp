@@ -1,7 +1,7 @@
 #include "shell/command_line.h"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string_view>
 
