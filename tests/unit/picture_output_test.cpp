@@ -106,6 +106,22 @@ TEST(PictureOutputTest, CellsShowTheLinesInBrailleAndTheTextsAsCharacters) {
   EXPECT_TRUE(rows[24].empty());
 }
 
+TEST(PictureOutputTest, TheLinuxConsoleGetsHalvesOfCellsItsFontHas) {
+  GraphicsScreen g;
+  DrawOscillatorsPicture(g, 10000, 1e-8, 649.7474, 3898.4842);
+  TerminalAbilities t;
+  t.linux_console = true;
+  std::string why;
+  const std::string out = PictureOutput(g, t, why);
+  ASSERT_FALSE(out.empty()) << why;
+  const std::vector<std::u32string> rows = CellRows(out, 25);
+  std::u32string all;
+  for (const auto& row : rows) all += row;
+  EXPECT_NE(all.find(U"R1-R3 = 10000  Ом"), std::u32string::npos);
+  EXPECT_NE(all.find_first_of(U"▀▄█"), std::u32string::npos);
+  for (char32_t ch : all) EXPECT_FALSE(ch >= 0x2800 && ch <= 0x28FF) << static_cast<unsigned>(ch);
+}
+
 TEST(PictureOutputTest, PixelWaysWriteTheirImageSequences) {
   GraphicsScreen g;
   DrawOscillatorsPicture(g, 10000, 1e-8, 649.7474, 3898.4842);
