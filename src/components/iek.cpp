@@ -14,41 +14,45 @@ namespace {
 
 using K = Kind;
 
-const FormDef kIek{
-    .name = "I_E_K",
-    .title = "Индуктивность экранированной катушки",
-    .top = 3,
-    .left = 7,
-    .height = 14,
-    .width = 65,
-    .back = 7,
-    .fore = 0,
-    .border = 1,
-    .controls =
-        {
-            {0, K::kFrame, "Frame1", 0, "", 1, 0, 8, 31, "Без экрана"},
-            {1, K::kTextBox, "Text1", 0, "Frame1(0)", 1, 17, 1, 8, "", 3, 0},
-            {2, K::kTextBox, "Text1", 1, "Frame1(0)", 3, 17, 1, 8, "", 3, 0},
-            {3, K::kTextBox, "Text1", 2, "Frame1(0)", 5, 17, 1, 8, "", 3, 0},
-            {4, K::kTextBox, "Text1", 3, "Frame1(1)", 1, 16, 1, 8, "", 3, 0},
-            {5, K::kTextBox, "Text1", 4, "Frame1(1)", 3, 16, 1, 8, "", 3, 0},
-            {6, K::kButton, "Command1", -1, "", 9, 24, 3, 13, "Выход"},
-            {7, K::kFrame, "Frame1", 1, "", 1, 32, 8, 31, "В экране"},
-            {8, K::kLabel, "Label1", 0, "Frame1(0)", 1, 0, 1, 17, "Диаметр катушки :"},
-            {9, K::kLabel, "Label1", 1, "Frame1(0)", 3, 0, 1, 15, "Длина катушки :"},
-            {10, K::kLabel, "Label1", 2, "Frame1(0)", 5, 0, 1, 15, "Индуктивность :"},
-            {11, K::kLabel, "Label1", 6, "Frame1(0)", 1, 26, 1, 2, "мм"},
-            {12, K::kLabel, "Label1", 7, "Frame1(0)", 3, 26, 1, 2, "мм"},
-            {13, K::kLabel, "Label1", 8, "Frame1(0)", 5, 26, 1, 3, "мкГн"},
-            {14, K::kLabel, "Label1", 3, "Frame1(1)", 1, 0, 1, 16, "Диаметр экрана :"},
-            {15, K::kLabel, "Label1", 4, "Frame1(1)", 3, 0, 1, 14, "Длина экрана :"},
-            {16, K::kLabel, "Label1", 5, "Frame1(1)", 5, 0, 1, 15, "Индуктивность :"},
-            {17, K::kLabel, "Label1", 9, "Frame1(1)", 1, 25, 1, 2, "мм"},
-            {18, K::kLabel, "Label1", 10, "Frame1(1)", 3, 25, 1, 2, "мм"},
-            {19, K::kLabel, "Label1", 11, "Frame1(1)", 5, 25, 1, 4, "мкГн"},
-            {20, K::kLabel, "Label1", 12, "Frame1(1)", 5, 16, 1, 8, "", 1, 15},
-        },
-};
+// Built when the window first opens, not at start-up.
+const FormDef& IekTable() {
+  static const FormDef table{
+      .name = "I_E_K",
+      .title = "Индуктивность экранированной катушки",
+      .top = 3,
+      .left = 7,
+      .height = 14,
+      .width = 65,
+      .back = 7,
+      .fore = 0,
+      .border = 1,
+      .controls =
+          {
+              {0, K::kFrame, "Frame1", 0, "", 1, 0, 8, 31, "Без экрана"},
+              {1, K::kTextBox, "Text1", 0, "Frame1(0)", 1, 17, 1, 8, "", 3, 0},
+              {2, K::kTextBox, "Text1", 1, "Frame1(0)", 3, 17, 1, 8, "", 3, 0},
+              {3, K::kTextBox, "Text1", 2, "Frame1(0)", 5, 17, 1, 8, "", 3, 0},
+              {4, K::kTextBox, "Text1", 3, "Frame1(1)", 1, 16, 1, 8, "", 3, 0},
+              {5, K::kTextBox, "Text1", 4, "Frame1(1)", 3, 16, 1, 8, "", 3, 0},
+              {6, K::kButton, "Command1", -1, "", 9, 24, 3, 13, "Выход"},
+              {7, K::kFrame, "Frame1", 1, "", 1, 32, 8, 31, "В экране"},
+              {8, K::kLabel, "Label1", 0, "Frame1(0)", 1, 0, 1, 17, "Диаметр катушки :"},
+              {9, K::kLabel, "Label1", 1, "Frame1(0)", 3, 0, 1, 15, "Длина катушки :"},
+              {10, K::kLabel, "Label1", 2, "Frame1(0)", 5, 0, 1, 15, "Индуктивность :"},
+              {11, K::kLabel, "Label1", 6, "Frame1(0)", 1, 26, 1, 2, "мм"},
+              {12, K::kLabel, "Label1", 7, "Frame1(0)", 3, 26, 1, 2, "мм"},
+              {13, K::kLabel, "Label1", 8, "Frame1(0)", 5, 26, 1, 3, "мкГн"},
+              {14, K::kLabel, "Label1", 3, "Frame1(1)", 1, 0, 1, 16, "Диаметр экрана :"},
+              {15, K::kLabel, "Label1", 4, "Frame1(1)", 3, 0, 1, 14, "Длина экрана :"},
+              {16, K::kLabel, "Label1", 5, "Frame1(1)", 5, 0, 1, 15, "Индуктивность :"},
+              {17, K::kLabel, "Label1", 9, "Frame1(1)", 1, 25, 1, 2, "мм"},
+              {18, K::kLabel, "Label1", 10, "Frame1(1)", 3, 25, 1, 2, "мм"},
+              {19, K::kLabel, "Label1", 11, "Frame1(1)", 5, 25, 1, 4, "мкГн"},
+              {20, K::kLabel, "Label1", 12, "Frame1(1)", 5, 16, 1, 8, "", 1, 15},
+          },
+  };
+  return table;
+}
 
 enum { kCoilDiameter, kCoilLength, kFreeInductance, kScreenDiameter, kScreenLength, kFields };
 
@@ -109,6 +113,6 @@ class Iek : public CalculatorWindow {
 
 }  // namespace
 
-KV_DEFINE_WINDOW(Iek, kIek, Iek)
+KV_DEFINE_WINDOW(Iek, IekTable(), Iek)
 
 }  // namespace kv

@@ -17,42 +17,46 @@ namespace {
 
 using K = Kind;
 
-const FormDef kIksss{
-    .name = "I_K_S_S_S",
-    .title = "Индуктивность катушки со стальным сердечником",
-    .top = 1,
-    .left = 12,
-    .height = 19,
-    .width = 55,
-    .back = 7,
-    .fore = 0,
-    .border = 1,
-    .controls =
-        {
-            {0, K::kLabel, "Label1", 20, "", 1, 3, 1, 27, "Количество витков катушки :"},
-            {1, K::kLabel, "Label1", 1, "", 3, 3, 1, 31, "Средняя длина магнитного пути :"},
-            {2, K::kLabel, "Label1", 2, "", 5, 3, 1, 31, "Поперечное сечение сердечника :"},
-            {3, K::kLabel, "Label1", 3, "", 7, 3, 1, 31, "Магнитная проницаемость стали :"},
-            {4, K::kLabel, "Label1", 4, "", 9, 3, 1, 28, "Амплитуда переменного тока :"},
-            {5, K::kFrame, "Frame1", -1, "", 13, 1, 4, 37, "Величина ампервитков/см"},
-            {6, K::kLabel, "Label1", 10, "Frame1", 0, 4, 1, 12, "весьма малая"},
-            {7, K::kLabel, "Label1", 11, "Frame1", 1, 4, 1, 30, "значительная но < 0.5 А*вит/см"},
-            {8, K::kOption, "Option1", 0, "Frame1", 0, 0, 1, 3, "Option1", 7, 0, true, true, true},
-            {9, K::kOption, "Option1", 1, "Frame1", 1, 0, 1, 3, "Option1"},
-            {10, K::kTextBox, "Text1", 0, "", 1, 35, 1, 12, "", 3, 0},
-            {11, K::kTextBox, "Text1", 1, "", 3, 35, 1, 12, "", 3, 0},
-            {12, K::kTextBox, "Text1", 2, "", 5, 35, 1, 12, "", 3, 0},
-            {13, K::kTextBox, "Text1", 3, "", 7, 35, 1, 12, "", 3, 0},
-            {14, K::kTextBox, "Text1", 4, "", 9, 35, 1, 12, "", 3, 0},
-            {15, K::kLabel, "Label1", 5, "", 11, 3, 1, 23, "Индуктивность катушки :"},
-            {16, K::kLabel, "Label1", 6, "", 3, 48, 1, 2, "см"},
-            {17, K::kLabel, "Label1", 7, "", 5, 48, 1, 3, "см¤"},
-            {18, K::kLabel, "Label1", 8, "", 9, 48, 1, 1, "А"},
-            {19, K::kLabel, "Label1", 9, "", 11, 48, 1, 2, "Гн"},
-            {20, K::kButton, "Command1", -1, "", 14, 40, 3, 11, "Выход"},
-            {21, K::kLabel, "Label1", 0, "", 11, 35, 1, 12, "", 1, 15},
-        },
-};
+// Built when the window first opens, not at start-up.
+const FormDef& IksssTable() {
+  static const FormDef table{
+      .name = "I_K_S_S_S",
+      .title = "Индуктивность катушки со стальным сердечником",
+      .top = 1,
+      .left = 12,
+      .height = 19,
+      .width = 55,
+      .back = 7,
+      .fore = 0,
+      .border = 1,
+      .controls =
+          {
+              {0, K::kLabel, "Label1", 20, "", 1, 3, 1, 27, "Количество витков катушки :"},
+              {1, K::kLabel, "Label1", 1, "", 3, 3, 1, 31, "Средняя длина магнитного пути :"},
+              {2, K::kLabel, "Label1", 2, "", 5, 3, 1, 31, "Поперечное сечение сердечника :"},
+              {3, K::kLabel, "Label1", 3, "", 7, 3, 1, 31, "Магнитная проницаемость стали :"},
+              {4, K::kLabel, "Label1", 4, "", 9, 3, 1, 28, "Амплитуда переменного тока :"},
+              {5, K::kFrame, "Frame1", -1, "", 13, 1, 4, 37, "Величина ампервитков/см"},
+              {6, K::kLabel, "Label1", 10, "Frame1", 0, 4, 1, 12, "весьма малая"},
+              {7, K::kLabel, "Label1", 11, "Frame1", 1, 4, 1, 30, "значительная но < 0.5 А*вит/см"},
+              {8, K::kOption, "Option1", 0, "Frame1", 0, 0, 1, 3, "Option1", 7, 0, true, true, true},
+              {9, K::kOption, "Option1", 1, "Frame1", 1, 0, 1, 3, "Option1"},
+              {10, K::kTextBox, "Text1", 0, "", 1, 35, 1, 12, "", 3, 0},
+              {11, K::kTextBox, "Text1", 1, "", 3, 35, 1, 12, "", 3, 0},
+              {12, K::kTextBox, "Text1", 2, "", 5, 35, 1, 12, "", 3, 0},
+              {13, K::kTextBox, "Text1", 3, "", 7, 35, 1, 12, "", 3, 0},
+              {14, K::kTextBox, "Text1", 4, "", 9, 35, 1, 12, "", 3, 0},
+              {15, K::kLabel, "Label1", 5, "", 11, 3, 1, 23, "Индуктивность катушки :"},
+              {16, K::kLabel, "Label1", 6, "", 3, 48, 1, 2, "см"},
+              {17, K::kLabel, "Label1", 7, "", 5, 48, 1, 3, "см¤"},
+              {18, K::kLabel, "Label1", 8, "", 9, 48, 1, 1, "А"},
+              {19, K::kLabel, "Label1", 9, "", 11, 48, 1, 2, "Гн"},
+              {20, K::kButton, "Command1", -1, "", 14, 40, 3, 11, "Выход"},
+              {21, K::kLabel, "Label1", 0, "", 11, 35, 1, 12, "", 1, 15},
+          },
+  };
+  return table;
+}
 
 enum { kTurns, kPath, kSection, kPermeability, kCurrent };
 constexpr int kFields = 5;
@@ -189,6 +193,6 @@ class Iksss : public CalculatorWindow {
 
 }  // namespace
 
-KV_DEFINE_WINDOW(Iksss, kIksss, Iksss)
+KV_DEFINE_WINDOW(Iksss, IksssTable(), Iksss)
 
 }  // namespace kv

@@ -14,36 +14,40 @@ namespace {
 
 using K = Kind;
 
-const FormDef kIok{
-    .name = "I_O_K",
-    .title = "Индуктивность однослойной катушки",
-    .top = 2,
-    .left = 19,
-    .height = 17,
-    .width = 42,
-    .back = 7,
-    .fore = 0,
-    .border = 1,
-    .controls =
-        {
-            {0, K::kLabel, "Label1", 10, "", 1, 3, 1, 17, "Диаметр катушки :"},
-            {1, K::kTextBox, "Text1", 0, "", 1, 22, 1, 12, "", 3, 0},
-            {2, K::kLabel, "Label1", 5, "", 1, 35, 1, 2, "см"},
-            {3, K::kLabel, "Label1", 1, "", 3, 5, 1, 15, "Длина намотки :"},
-            {4, K::kTextBox, "Text1", 1, "", 3, 22, 1, 12, "", 3, 0},
-            {5, K::kLabel, "Label1", 6, "", 3, 35, 1, 2, "см"},
-            {6, K::kLabel, "Label1", 2, "", 5, 6, 1, 14, "Число витков :"},
-            {7, K::kTextBox, "Text1", 2, "", 5, 22, 1, 12, "", 3, 0},
-            {8, K::kLabel, "Label1", 3, "", 7, 5, 1, 15, "Индуктивность :"},
-            {9, K::kTextBox, "Text1", 3, "", 7, 22, 1, 12, "", 3, 0},
-            {10, K::kLabel, "Label1", 7, "", 7, 35, 1, 4, "мкГн"},
-            {11, K::kButton, "Command1", -1, "", 12, 12, 3, 15, "Выход"},
-            {12, K::kLabel, "Label1", 4, "", 9, 1, 1, 19, "Диаметр провода для"},
-            {13, K::kLabel, "Label1", 9, "", 10, 3, 1, 17, "плотной укладки :"},
-            {14, K::kLabel, "Label1", 0, "", 10, 22, 1, 12, "", 1, 15},
-            {15, K::kLabel, "Label1", 8, "", 10, 35, 1, 2, "мм"},
-        },
-};
+// Built when the window first opens, not at start-up.
+const FormDef& IokTable() {
+  static const FormDef table{
+      .name = "I_O_K",
+      .title = "Индуктивность однослойной катушки",
+      .top = 2,
+      .left = 19,
+      .height = 17,
+      .width = 42,
+      .back = 7,
+      .fore = 0,
+      .border = 1,
+      .controls =
+          {
+              {0, K::kLabel, "Label1", 10, "", 1, 3, 1, 17, "Диаметр катушки :"},
+              {1, K::kTextBox, "Text1", 0, "", 1, 22, 1, 12, "", 3, 0},
+              {2, K::kLabel, "Label1", 5, "", 1, 35, 1, 2, "см"},
+              {3, K::kLabel, "Label1", 1, "", 3, 5, 1, 15, "Длина намотки :"},
+              {4, K::kTextBox, "Text1", 1, "", 3, 22, 1, 12, "", 3, 0},
+              {5, K::kLabel, "Label1", 6, "", 3, 35, 1, 2, "см"},
+              {6, K::kLabel, "Label1", 2, "", 5, 6, 1, 14, "Число витков :"},
+              {7, K::kTextBox, "Text1", 2, "", 5, 22, 1, 12, "", 3, 0},
+              {8, K::kLabel, "Label1", 3, "", 7, 5, 1, 15, "Индуктивность :"},
+              {9, K::kTextBox, "Text1", 3, "", 7, 22, 1, 12, "", 3, 0},
+              {10, K::kLabel, "Label1", 7, "", 7, 35, 1, 4, "мкГн"},
+              {11, K::kButton, "Command1", -1, "", 12, 12, 3, 15, "Выход"},
+              {12, K::kLabel, "Label1", 4, "", 9, 1, 1, 19, "Диаметр провода для"},
+              {13, K::kLabel, "Label1", 9, "", 10, 3, 1, 17, "плотной укладки :"},
+              {14, K::kLabel, "Label1", 0, "", 10, 22, 1, 12, "", 1, 15},
+              {15, K::kLabel, "Label1", 8, "", 10, 35, 1, 2, "мм"},
+          },
+  };
+  return table;
+}
 
 enum { kDiameter, kLength, kTurns, kInductance };
 
@@ -133,6 +137,6 @@ class Iok : public CalculatorWindow {
 
 }  // namespace
 
-KV_DEFINE_WINDOW(Iok, kIok, Iok)
+KV_DEFINE_WINDOW(Iok, IokTable(), Iok)
 
 }  // namespace kv

@@ -20,57 +20,61 @@ namespace {
 
 using K = Kind;
 
-const FormDef kRkpn{
-    .name = "R_K_P_N",
-    .title = "Расчет катушки плотной намотки",
-    .top = 1,
-    .left = 4,
-    .height = 20,
-    .width = 69,
-    .back = 7,
-    .fore = 0,
-    .border = 1,
-    .controls =
-        {
-            {0, K::kLabel, "Label3", -1, "", 4, 11, 1, 37, "Площадь поперечного сечения обмотки :"},
-            {1, K::kTextBox, "Text1", 0, "", 2, 51, 1, 12, "", 3, 0},
-            {2, K::kTextBox, "Text1", 1, "", 4, 51, 1, 12, "", 3, 0},
-            {3, K::kTextBox, "Text1", 2, "", 6, 51, 1, 12, "", 3, 0},
-            {4, K::kTextBox, "Text1", 3, "", 8, 51, 1, 12, "", 3, 0},
-            {5, K::kTextBox, "Text1", 4, "", 10, 51, 1, 12, "", 7, 0, false},
-            {6, K::kTextBox, "Text1", 5, "", 12, 51, 1, 12, "", 7, 0, false},
-            {7, K::kOption, "Option2", 0, "Frame2", 0, 2, 1, 3, "Option2", 7, 0, true, true, true},
-            {8, K::kOption, "Option2", 1, "Frame2", 2, 2, 1, 3, "Option2"},
-            {9, K::kOption, "Option2", 2, "Frame2", 4, 2, 1, 3, "Option2"},
-            {10, K::kOption, "Option1", 0, "Frame1", 0, 1, 1, 3, "Option1"},
-            {11, K::kOption, "Option1", 1, "Frame1", 1, 1, 1, 3, "Option1"},
-            {12, K::kOption, "Option1", 2, "Frame1", 0, 13, 1, 3, "Option1"},
-            {13, K::kOption, "Option1", 3, "Frame1", 1, 13, 1, 3, "Option1", 7, 0, true, true, true},
-            {14, K::kOption, "Option1", 4, "Frame1", 0, 25, 1, 3, "Option1"},
-            {15, K::kOption, "Option1", 5, "Frame1", 1, 25, 1, 3, "Option1"},
-            {16, K::kOption, "Option1", 6, "Frame1", 0, 37, 1, 3, "Option1"},
-            {17, K::kButton, "Command1", -1, "", 14, 52, 3, 11, "Выход"},
-            {18, K::kLabel, "Label4", -1, "", 6, 11, 1, 30, "Диаметр провода без изоляции :"},
-            {19, K::kLabel, "Label5", -1, "", 10, 11, 1, 28, "Длина затраченного провода :"},
-            {20, K::kLabel, "Label6", -1, "", 12, 11, 1, 40, "Сопротивление обмотки постоянному току :"},
-            {21, K::kLabel, "Label7", -1, "Frame1", 0, 5, 1, 3, "ПЭЛ"},
-            {22, K::kLabel, "Label8", -1, "Frame1", 0, 17, 1, 5, "ПЭВ-1"},
-            {23, K::kLabel, "Label9", -1, "Frame1", 1, 17, 1, 5, "ПЭВ-2"},
-            {24, K::kLabel, "Label10", -1, "Frame1", 1, 5, 1, 5, "ПЭЛШО"},
-            {25, K::kLabel, "Label11", -1, "Frame1", 0, 29, 1, 5, "ПЭЛБО"},
-            {26, K::kLabel, "Label12", -1, "Frame1", 1, 29, 1, 3, "ПБО"},
-            {27, K::kLabel, "Label13", -1, "Frame1", 0, 41, 1, 3, "ПБД"},
-            {28, K::kFrame, "Frame2", -1, "", 1, 0, 7, 10, "Искать"},
-            {29, K::kLabel, "Label14", -1, "", 8, 64, 1, 2, "см"},
-            {30, K::kLabel, "Label15", -1, "", 4, 64, 1, 3, "см¤"},
-            {31, K::kLabel, "Label16", -1, "", 6, 64, 1, 2, "мм"},
-            {32, K::kLabel, "Label17", -1, "", 10, 64, 1, 1, "м"},
-            {33, K::kLabel, "Label18", -1, "", 12, 64, 1, 2, "Ом"},
-            {34, K::kLabel, "Label1", -1, "", 2, 11, 1, 35, "Количество витков провода обмотки :"},
-            {35, K::kLabel, "Label2", -1, "", 8, 11, 1, 30, "Длина среднего витка обмотки :"},
-            {36, K::kFrame, "Frame1", -1, "", 14, 0, 4, 47, "Марка провода"},
-        },
-};
+// Built when the window first opens, not at start-up.
+const FormDef& RkpnTable() {
+  static const FormDef table{
+      .name = "R_K_P_N",
+      .title = "Расчет катушки плотной намотки",
+      .top = 1,
+      .left = 4,
+      .height = 20,
+      .width = 69,
+      .back = 7,
+      .fore = 0,
+      .border = 1,
+      .controls =
+          {
+              {0, K::kLabel, "Label3", -1, "", 4, 11, 1, 37, "Площадь поперечного сечения обмотки :"},
+              {1, K::kTextBox, "Text1", 0, "", 2, 51, 1, 12, "", 3, 0},
+              {2, K::kTextBox, "Text1", 1, "", 4, 51, 1, 12, "", 3, 0},
+              {3, K::kTextBox, "Text1", 2, "", 6, 51, 1, 12, "", 3, 0},
+              {4, K::kTextBox, "Text1", 3, "", 8, 51, 1, 12, "", 3, 0},
+              {5, K::kTextBox, "Text1", 4, "", 10, 51, 1, 12, "", 7, 0, false},
+              {6, K::kTextBox, "Text1", 5, "", 12, 51, 1, 12, "", 7, 0, false},
+              {7, K::kOption, "Option2", 0, "Frame2", 0, 2, 1, 3, "Option2", 7, 0, true, true, true},
+              {8, K::kOption, "Option2", 1, "Frame2", 2, 2, 1, 3, "Option2"},
+              {9, K::kOption, "Option2", 2, "Frame2", 4, 2, 1, 3, "Option2"},
+              {10, K::kOption, "Option1", 0, "Frame1", 0, 1, 1, 3, "Option1"},
+              {11, K::kOption, "Option1", 1, "Frame1", 1, 1, 1, 3, "Option1"},
+              {12, K::kOption, "Option1", 2, "Frame1", 0, 13, 1, 3, "Option1"},
+              {13, K::kOption, "Option1", 3, "Frame1", 1, 13, 1, 3, "Option1", 7, 0, true, true, true},
+              {14, K::kOption, "Option1", 4, "Frame1", 0, 25, 1, 3, "Option1"},
+              {15, K::kOption, "Option1", 5, "Frame1", 1, 25, 1, 3, "Option1"},
+              {16, K::kOption, "Option1", 6, "Frame1", 0, 37, 1, 3, "Option1"},
+              {17, K::kButton, "Command1", -1, "", 14, 52, 3, 11, "Выход"},
+              {18, K::kLabel, "Label4", -1, "", 6, 11, 1, 30, "Диаметр провода без изоляции :"},
+              {19, K::kLabel, "Label5", -1, "", 10, 11, 1, 28, "Длина затраченного провода :"},
+              {20, K::kLabel, "Label6", -1, "", 12, 11, 1, 40, "Сопротивление обмотки постоянному току :"},
+              {21, K::kLabel, "Label7", -1, "Frame1", 0, 5, 1, 3, "ПЭЛ"},
+              {22, K::kLabel, "Label8", -1, "Frame1", 0, 17, 1, 5, "ПЭВ-1"},
+              {23, K::kLabel, "Label9", -1, "Frame1", 1, 17, 1, 5, "ПЭВ-2"},
+              {24, K::kLabel, "Label10", -1, "Frame1", 1, 5, 1, 5, "ПЭЛШО"},
+              {25, K::kLabel, "Label11", -1, "Frame1", 0, 29, 1, 5, "ПЭЛБО"},
+              {26, K::kLabel, "Label12", -1, "Frame1", 1, 29, 1, 3, "ПБО"},
+              {27, K::kLabel, "Label13", -1, "Frame1", 0, 41, 1, 3, "ПБД"},
+              {28, K::kFrame, "Frame2", -1, "", 1, 0, 7, 10, "Искать"},
+              {29, K::kLabel, "Label14", -1, "", 8, 64, 1, 2, "см"},
+              {30, K::kLabel, "Label15", -1, "", 4, 64, 1, 3, "см¤"},
+              {31, K::kLabel, "Label16", -1, "", 6, 64, 1, 2, "мм"},
+              {32, K::kLabel, "Label17", -1, "", 10, 64, 1, 1, "м"},
+              {33, K::kLabel, "Label18", -1, "", 12, 64, 1, 2, "Ом"},
+              {34, K::kLabel, "Label1", -1, "", 2, 11, 1, 35, "Количество витков провода обмотки :"},
+              {35, K::kLabel, "Label2", -1, "", 8, 11, 1, 30, "Длина среднего витка обмотки :"},
+              {36, K::kFrame, "Frame1", -1, "", 14, 0, 4, 47, "Марка провода"},
+          },
+  };
+  return table;
+}
 
 enum { kTurns, kSection, kDiameter, kMeanTurn, kLength, kResistance };
 
@@ -273,6 +277,6 @@ class Rkpn : public CalculatorWindowWith<RkpnState> {
 
 }  // namespace
 
-KV_DEFINE_WINDOW(Rkpn, kRkpn, Rkpn)
+KV_DEFINE_WINDOW(Rkpn, RkpnTable(), Rkpn)
 
 }  // namespace kv

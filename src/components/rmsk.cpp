@@ -16,36 +16,40 @@ namespace {
 
 using K = Kind;
 
-const FormDef kRmsk{
-    .name = "R_M_S_K",
-    .title = "Расчет многослойных катушек",
-    .top = 3,
-    .left = 15,
-    .height = 15,
-    .width = 48,
-    .back = 7,
-    .fore = 0,
-    .border = 1,
-    .controls =
-        {
-            {0, K::kTextBox, "Text1", 0, "", 1, 28, 1, 12, "", 3, 0},
-            {1, K::kLabel, "Label1", 5, "", 1, 41, 1, 2, "мм"},
-            {2, K::kLabel, "Label1", 1, "", 3, 2, 1, 16, "Ширина катушки :"},
-            {3, K::kTextBox, "Text1", 1, "", 3, 28, 1, 12, "", 3, 0},
-            {4, K::kLabel, "Label1", 6, "", 3, 41, 1, 2, "мм"},
-            {5, K::kLabel, "Label1", 2, "", 5, 2, 1, 17, "Толщина катушки :"},
-            {6, K::kTextBox, "Text1", 2, "", 5, 28, 1, 12, "", 3, 0},
-            {7, K::kLabel, "Label1", 7, "", 5, 41, 1, 2, "мм"},
-            {8, K::kLabel, "Label1", 4, "", 9, 2, 1, 23, "Индуктивность катушки :"},
-            {9, K::kLabel, "Label1", 0, "", 9, 28, 1, 12, ""},
-            {10, K::kLabel, "Label1", 9, "", 9, 41, 1, 4, "мкГн"},
-            {11, K::kButton, "Command1", -1, "", 10, 15, 3, 17, "Выход"},
-            {12, K::kLabel, "Label1", 3, "", 7, 2, 1, 14, "Число витков :"},
-            {13, K::kLabel, "Label1", 10, "", 1, 2, 1, 25, "Средний диаметр намотки :"},
-            {14, K::kTextBox, "Text1", 3, "", 7, 28, 1, 12, "", 3, 0},
-            {15, K::kLabel, "Label1", 8, "", 7, 41, 1, 4, "вит."},
-        },
-};
+// Built when the window first opens, not at start-up.
+const FormDef& RmskTable() {
+  static const FormDef table{
+      .name = "R_M_S_K",
+      .title = "Расчет многослойных катушек",
+      .top = 3,
+      .left = 15,
+      .height = 15,
+      .width = 48,
+      .back = 7,
+      .fore = 0,
+      .border = 1,
+      .controls =
+          {
+              {0, K::kTextBox, "Text1", 0, "", 1, 28, 1, 12, "", 3, 0},
+              {1, K::kLabel, "Label1", 5, "", 1, 41, 1, 2, "мм"},
+              {2, K::kLabel, "Label1", 1, "", 3, 2, 1, 16, "Ширина катушки :"},
+              {3, K::kTextBox, "Text1", 1, "", 3, 28, 1, 12, "", 3, 0},
+              {4, K::kLabel, "Label1", 6, "", 3, 41, 1, 2, "мм"},
+              {5, K::kLabel, "Label1", 2, "", 5, 2, 1, 17, "Толщина катушки :"},
+              {6, K::kTextBox, "Text1", 2, "", 5, 28, 1, 12, "", 3, 0},
+              {7, K::kLabel, "Label1", 7, "", 5, 41, 1, 2, "мм"},
+              {8, K::kLabel, "Label1", 4, "", 9, 2, 1, 23, "Индуктивность катушки :"},
+              {9, K::kLabel, "Label1", 0, "", 9, 28, 1, 12, ""},
+              {10, K::kLabel, "Label1", 9, "", 9, 41, 1, 4, "мкГн"},
+              {11, K::kButton, "Command1", -1, "", 10, 15, 3, 17, "Выход"},
+              {12, K::kLabel, "Label1", 3, "", 7, 2, 1, 14, "Число витков :"},
+              {13, K::kLabel, "Label1", 10, "", 1, 2, 1, 25, "Средний диаметр намотки :"},
+              {14, K::kTextBox, "Text1", 3, "", 7, 28, 1, 12, "", 3, 0},
+              {15, K::kLabel, "Label1", 8, "", 7, 41, 1, 4, "вит."},
+          },
+  };
+  return table;
+}
 
 enum { kDiameter, kWidth, kThickness, kTurns };
 
@@ -109,6 +113,6 @@ class Rmsk : public CalculatorWindow {
 
 }  // namespace
 
-KV_DEFINE_WINDOW(Rmsk, kRmsk, Rmsk)
+KV_DEFINE_WINDOW(Rmsk, RmskTable(), Rmsk)
 
 }  // namespace kv

@@ -19,56 +19,60 @@ namespace {
 
 using K = Kind;
 
-const FormDef kSr{
-    .name = "S_R",
-    .title = "Соединение радиоэлементов",
-    .top = 1,
-    .left = 8,
-    .height = 20,
-    .width = 61,
-    .back = 7,
-    .fore = 0,
-    .border = 1,
-    .controls =
-        {
-            {0, K::kFrame, "Frame1", -1, "", 1, 1, 8, 47, "Ввод исходных величин"},
-            {1, K::kLabel, "Label1", 0, "Frame1", 1, 1, 1, 19, "Номинал детали №1 :"},
-            {2, K::kLabel, "Label1", 1, "Frame1", 3, 1, 1, 19, "Номинал детали №2 :"},
-            {3, K::kLabel, "Label1", 2, "Frame1", 5, 5, 1, 15, "Общий номинал :"},
-            {4, K::kTextBox, "Text1", 0, "Frame1", 1, 28, 1, 16, "", 3, 0},
-            {5, K::kTextBox, "Text1", 1, "Frame1", 3, 28, 1, 16, "", 3, 0},
-            {6, K::kTextBox, "Text1", 2, "Frame1", 5, 28, 1, 16, "", 3, 0},
-            {7, K::kFrame, "Frame2", -1, "", 9, 1, 4, 23, "Вид соединения"},
-            {8, K::kOption, "Option1", 0, "Frame2", 0, 0, 1, 3, "Option1", 7, 0, true, true, true},
-            {9, K::kOption, "Option1", 1, "Frame2", 1, 0, 1, 3, "Option1"},
-            {10, K::kLabel, "Label3", 0, "Frame2", 0, 4, 1, 12, "параллельное"},
-            {11, K::kLabel, "Label3", 1, "Frame2", 1, 4, 1, 16, "последовательное"},
-            {12, K::kFrame, "Frame3", -1, "", 13, 1, 5, 23, "Тип радиодеталей"},
-            {13, K::kOption, "Option2", 0, "Frame3", 0, 0, 1, 3, "Option2", 7, 0, true, true, true},
-            {14, K::kOption, "Option2", 1, "Frame3", 1, 0, 1, 3, "Option2"},
-            {15, K::kOption, "Option2", 2, "Frame3", 2, 0, 1, 3, "Option2"},
-            {16, K::kLabel, "Label4", 0, "Frame3", 0, 4, 1, 9, "резисторы"},
-            {17, K::kLabel, "Label4", 1, "Frame3", 1, 4, 1, 7, "емкости"},
-            {18, K::kLabel, "Label4", 2, "Frame3", 2, 4, 1, 13, "индуктивности"},
-            {19, K::kFrame, "Frame4", -1, "", 9, 25, 4, 23, "Способ подбора", 7, 0, false},
-            {20, K::kOption, "Option3", 0, "Frame4", 0, 0, 1, 3, "Option3", 7, 0, true, true, true},
-            {21, K::kOption, "Option3", 1, "Frame4", 1, 0, 1, 3, "Option3"},
-            {22, K::kLabel, "Label5", 0, "Frame4", 0, 4, 1, 16, "номиналы близкие"},
-            {23, K::kLabel, "Label5", 1, "Frame4", 1, 4, 1, 15, "максим.точность"},
-            {24, K::kFrame, "Frame5", -1, "", 13, 25, 5, 23, "Привязка к ряду Е*", 7, 0, false},
-            {25, K::kOption, "Option4", 0, "Frame5", 0, 0, 1, 3, "Option4", 7, 0, true, true, true},
-            {26, K::kOption, "Option4", 1, "Frame5", 1, 0, 1, 3, "Option4"},
-            {27, K::kOption, "Option4", 2, "Frame5", 2, 0, 1, 3, "Option4"},
-            {28, K::kOption, "Option4", 3, "Frame5", 1, 8, 1, 3, "Option4"},
-            {29, K::kOption, "Option4", 4, "Frame5", 2, 8, 1, 3, "Option4"},
-            {30, K::kLabel, "Label6", 0, "Frame5", 0, 4, 1, 12, "без привязки"},
-            {31, K::kLabel, "Label6", 1, "Frame5", 1, 4, 1, 2, "Е3"},
-            {32, K::kLabel, "Label6", 2, "Frame5", 2, 4, 1, 2, "Е6"},
-            {33, K::kLabel, "Label6", 3, "Frame5", 1, 12, 1, 3, "Е12"},
-            {34, K::kLabel, "Label6", 4, "Frame5", 2, 12, 1, 3, "Е24"},
-            {35, K::kButton, "Command1", -1, "", 14, 49, 3, 9, "Выход"},
-        },
-};
+// Built when the window first opens, not at start-up.
+const FormDef& SrTable() {
+  static const FormDef table{
+      .name = "S_R",
+      .title = "Соединение радиоэлементов",
+      .top = 1,
+      .left = 8,
+      .height = 20,
+      .width = 61,
+      .back = 7,
+      .fore = 0,
+      .border = 1,
+      .controls =
+          {
+              {0, K::kFrame, "Frame1", -1, "", 1, 1, 8, 47, "Ввод исходных величин"},
+              {1, K::kLabel, "Label1", 0, "Frame1", 1, 1, 1, 19, "Номинал детали №1 :"},
+              {2, K::kLabel, "Label1", 1, "Frame1", 3, 1, 1, 19, "Номинал детали №2 :"},
+              {3, K::kLabel, "Label1", 2, "Frame1", 5, 5, 1, 15, "Общий номинал :"},
+              {4, K::kTextBox, "Text1", 0, "Frame1", 1, 28, 1, 16, "", 3, 0},
+              {5, K::kTextBox, "Text1", 1, "Frame1", 3, 28, 1, 16, "", 3, 0},
+              {6, K::kTextBox, "Text1", 2, "Frame1", 5, 28, 1, 16, "", 3, 0},
+              {7, K::kFrame, "Frame2", -1, "", 9, 1, 4, 23, "Вид соединения"},
+              {8, K::kOption, "Option1", 0, "Frame2", 0, 0, 1, 3, "Option1", 7, 0, true, true, true},
+              {9, K::kOption, "Option1", 1, "Frame2", 1, 0, 1, 3, "Option1"},
+              {10, K::kLabel, "Label3", 0, "Frame2", 0, 4, 1, 12, "параллельное"},
+              {11, K::kLabel, "Label3", 1, "Frame2", 1, 4, 1, 16, "последовательное"},
+              {12, K::kFrame, "Frame3", -1, "", 13, 1, 5, 23, "Тип радиодеталей"},
+              {13, K::kOption, "Option2", 0, "Frame3", 0, 0, 1, 3, "Option2", 7, 0, true, true, true},
+              {14, K::kOption, "Option2", 1, "Frame3", 1, 0, 1, 3, "Option2"},
+              {15, K::kOption, "Option2", 2, "Frame3", 2, 0, 1, 3, "Option2"},
+              {16, K::kLabel, "Label4", 0, "Frame3", 0, 4, 1, 9, "резисторы"},
+              {17, K::kLabel, "Label4", 1, "Frame3", 1, 4, 1, 7, "емкости"},
+              {18, K::kLabel, "Label4", 2, "Frame3", 2, 4, 1, 13, "индуктивности"},
+              {19, K::kFrame, "Frame4", -1, "", 9, 25, 4, 23, "Способ подбора", 7, 0, false},
+              {20, K::kOption, "Option3", 0, "Frame4", 0, 0, 1, 3, "Option3", 7, 0, true, true, true},
+              {21, K::kOption, "Option3", 1, "Frame4", 1, 0, 1, 3, "Option3"},
+              {22, K::kLabel, "Label5", 0, "Frame4", 0, 4, 1, 16, "номиналы близкие"},
+              {23, K::kLabel, "Label5", 1, "Frame4", 1, 4, 1, 15, "максим.точность"},
+              {24, K::kFrame, "Frame5", -1, "", 13, 25, 5, 23, "Привязка к ряду Е*", 7, 0, false},
+              {25, K::kOption, "Option4", 0, "Frame5", 0, 0, 1, 3, "Option4", 7, 0, true, true, true},
+              {26, K::kOption, "Option4", 1, "Frame5", 1, 0, 1, 3, "Option4"},
+              {27, K::kOption, "Option4", 2, "Frame5", 2, 0, 1, 3, "Option4"},
+              {28, K::kOption, "Option4", 3, "Frame5", 1, 8, 1, 3, "Option4"},
+              {29, K::kOption, "Option4", 4, "Frame5", 2, 8, 1, 3, "Option4"},
+              {30, K::kLabel, "Label6", 0, "Frame5", 0, 4, 1, 12, "без привязки"},
+              {31, K::kLabel, "Label6", 1, "Frame5", 1, 4, 1, 2, "Е3"},
+              {32, K::kLabel, "Label6", 2, "Frame5", 2, 4, 1, 2, "Е6"},
+              {33, K::kLabel, "Label6", 3, "Frame5", 1, 12, 1, 3, "Е12"},
+              {34, K::kLabel, "Label6", 4, "Frame5", 2, 12, 1, 3, "Е24"},
+              {35, K::kButton, "Command1", -1, "", 14, 49, 3, 9, "Выход"},
+          },
+  };
+  return table;
+}
 
 enum { kPart1, kPart2, kTotal };
 
@@ -249,6 +253,6 @@ class Sr : public CalculatorWindowWith<SrState> {
 
 }  // namespace
 
-KV_DEFINE_WINDOW(Sr, kSr, Sr)
+KV_DEFINE_WINDOW(Sr, SrTable(), Sr)
 
 }  // namespace kv

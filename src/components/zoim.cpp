@@ -12,46 +12,50 @@ namespace {
 
 using K = Kind;
 
-const FormDef kZoim{
-    .name = "Z_O_I_M",
-    .title = "Закон Ома и мощность",
-    .top = 2,
-    .left = 3,
-    .height = 17,
-    .width = 71,
-    .back = 7,
-    .fore = 0,
-    .border = 1,
-    .controls =
-        {
-            {0, K::kLabel, "Label1", 0, "", 1, 6, 1, 35, "Падение напряжения U на резисторе :"},
-            {1, K::kLabel, "Label1", 1, "", 3, 13, 1, 28, "Сила тока I через резистор :"},
-            {2, K::kLabel, "Label1", 2, "", 5, 14, 1, 27, "Сопротивление R резистора :"},
-            {3, K::kLabel, "Label1", 3, "", 7, 3, 1, 38, "Мощность P выделяющаяся на резисторе :"},
-            {4, K::kFrame, "Frame1", -1, "", 9, 1, 3, 67, "Что искать :"},
-            {5, K::kOption, "Option1", 0, "Frame1", 0, 1, 1, 3, "Option1", 7, 0, true, true, true},
-            {6, K::kOption, "Option1", 1, "Frame1", 0, 12, 1, 3, "Option1"},
-            {7, K::kOption, "Option1", 2, "Frame1", 0, 23, 1, 3, "Option1"},
-            {8, K::kOption, "Option1", 3, "Frame1", 0, 34, 1, 3, "Option1"},
-            {9, K::kOption, "Option1", 4, "Frame1", 0, 45, 1, 3, "Option1"},
-            {10, K::kOption, "Option1", 5, "Frame1", 0, 56, 1, 3, "Option1"},
-            {11, K::kLabel, "Label1", 4, "Frame1", 0, 4, 1, 3, "U,I"},
-            {12, K::kLabel, "Label1", 5, "Frame1", 0, 15, 1, 3, "U,R"},
-            {13, K::kLabel, "Label1", 6, "Frame1", 0, 26, 1, 3, "U,P"},
-            {14, K::kLabel, "Label1", 7, "Frame1", 0, 37, 1, 3, "I,R"},
-            {15, K::kLabel, "Label1", 8, "Frame1", 0, 48, 1, 3, "I,P"},
-            {16, K::kLabel, "Label1", 9, "Frame1", 0, 59, 1, 3, "R,P"},
-            {17, K::kTextBox, "Text1", 0, "", 1, 42, 1, 22, "", 3, 0},
-            {18, K::kTextBox, "Text1", 1, "", 3, 42, 1, 22, "", 3, 0},
-            {19, K::kTextBox, "Text1", 2, "", 5, 42, 1, 22, "", 3, 0},
-            {20, K::kTextBox, "Text1", 3, "", 7, 42, 1, 22, "", 3, 0},
-            {21, K::kLabel, "Label1", 10, "", 1, 65, 1, 3, "В"},
-            {22, K::kLabel, "Label1", 11, "", 3, 65, 1, 3, "А"},
-            {23, K::kLabel, "Label1", 12, "", 5, 65, 1, 3, "Ом"},
-            {24, K::kLabel, "Label1", 13, "", 7, 65, 1, 3, "Вт"},
-            {25, K::kButton, "Command1", -1, "", 12, 1, 3, 67, "Выход"},
-        },
-};
+// Built when the window first opens, not at start-up.
+const FormDef& ZoimTable() {
+  static const FormDef table{
+      .name = "Z_O_I_M",
+      .title = "Закон Ома и мощность",
+      .top = 2,
+      .left = 3,
+      .height = 17,
+      .width = 71,
+      .back = 7,
+      .fore = 0,
+      .border = 1,
+      .controls =
+          {
+              {0, K::kLabel, "Label1", 0, "", 1, 6, 1, 35, "Падение напряжения U на резисторе :"},
+              {1, K::kLabel, "Label1", 1, "", 3, 13, 1, 28, "Сила тока I через резистор :"},
+              {2, K::kLabel, "Label1", 2, "", 5, 14, 1, 27, "Сопротивление R резистора :"},
+              {3, K::kLabel, "Label1", 3, "", 7, 3, 1, 38, "Мощность P выделяющаяся на резисторе :"},
+              {4, K::kFrame, "Frame1", -1, "", 9, 1, 3, 67, "Что искать :"},
+              {5, K::kOption, "Option1", 0, "Frame1", 0, 1, 1, 3, "Option1", 7, 0, true, true, true},
+              {6, K::kOption, "Option1", 1, "Frame1", 0, 12, 1, 3, "Option1"},
+              {7, K::kOption, "Option1", 2, "Frame1", 0, 23, 1, 3, "Option1"},
+              {8, K::kOption, "Option1", 3, "Frame1", 0, 34, 1, 3, "Option1"},
+              {9, K::kOption, "Option1", 4, "Frame1", 0, 45, 1, 3, "Option1"},
+              {10, K::kOption, "Option1", 5, "Frame1", 0, 56, 1, 3, "Option1"},
+              {11, K::kLabel, "Label1", 4, "Frame1", 0, 4, 1, 3, "U,I"},
+              {12, K::kLabel, "Label1", 5, "Frame1", 0, 15, 1, 3, "U,R"},
+              {13, K::kLabel, "Label1", 6, "Frame1", 0, 26, 1, 3, "U,P"},
+              {14, K::kLabel, "Label1", 7, "Frame1", 0, 37, 1, 3, "I,R"},
+              {15, K::kLabel, "Label1", 8, "Frame1", 0, 48, 1, 3, "I,P"},
+              {16, K::kLabel, "Label1", 9, "Frame1", 0, 59, 1, 3, "R,P"},
+              {17, K::kTextBox, "Text1", 0, "", 1, 42, 1, 22, "", 3, 0},
+              {18, K::kTextBox, "Text1", 1, "", 3, 42, 1, 22, "", 3, 0},
+              {19, K::kTextBox, "Text1", 2, "", 5, 42, 1, 22, "", 3, 0},
+              {20, K::kTextBox, "Text1", 3, "", 7, 42, 1, 22, "", 3, 0},
+              {21, K::kLabel, "Label1", 10, "", 1, 65, 1, 3, "В"},
+              {22, K::kLabel, "Label1", 11, "", 3, 65, 1, 3, "А"},
+              {23, K::kLabel, "Label1", 12, "", 5, 65, 1, 3, "Ом"},
+              {24, K::kLabel, "Label1", 13, "", 7, 65, 1, 3, "Вт"},
+              {25, K::kButton, "Command1", -1, "", 12, 1, 3, 67, "Выход"},
+          },
+  };
+  return table;
+}
 
 enum { kU, kI, kR, kP };
 
@@ -158,6 +162,6 @@ class Zoim : public CalculatorWindow {
 
 }  // namespace
 
-KV_DEFINE_WINDOW(Zoim, kZoim, Zoim)
+KV_DEFINE_WINDOW(Zoim, ZoimTable(), Zoim)
 
 }  // namespace kv

@@ -14,42 +14,46 @@ namespace {
 
 using K = Kind;
 
-const FormDef kCalc{
-    .name = "C_A_L_C",
-    .title = "Калькулятор",
-    .top = 1,
-    .left = 23,
-    .height = 20,
-    .width = 31,
-    .back = 7,
-    .fore = 0,
-    .border = 1,
-    .controls =
-        {
-            {0, K::kPicture, "pctKeyTrap", -1, "", 18, 2, 2, 23, ""},
-            {1, K::kLabel, "lblReadout", -1, "", 1, 1, 3, 27, "0", 7, 0, true, true, false, 1, 1},
-            {2, K::kButton, "cmdNumber", 0, "", 14, 1, 3, 10, "0", 7, 0, true, true, false, 0, 0, false},
-            {3, K::kButton, "cmdDecimal", -1, "", 14, 11, 3, 5, ".", 7, 0, true, true, false, 0, 0, false},
-            {4, K::kButton, "cmdCancel", -1, "", 5, 18, 3, 5, "C", 7, 0, true, true, false, 0, 0, false},
-            {5, K::kButton, "cmdCancelEntry", -1, "", 5, 23, 3, 5, "CE", 7, 0, true, true, false, 0, 0,
-             false},
-            {6, K::kButton, "cmdOperator", 0, "", 8, 18, 3, 5, "+", 7, 0, true, true, false, 0, 0, false},
-            {7, K::kButton, "cmdOperator", 1, "", 8, 23, 3, 5, "-", 7, 0, true, true, false, 0, 0, false},
-            {8, K::kButton, "cmdOperator", 2, "", 11, 18, 3, 5, "*", 7, 0, true, true, false, 0, 0, false},
-            {9, K::kButton, "cmdOperator", 3, "", 11, 23, 3, 5, "/", 7, 0, true, true, false, 0, 0, false},
-            {10, K::kButton, "cmdOperator", 4, "", 14, 18, 3, 5, "=", 7, 0, true, true, false, 0, 0, false},
-            {11, K::kButton, "cmdPercent", -1, "", 14, 23, 3, 5, "%", 7, 0, true, true, false, 0, 0, false},
-            {12, K::kButton, "cmdNumber", 9, "", 5, 11, 3, 5, "9", 7, 0, true, true, false, 0, 0, false},
-            {13, K::kButton, "cmdNumber", 8, "", 5, 6, 3, 5, "8", 7, 0, true, true, false, 0, 0, false},
-            {14, K::kButton, "cmdNumber", 7, "", 5, 1, 3, 5, "7", 7, 0, true, true, false, 0, 0, false},
-            {15, K::kButton, "cmdNumber", 6, "", 8, 11, 3, 5, "6", 7, 0, true, true, false, 0, 0, false},
-            {16, K::kButton, "cmdNumber", 5, "", 8, 6, 3, 5, "5", 7, 0, true, true, false, 0, 0, false},
-            {17, K::kButton, "cmdNumber", 4, "", 8, 1, 3, 5, "4", 7, 0, true, true, false, 0, 0, false},
-            {18, K::kButton, "cmdNumber", 3, "", 11, 11, 3, 5, "3", 7, 0, true, true, false, 0, 0, false},
-            {19, K::kButton, "cmdNumber", 2, "", 11, 6, 3, 5, "2", 7, 0, true, true, false, 0, 0, false},
-            {20, K::kButton, "cmdNumber", 1, "", 11, 1, 3, 5, "1", 7, 0, true, true, false, 0, 0, false},
-        },
-};
+// Built when the window first opens, not at start-up.
+const FormDef& CalcTable() {
+  static const FormDef table{
+      .name = "C_A_L_C",
+      .title = "Калькулятор",
+      .top = 1,
+      .left = 23,
+      .height = 20,
+      .width = 31,
+      .back = 7,
+      .fore = 0,
+      .border = 1,
+      .controls =
+          {
+              {0, K::kPicture, "pctKeyTrap", -1, "", 18, 2, 2, 23, ""},
+              {1, K::kLabel, "lblReadout", -1, "", 1, 1, 3, 27, "0", 7, 0, true, true, false, 1, 1},
+              {2, K::kButton, "cmdNumber", 0, "", 14, 1, 3, 10, "0", 7, 0, true, true, false, 0, 0, false},
+              {3, K::kButton, "cmdDecimal", -1, "", 14, 11, 3, 5, ".", 7, 0, true, true, false, 0, 0, false},
+              {4, K::kButton, "cmdCancel", -1, "", 5, 18, 3, 5, "C", 7, 0, true, true, false, 0, 0, false},
+              {5, K::kButton, "cmdCancelEntry", -1, "", 5, 23, 3, 5, "CE", 7, 0, true, true, false, 0, 0,
+               false},
+              {6, K::kButton, "cmdOperator", 0, "", 8, 18, 3, 5, "+", 7, 0, true, true, false, 0, 0, false},
+              {7, K::kButton, "cmdOperator", 1, "", 8, 23, 3, 5, "-", 7, 0, true, true, false, 0, 0, false},
+              {8, K::kButton, "cmdOperator", 2, "", 11, 18, 3, 5, "*", 7, 0, true, true, false, 0, 0, false},
+              {9, K::kButton, "cmdOperator", 3, "", 11, 23, 3, 5, "/", 7, 0, true, true, false, 0, 0, false},
+              {10, K::kButton, "cmdOperator", 4, "", 14, 18, 3, 5, "=", 7, 0, true, true, false, 0, 0, false},
+              {11, K::kButton, "cmdPercent", -1, "", 14, 23, 3, 5, "%", 7, 0, true, true, false, 0, 0, false},
+              {12, K::kButton, "cmdNumber", 9, "", 5, 11, 3, 5, "9", 7, 0, true, true, false, 0, 0, false},
+              {13, K::kButton, "cmdNumber", 8, "", 5, 6, 3, 5, "8", 7, 0, true, true, false, 0, 0, false},
+              {14, K::kButton, "cmdNumber", 7, "", 5, 1, 3, 5, "7", 7, 0, true, true, false, 0, 0, false},
+              {15, K::kButton, "cmdNumber", 6, "", 8, 11, 3, 5, "6", 7, 0, true, true, false, 0, 0, false},
+              {16, K::kButton, "cmdNumber", 5, "", 8, 6, 3, 5, "5", 7, 0, true, true, false, 0, 0, false},
+              {17, K::kButton, "cmdNumber", 4, "", 8, 1, 3, 5, "4", 7, 0, true, true, false, 0, 0, false},
+              {18, K::kButton, "cmdNumber", 3, "", 11, 11, 3, 5, "3", 7, 0, true, true, false, 0, 0, false},
+              {19, K::kButton, "cmdNumber", 2, "", 11, 6, 3, 5, "2", 7, 0, true, true, false, 0, 0, false},
+              {20, K::kButton, "cmdNumber", 1, "", 11, 1, 3, 5, "1", 7, 0, true, true, false, 0, 0, false},
+          },
+  };
+  return table;
+}
 
 // The calculator's registers, kept for the whole run.
 struct CalcState {
@@ -271,6 +275,6 @@ class Calc : public CalculatorWindowWith<CalcState> {
 
 }  // namespace
 
-KV_DEFINE_WINDOW(Calc, kCalc, Calc)
+KV_DEFINE_WINDOW(Calc, CalcTable(), Calc)
 
 }  // namespace kv

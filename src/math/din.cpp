@@ -15,36 +15,40 @@ namespace {
 
 using K = Kind;
 
-const FormDef kDin{
-    .name = "D_I_N",
-    .title = "Перевод отношений величин в децибелы , неперы и обратно",
-    .top = 3,
-    .left = 7,
-    .height = 14,
-    .width = 64,
-    .back = 7,
-    .fore = 0,
-    .border = 1,
-    .controls =
-        {
-            {0, K::kTextBox, "Text1", 0, "", 1, 34, 1, 22, "", 3, 0},
-            {1, K::kTextBox, "Text1", 1, "", 3, 39, 1, 17, "", 3, 0},
-            {2, K::kTextBox, "Text1", 2, "", 5, 39, 1, 17, "", 3, 0},
-            {3, K::kOption, "Option1", 0, "Frame1", 0, 1, 1, 3, "Option1", 7, 0, true, true, true},
-            {4, K::kOption, "Option1", 1, "Frame1", 1, 1, 1, 3, "Option1"},
-            {5, K::kButton, "Command1", -1, "", 8, 40, 3, 17, "Выход"},
-            {6, K::kLabel, "Label1", -1, "", 1, 4, 1, 19, "Отношение в разах :"},
-            {7, K::kLabel, "Label2", -1, "", 3, 4, 1, 23, "Отношение в децибелах :"},
-            {8, K::kLabel, "Label3", -1, "", 5, 4, 1, 21, "Отношение в неперах :"},
-            {9, K::kLabel, "Label4", -1, "", 1, 57, 1, 3, "раз"},
-            {10, K::kLabel, "Label5", -1, "", 3, 57, 1, 2, "дБ"},
-            {11, K::kLabel, "Label6", -1, "", 5, 57, 1, 2, "Нп"},
-            {12, K::kFrame, "Frame1", -1, "", 7, 4, 4, 24, "Отношение"},
-            {13, K::kLabel, "Label7", -1, "Frame1", 0, 5, 1, 13, "по напряжению"},
-            {14, K::kLabel, "Label8", -1, "Frame1", 1, 5, 1, 11, "по мощности"},
-            {15, K::kLabel, "Label9", -1, "", 11, 4, 1, 53, ""},
-        },
-};
+// Built when the window first opens, not at start-up.
+const FormDef& DinTable() {
+  static const FormDef table{
+      .name = "D_I_N",
+      .title = "Перевод отношений величин в децибелы , неперы и обратно",
+      .top = 3,
+      .left = 7,
+      .height = 14,
+      .width = 64,
+      .back = 7,
+      .fore = 0,
+      .border = 1,
+      .controls =
+          {
+              {0, K::kTextBox, "Text1", 0, "", 1, 34, 1, 22, "", 3, 0},
+              {1, K::kTextBox, "Text1", 1, "", 3, 39, 1, 17, "", 3, 0},
+              {2, K::kTextBox, "Text1", 2, "", 5, 39, 1, 17, "", 3, 0},
+              {3, K::kOption, "Option1", 0, "Frame1", 0, 1, 1, 3, "Option1", 7, 0, true, true, true},
+              {4, K::kOption, "Option1", 1, "Frame1", 1, 1, 1, 3, "Option1"},
+              {5, K::kButton, "Command1", -1, "", 8, 40, 3, 17, "Выход"},
+              {6, K::kLabel, "Label1", -1, "", 1, 4, 1, 19, "Отношение в разах :"},
+              {7, K::kLabel, "Label2", -1, "", 3, 4, 1, 23, "Отношение в децибелах :"},
+              {8, K::kLabel, "Label3", -1, "", 5, 4, 1, 21, "Отношение в неперах :"},
+              {9, K::kLabel, "Label4", -1, "", 1, 57, 1, 3, "раз"},
+              {10, K::kLabel, "Label5", -1, "", 3, 57, 1, 2, "дБ"},
+              {11, K::kLabel, "Label6", -1, "", 5, 57, 1, 2, "Нп"},
+              {12, K::kFrame, "Frame1", -1, "", 7, 4, 4, 24, "Отношение"},
+              {13, K::kLabel, "Label7", -1, "Frame1", 0, 5, 1, 13, "по напряжению"},
+              {14, K::kLabel, "Label8", -1, "Frame1", 1, 5, 1, 11, "по мощности"},
+              {15, K::kLabel, "Label9", -1, "", 11, 4, 1, 53, ""},
+          },
+  };
+  return table;
+}
 
 constexpr const char* kHint = "По окончании ввода нулей нажмите <ENTER>!";
 
@@ -152,6 +156,6 @@ class Din : public CalculatorWindowWith<DinState> {
 
 }  // namespace
 
-KV_DEFINE_WINDOW(Din, kDin, Din)
+KV_DEFINE_WINDOW(Din, DinTable(), Din)
 
 }  // namespace kv

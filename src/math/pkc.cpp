@@ -19,48 +19,52 @@ namespace {
 
 using K = Kind;
 
-const FormDef kPkc{
-    .name = "P_K_C",
-    .title = "Пересчет комплексных чисел",
-    .top = 0,
-    .left = 6,
-    .height = 21,
-    .width = 65,
-    .back = 7,
-    .fore = 0,
-    .border = 1,
-    .controls =
-        {
-            {0, K::kFrame, "Frame1", -1, "", 0, 1, 9, 61, "Форма представления числа"},
-            {1, K::kLabel, "Label1", -1, "Frame1", 1, 1, 1, 37, "Алгебраическая       Z =          +j*  "},
-            {2, K::kLabel, "Label2", -1, "Frame1", 3, 1, 1, 56,
-             "Тригонометрическая   Z = |      |(cos      +j*sin      )"},
-            {3, K::kLabel, "Label3", -1, "Frame1", 5, 1, 1, 37, "Полярная             Z = |      |*e^j"},
-            {4, K::kTextBox, "Text1", 0, "Frame1", 1, 27, 1, 6, "", 3, 0},
-            {5, K::kTextBox, "Text1", 1, "Frame1", 1, 38, 1, 6, "", 3, 0},
-            {6, K::kTextBox, "Text1", 2, "Frame1", 3, 27, 1, 6, "", 3, 0},
-            {7, K::kTextBox, "Text1", 3, "Frame1", 3, 38, 1, 6, "", 3, 0},
-            {8, K::kTextBox, "Text1", 4, "Frame1", 3, 50, 1, 6, "", 3, 0},
-            {9, K::kTextBox, "Text1", 5, "Frame1", 5, 27, 1, 6, "", 3, 0},
-            {10, K::kTextBox, "Text1", 6, "Frame1", 5, 38, 1, 6, "", 3, 0},
-            {11, K::kLabel, "Label4", -1, "Frame1", 2, 2, 1, 7, "z=x+j*y"},
-            {12, K::kLabel, "Label5", -1, "Frame1", 4, 2, 1, 18, "z=|z|(cosf+j*sinf)"},
-            {13, K::kLabel, "Label6", -1, "Frame1", 6, 2, 1, 13, "z=|z|*e^(j*f)"},
-            {14, K::kFrame, "Frame2", -1, "", 9, 1, 4, 48, "Обратное комплексное число (1/Z)"},
-            {15, K::kLabel, "Label7", -1, "Frame2", 1, 1, 1, 37, "Алгебраическая       Z =          +j*  "},
-            {16, K::kTextBox, "Text1", 7, "Frame2", 1, 27, 1, 6, "", 3, 0},
-            {17, K::kTextBox, "Text1", 8, "Frame2", 1, 38, 1, 6, "", 3, 0},
-            {18, K::kFrame, "Frame3", -1, "", 13, 1, 6, 48, "Степень комплексного числа (Z^n)"},
-            {19, K::kLabel, "Label8", -1, "Frame3", 3, 1, 1, 37, "Алгебраическая       Z =          +j*  "},
-            {20, K::kLabel, "Label9", -1, "Frame3", 1, 1, 1, 18, "Показатель степени"},
-            {21, K::kTextBox, "Text1", 9, "Frame3", 1, 27, 1, 6, "", 3, 0},
-            {22, K::kTextBox, "Text1", 10, "Frame3", 3, 27, 1, 6, "", 3, 0},
-            {23, K::kTextBox, "Text1", 11, "Frame3", 3, 38, 1, 6, "", 3, 0},
-            {24, K::kButton, "Command1", -1, "", 14, 51, 5, 11, "Выход"},
-            {25, K::kFrame, "Frame4", -1, "", 8, 50, 5, 12, "Внимание", 7, 7, true, false},
-            {26, K::kLabel, "Label10", -1, "Frame4", 1, 0, 1, 9, "Z = +Z,-Z", 2, 15},
-        },
-};
+// Built when the window first opens, not at start-up.
+const FormDef& PkcTable() {
+  static const FormDef table{
+      .name = "P_K_C",
+      .title = "Пересчет комплексных чисел",
+      .top = 0,
+      .left = 6,
+      .height = 21,
+      .width = 65,
+      .back = 7,
+      .fore = 0,
+      .border = 1,
+      .controls =
+          {
+              {0, K::kFrame, "Frame1", -1, "", 0, 1, 9, 61, "Форма представления числа"},
+              {1, K::kLabel, "Label1", -1, "Frame1", 1, 1, 1, 37, "Алгебраическая       Z =          +j*  "},
+              {2, K::kLabel, "Label2", -1, "Frame1", 3, 1, 1, 56,
+               "Тригонометрическая   Z = |      |(cos      +j*sin      )"},
+              {3, K::kLabel, "Label3", -1, "Frame1", 5, 1, 1, 37, "Полярная             Z = |      |*e^j"},
+              {4, K::kTextBox, "Text1", 0, "Frame1", 1, 27, 1, 6, "", 3, 0},
+              {5, K::kTextBox, "Text1", 1, "Frame1", 1, 38, 1, 6, "", 3, 0},
+              {6, K::kTextBox, "Text1", 2, "Frame1", 3, 27, 1, 6, "", 3, 0},
+              {7, K::kTextBox, "Text1", 3, "Frame1", 3, 38, 1, 6, "", 3, 0},
+              {8, K::kTextBox, "Text1", 4, "Frame1", 3, 50, 1, 6, "", 3, 0},
+              {9, K::kTextBox, "Text1", 5, "Frame1", 5, 27, 1, 6, "", 3, 0},
+              {10, K::kTextBox, "Text1", 6, "Frame1", 5, 38, 1, 6, "", 3, 0},
+              {11, K::kLabel, "Label4", -1, "Frame1", 2, 2, 1, 7, "z=x+j*y"},
+              {12, K::kLabel, "Label5", -1, "Frame1", 4, 2, 1, 18, "z=|z|(cosf+j*sinf)"},
+              {13, K::kLabel, "Label6", -1, "Frame1", 6, 2, 1, 13, "z=|z|*e^(j*f)"},
+              {14, K::kFrame, "Frame2", -1, "", 9, 1, 4, 48, "Обратное комплексное число (1/Z)"},
+              {15, K::kLabel, "Label7", -1, "Frame2", 1, 1, 1, 37, "Алгебраическая       Z =          +j*  "},
+              {16, K::kTextBox, "Text1", 7, "Frame2", 1, 27, 1, 6, "", 3, 0},
+              {17, K::kTextBox, "Text1", 8, "Frame2", 1, 38, 1, 6, "", 3, 0},
+              {18, K::kFrame, "Frame3", -1, "", 13, 1, 6, 48, "Степень комплексного числа (Z^n)"},
+              {19, K::kLabel, "Label8", -1, "Frame3", 3, 1, 1, 37, "Алгебраическая       Z =          +j*  "},
+              {20, K::kLabel, "Label9", -1, "Frame3", 1, 1, 1, 18, "Показатель степени"},
+              {21, K::kTextBox, "Text1", 9, "Frame3", 1, 27, 1, 6, "", 3, 0},
+              {22, K::kTextBox, "Text1", 10, "Frame3", 3, 27, 1, 6, "", 3, 0},
+              {23, K::kTextBox, "Text1", 11, "Frame3", 3, 38, 1, 6, "", 3, 0},
+              {24, K::kButton, "Command1", -1, "", 14, 51, 5, 11, "Выход"},
+              {25, K::kFrame, "Frame4", -1, "", 8, 50, 5, 12, "Внимание", 7, 7, true, false},
+              {26, K::kLabel, "Label10", -1, "Frame4", 1, 0, 1, 9, "Z = +Z,-Z", 2, 15},
+          },
+  };
+  return table;
+}
 
 constexpr int kFields = 12;
 
@@ -206,6 +210,6 @@ class Pkc : public CalculatorWindowWith<PkcState> {
 
 }  // namespace
 
-KV_DEFINE_WINDOW(Pkc, kPkc, Pkc)
+KV_DEFINE_WINDOW(Pkc, PkcTable(), Pkc)
 
 }  // namespace kv

@@ -12,27 +12,31 @@ namespace {
 
 using K = Kind;
 
-const FormDef kSik{
-    .name = "S_I_K",
-    .title = "Степени и корни из действительных чисел",
-    .top = 3,
-    .left = 15,
-    .height = 12,
-    .width = 49,
-    .back = 7,
-    .fore = 0,
-    .border = 1,
-    .controls =
-        {
-            {0, K::kLabel, "Label1", -1, "", 1, 5, 1, 16, "Исходное число :"},
-            {1, K::kLabel, "Label2", -1, "", 3, 1, 1, 20, "Показатель степени :"},
-            {2, K::kLabel, "Label3", -1, "", 5, 14, 1, 7, "Ответ :"},
-            {3, K::kTextBox, "Text1", 0, "", 1, 23, 1, 22, "", 3, 0},
-            {4, K::kTextBox, "Text1", 1, "", 3, 23, 1, 22, "", 3, 0},
-            {5, K::kTextBox, "Text1", 2, "", 5, 23, 1, 22, "", 3, 0},
-            {6, K::kButton, "Command1", -1, "", 7, 17, 3, 13, "Выход"},
-        },
-};
+// Built when the window first opens, not at start-up.
+const FormDef& SikTable() {
+  static const FormDef table{
+      .name = "S_I_K",
+      .title = "Степени и корни из действительных чисел",
+      .top = 3,
+      .left = 15,
+      .height = 12,
+      .width = 49,
+      .back = 7,
+      .fore = 0,
+      .border = 1,
+      .controls =
+          {
+              {0, K::kLabel, "Label1", -1, "", 1, 5, 1, 16, "Исходное число :"},
+              {1, K::kLabel, "Label2", -1, "", 3, 1, 1, 20, "Показатель степени :"},
+              {2, K::kLabel, "Label3", -1, "", 5, 14, 1, 7, "Ответ :"},
+              {3, K::kTextBox, "Text1", 0, "", 1, 23, 1, 22, "", 3, 0},
+              {4, K::kTextBox, "Text1", 1, "", 3, 23, 1, 22, "", 3, 0},
+              {5, K::kTextBox, "Text1", 2, "", 5, 23, 1, 22, "", 3, 0},
+              {6, K::kButton, "Command1", -1, "", 7, 17, 3, 13, "Выход"},
+          },
+  };
+  return table;
+}
 
 enum { kNumber, kExponent, kAnswer };
 
@@ -125,6 +129,6 @@ class Sik : public CalculatorWindowWith<SikState> {
 
 }  // namespace
 
-KV_DEFINE_WINDOW(Sik, kSik, Sik)
+KV_DEFINE_WINDOW(Sik, SikTable(), Sik)
 
 }  // namespace kv

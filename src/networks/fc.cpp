@@ -16,45 +16,49 @@ namespace {
 
 using K = Kind;
 
-const FormDef kFc{
-    .name = "F_C",
-    .title = "Фазосдвигающая цепь",
-    .top = 1,
-    .left = 14,
-    .height = 19,
-    .width = 52,
-    .back = 7,
-    .fore = 0,
-    .border = 1,
-    .controls =
-        {
-            {0, K::kLabel, "Label1", 0, "", 1, 1, 1, 28, "Реактивное сопротивление X :"},
-            {1, K::kLabel, "Label1", 1, "", 3, 1, 1, 26, "Активное сопротивление R :"},
-            {2, K::kLabel, "Label1", 2, "", 5, 1, 1, 24, "Полное сопротивление Z :"},
-            {3, K::kTextBox, "Text1", 0, "", 1, 30, 1, 13, "", 3, 0},
-            {4, K::kTextBox, "Text1", 1, "", 3, 30, 1, 13, "", 3, 0},
-            {5, K::kTextBox, "Text1", 2, "", 5, 30, 1, 13, "", 3, 0},
-            {6, K::kLabel, "Label1", 3, "", 7, 1, 1, 24, "Фазовый сдвиг Uвых/Uвх :"},
-            {7, K::kTextBox, "Text1", 3, "", 7, 30, 1, 13, "", 3, 0},
-            {8, K::kLabel, "Label1", 4, "", 1, 44, 1, 2, "Ом"},
-            {9, K::kLabel, "Label1", 5, "", 3, 44, 1, 2, "Ом"},
-            {10, K::kLabel, "Label1", 6, "", 5, 44, 1, 2, "Ом"},
-            {11, K::kLabel, "Label1", 7, "", 7, 44, 1, 5, "град."},
-            {12, K::kFrame, "Frame1", -1, "", 9, 1, 8, 28, "Схема цепи"},
-            {13, K::kLabel, "Label1", 8, "Frame1", 0, 3, 1, 20, "┌────█████────┬────┐"},
-            {14, K::kLabel, "Label1", 9, "Frame1", 2, 16, 1, 3, "███"},
-            {15, K::kLabel, "Label1", 10, "Frame1", 3, 16, 1, 3, "███"},
-            {16, K::kLabel, "Label1", 11, "Frame1", 4, 17, 1, 1, "│"},
-            {17, K::kLabel, "Label1", 12, "Frame1", 1, 17, 1, 1, "│"},
-            {18, K::kLabel, "Label1", 13, "Frame1", 5, 3, 1, 20, "└─────────────┴────┘"},
-            {19, K::kLabel, "Label1", 14, "Frame1", 3, 1, 1, 3, "Uвх"},
-            {20, K::kLabel, "Label1", 15, "Frame1", 3, 21, 1, 4, "Uвых"},
-            {21, K::kLabel, "Label1", 16, "Frame1", 1, 10, 1, 1, "X"},
-            {22, K::kLabel, "Label1", 17, "Frame1", 2, 3, 1, 1, "Z"},
-            {23, K::kLabel, "Label1", 18, "Frame1", 3, 14, 1, 1, "R"},
-            {24, K::kButton, "Command1", -1, "", 11, 32, 5, 15, "Выход"},
-        },
-};
+// Built when the window first opens, not at start-up.
+const FormDef& FcTable() {
+  static const FormDef table{
+      .name = "F_C",
+      .title = "Фазосдвигающая цепь",
+      .top = 1,
+      .left = 14,
+      .height = 19,
+      .width = 52,
+      .back = 7,
+      .fore = 0,
+      .border = 1,
+      .controls =
+          {
+              {0, K::kLabel, "Label1", 0, "", 1, 1, 1, 28, "Реактивное сопротивление X :"},
+              {1, K::kLabel, "Label1", 1, "", 3, 1, 1, 26, "Активное сопротивление R :"},
+              {2, K::kLabel, "Label1", 2, "", 5, 1, 1, 24, "Полное сопротивление Z :"},
+              {3, K::kTextBox, "Text1", 0, "", 1, 30, 1, 13, "", 3, 0},
+              {4, K::kTextBox, "Text1", 1, "", 3, 30, 1, 13, "", 3, 0},
+              {5, K::kTextBox, "Text1", 2, "", 5, 30, 1, 13, "", 3, 0},
+              {6, K::kLabel, "Label1", 3, "", 7, 1, 1, 24, "Фазовый сдвиг Uвых/Uвх :"},
+              {7, K::kTextBox, "Text1", 3, "", 7, 30, 1, 13, "", 3, 0},
+              {8, K::kLabel, "Label1", 4, "", 1, 44, 1, 2, "Ом"},
+              {9, K::kLabel, "Label1", 5, "", 3, 44, 1, 2, "Ом"},
+              {10, K::kLabel, "Label1", 6, "", 5, 44, 1, 2, "Ом"},
+              {11, K::kLabel, "Label1", 7, "", 7, 44, 1, 5, "град."},
+              {12, K::kFrame, "Frame1", -1, "", 9, 1, 8, 28, "Схема цепи"},
+              {13, K::kLabel, "Label1", 8, "Frame1", 0, 3, 1, 20, "┌────█████────┬────┐"},
+              {14, K::kLabel, "Label1", 9, "Frame1", 2, 16, 1, 3, "███"},
+              {15, K::kLabel, "Label1", 10, "Frame1", 3, 16, 1, 3, "███"},
+              {16, K::kLabel, "Label1", 11, "Frame1", 4, 17, 1, 1, "│"},
+              {17, K::kLabel, "Label1", 12, "Frame1", 1, 17, 1, 1, "│"},
+              {18, K::kLabel, "Label1", 13, "Frame1", 5, 3, 1, 20, "└─────────────┴────┘"},
+              {19, K::kLabel, "Label1", 14, "Frame1", 3, 1, 1, 3, "Uвх"},
+              {20, K::kLabel, "Label1", 15, "Frame1", 3, 21, 1, 4, "Uвых"},
+              {21, K::kLabel, "Label1", 16, "Frame1", 1, 10, 1, 1, "X"},
+              {22, K::kLabel, "Label1", 17, "Frame1", 2, 3, 1, 1, "Z"},
+              {23, K::kLabel, "Label1", 18, "Frame1", 3, 14, 1, 1, "R"},
+              {24, K::kButton, "Command1", -1, "", 11, 32, 5, 15, "Выход"},
+          },
+  };
+  return table;
+}
 
 enum { kX, kR, kZ, kPhase, kFields };
 
@@ -150,6 +154,6 @@ class Fc : public CalculatorWindowWith<FcState> {
 
 }  // namespace
 
-KV_DEFINE_WINDOW(Fc, kFc, Fc)
+KV_DEFINE_WINDOW(Fc, FcTable(), Fc)
 
 }  // namespace kv

@@ -16,35 +16,39 @@ namespace {
 
 using K = Kind;
 
-const FormDef kGsfs{
-    .name = "G_S_F_S",
-    .title = "Генераторы с фазовым сдвигом",
-    .top = 3,
-    .left = 9,
-    .height = 14,
-    .width = 59,
-    .back = 7,
-    .fore = 0,
-    .border = 1,
-    .controls =
-        {
-            {0, K::kLabel, "Label1", 0, "", 1, 1, 1, 34, "Номинал R фазосдвигающей цепочки :"},
-            {1, K::kLabel, "Label1", 1, "", 3, 1, 1, 34, "Номинал C фазосдвигающей цепочки :"},
-            {2, K::kLabel, "Label1", 2, "", 5, 6, 1, 29, "Частота колебаний в I схеме :"},
-            {3, K::kLabel, "Label1", 3, "", 7, 4, 1, 31, "Частота колебаний во II схеме :"},
-            {4, K::kTextBox, "Text1", 0, "", 1, 36, 1, 17, "", 3, 0},
-            {5, K::kTextBox, "Text1", 1, "", 3, 36, 1, 17, "", 3, 0},
-            {6, K::kTextBox, "Text1", 2, "", 5, 36, 1, 17, "", 3, 0},
-            {7, K::kTextBox, "Text1", 3, "", 7, 36, 1, 17, "", 3, 0},
-            {8, K::kLabel, "Label1", 4, "", 1, 54, 1, 3, "Ом"},
-            {9, K::kLabel, "Label1", 5, "", 3, 54, 1, 3, "пФ"},
-            {10, K::kLabel, "Label1", 6, "", 5, 54, 1, 3, "Гц"},
-            {11, K::kLabel, "Label1", 7, "", 7, 54, 1, 3, "Гц"},
-            {12, K::kButton, "Command1", 0, "", 9, 0, 3, 20, "Посмотреть схему"},
-            {13, K::kButton, "Command1", 1, "", 9, 20, 3, 20, "Отпечатать схему"},
-            {14, K::kButton, "Command1", 2, "", 9, 40, 3, 17, "Выход"},
-        },
-};
+// Built when the window first opens, not at start-up.
+const FormDef& GsfsTable() {
+  static const FormDef table{
+      .name = "G_S_F_S",
+      .title = "Генераторы с фазовым сдвигом",
+      .top = 3,
+      .left = 9,
+      .height = 14,
+      .width = 59,
+      .back = 7,
+      .fore = 0,
+      .border = 1,
+      .controls =
+          {
+              {0, K::kLabel, "Label1", 0, "", 1, 1, 1, 34, "Номинал R фазосдвигающей цепочки :"},
+              {1, K::kLabel, "Label1", 1, "", 3, 1, 1, 34, "Номинал C фазосдвигающей цепочки :"},
+              {2, K::kLabel, "Label1", 2, "", 5, 6, 1, 29, "Частота колебаний в I схеме :"},
+              {3, K::kLabel, "Label1", 3, "", 7, 4, 1, 31, "Частота колебаний во II схеме :"},
+              {4, K::kTextBox, "Text1", 0, "", 1, 36, 1, 17, "", 3, 0},
+              {5, K::kTextBox, "Text1", 1, "", 3, 36, 1, 17, "", 3, 0},
+              {6, K::kTextBox, "Text1", 2, "", 5, 36, 1, 17, "", 3, 0},
+              {7, K::kTextBox, "Text1", 3, "", 7, 36, 1, 17, "", 3, 0},
+              {8, K::kLabel, "Label1", 4, "", 1, 54, 1, 3, "Ом"},
+              {9, K::kLabel, "Label1", 5, "", 3, 54, 1, 3, "пФ"},
+              {10, K::kLabel, "Label1", 6, "", 5, 54, 1, 3, "Гц"},
+              {11, K::kLabel, "Label1", 7, "", 7, 54, 1, 3, "Гц"},
+              {12, K::kButton, "Command1", 0, "", 9, 0, 3, 20, "Посмотреть схему"},
+              {13, K::kButton, "Command1", 1, "", 9, 20, 3, 20, "Отпечатать схему"},
+              {14, K::kButton, "Command1", 2, "", 9, 40, 3, 17, "Выход"},
+          },
+  };
+  return table;
+}
 
 enum { kR, kC, kF1, kF2, kFields };
 
@@ -150,6 +154,6 @@ class Gsfs : public CalculatorWindowWith<GsfsState> {
 
 }  // namespace
 
-KV_DEFINE_WINDOW(Gsfs, kGsfs, Gsfs)
+KV_DEFINE_WINDOW(Gsfs, GsfsTable(), Gsfs)
 
 }  // namespace kv

@@ -17,35 +17,39 @@ namespace {
 
 using K = Kind;
 
-const FormDef kPf{
-    .name = "P_F",
-    .title = "Простейшие фазовращатели",
-    .top = 3,
-    .left = 13,
-    .height = 14,
-    .width = 55,
-    .back = 7,
-    .fore = 0,
-    .border = 1,
-    .controls =
-        {
-            {0, K::kLabel, "Label1", 0, "", 3, 4, 1, 27, "Резистор фазовращателя Rf :"},
-            {1, K::kLabel, "Label1", 1, "", 5, 1, 1, 30, "Конденсатор фазовращателя Cf :"},
-            {2, K::kLabel, "Label1", 2, "", 7, 14, 1, 17, "Фазовый сдвиг F :"},
-            {3, K::kTextBox, "Text1", 0, "", 1, 32, 1, 14, "", 3, 0},
-            {4, K::kTextBox, "Text1", 1, "", 3, 32, 1, 14, "", 3, 0},
-            {5, K::kTextBox, "Text1", 2, "", 5, 32, 1, 14, "", 3, 0},
-            {6, K::kTextBox, "Text1", 3, "", 7, 32, 1, 14, "", 3, 0},
-            {7, K::kLabel, "Label1", 3, "", 3, 47, 1, 3, "Ом"},
-            {8, K::kLabel, "Label1", 4, "", 5, 47, 1, 3, "мкФ"},
-            {9, K::kLabel, "Label1", 5, "", 7, 47, 1, 5, "град."},
-            {10, K::kButton, "Command1", 0, "", 9, 0, 3, 18, "Показать схему"},
-            {11, K::kButton, "Command1", 1, "", 9, 18, 3, 18, "Схему на принтер"},
-            {12, K::kButton, "Command1", 2, "", 9, 36, 3, 17, "Выход"},
-            {13, K::kLabel, "Label1", 6, "", 1, 2, 1, 29, "Частота входного сигнала U1 :"},
-            {14, K::kLabel, "Label1", 7, "", 1, 47, 1, 3, "Гц"},
-        },
-};
+// Built when the window first opens, not at start-up.
+const FormDef& PfTable() {
+  static const FormDef table{
+      .name = "P_F",
+      .title = "Простейшие фазовращатели",
+      .top = 3,
+      .left = 13,
+      .height = 14,
+      .width = 55,
+      .back = 7,
+      .fore = 0,
+      .border = 1,
+      .controls =
+          {
+              {0, K::kLabel, "Label1", 0, "", 3, 4, 1, 27, "Резистор фазовращателя Rf :"},
+              {1, K::kLabel, "Label1", 1, "", 5, 1, 1, 30, "Конденсатор фазовращателя Cf :"},
+              {2, K::kLabel, "Label1", 2, "", 7, 14, 1, 17, "Фазовый сдвиг F :"},
+              {3, K::kTextBox, "Text1", 0, "", 1, 32, 1, 14, "", 3, 0},
+              {4, K::kTextBox, "Text1", 1, "", 3, 32, 1, 14, "", 3, 0},
+              {5, K::kTextBox, "Text1", 2, "", 5, 32, 1, 14, "", 3, 0},
+              {6, K::kTextBox, "Text1", 3, "", 7, 32, 1, 14, "", 3, 0},
+              {7, K::kLabel, "Label1", 3, "", 3, 47, 1, 3, "Ом"},
+              {8, K::kLabel, "Label1", 4, "", 5, 47, 1, 3, "мкФ"},
+              {9, K::kLabel, "Label1", 5, "", 7, 47, 1, 5, "град."},
+              {10, K::kButton, "Command1", 0, "", 9, 0, 3, 18, "Показать схему"},
+              {11, K::kButton, "Command1", 1, "", 9, 18, 3, 18, "Схему на принтер"},
+              {12, K::kButton, "Command1", 2, "", 9, 36, 3, 17, "Выход"},
+              {13, K::kLabel, "Label1", 6, "", 1, 2, 1, 29, "Частота входного сигнала U1 :"},
+              {14, K::kLabel, "Label1", 7, "", 1, 47, 1, 3, "Гц"},
+          },
+  };
+  return table;
+}
 
 enum { kFrequency, kRf, kCf, kPhase, kFields };
 
@@ -142,6 +146,6 @@ class Pf : public CalculatorWindowWith<PfState> {
 
 }  // namespace
 
-KV_DEFINE_WINDOW(Pf, kPf, Pf)
+KV_DEFINE_WINDOW(Pf, PfTable(), Pf)
 
 }  // namespace kv

@@ -18,60 +18,64 @@ namespace {
 
 using K = Kind;
 
-const FormDef kPrk{
-    .name = "P_R_K",
-    .title = "Расчет параллельного резонансного контура",
-    .top = 1,
-    .left = 6,
-    .height = 20,
-    .width = 65,
-    .back = 7,
-    .fore = 0,
-    .border = 1,
-    .controls =
-        {
-            {0, K::kFrame, "Frame1", 0, "", 0, 1, 5, 61, "Индуктивная ветвь контура"},
-            {1, K::kTextBox, "Text1", 0, "Frame1(0)", 0, 31, 1, 13, "", 3, 0},
-            {2, K::kTextBox, "Text1", 1, "Frame1(0)", 1, 31, 1, 13, "", 3, 0},
-            {3, K::kTextBox, "Text1", 2, "Frame1(0)", 2, 31, 1, 13, "", 3, 0},
-            {4, K::kTextBox, "Text1", 3, "Frame1(1)", 0, 31, 1, 13, "", 3, 0},
-            {5, K::kTextBox, "Text1", 4, "Frame1(1)", 1, 31, 1, 13, "", 3, 0},
-            {6, K::kTextBox, "Text1", 5, "Frame1(1)", 2, 31, 1, 13, "", 3, 0},
-            {7, K::kTextBox, "Text1", 6, "Frame1(2)", 0, 31, 1, 13, "", 7, 0, false},
-            {8, K::kTextBox, "Text1", 7, "Frame1(2)", 1, 31, 1, 13, "", 7, 0, false},
-            {9, K::kTextBox, "Text1", 8, "Frame1(2)", 2, 31, 1, 13, "", 7, 0, false},
-            {10, K::kTextBox, "Text1", 9, "Frame1(2)", 3, 31, 1, 13, "", 7, 0, false},
-            {11, K::kTextBox, "Text1", 10, "Frame1(2)", 4, 31, 1, 13, "", 7, 0, false},
-            {12, K::kTextBox, "Text1", 11, "Frame1(2)", 5, 31, 1, 13, "", 7, 0, false},
-            {13, K::kLabel, "Label1", 0, "Frame1(0)", 0, 1, 1, 23, "Индуктивность контура :"},
-            {14, K::kLabel, "Label1", 1, "Frame1(0)", 1, 1, 1, 29, "Сопротивление индуктивности :"},
-            {15, K::kLabel, "Label1", 2, "Frame1(0)", 2, 1, 1, 28, "Проводимость индуктивности :"},
-            {16, K::kLabel, "Label1", 3, "Frame1(0)", 1, 55, 1, 3, "или"},
-            {17, K::kLabel, "Label1", 4, "Frame1(0)", 0, 45, 1, 4, "мкГн"},
-            {18, K::kLabel, "Label1", 5, "Frame1(0)", 1, 45, 1, 4, "Ом"},
-            {19, K::kLabel, "Label1", 6, "Frame1(0)", 2, 45, 1, 11, "*10^-3 1/Ом"},
-            {20, K::kFrame, "Frame1", 1, "", 5, 1, 5, 61, "Емкостная ветвь контура"},
-            {21, K::kLabel, "Label1", 7, "Frame1(1)", 1, 1, 1, 28, "Сопротивление конденсатора :"},
-            {22, K::kLabel, "Label1", 8, "Frame1(1)", 1, 55, 1, 3, "или"},
-            {23, K::kLabel, "Label1", 9, "Frame1(1)", 2, 1, 1, 27, "Проводимость конденсатора :"},
-            {24, K::kLabel, "Label1", 10, "Frame1(1)", 0, 45, 1, 4, "пФ"},
-            {25, K::kLabel, "Label1", 11, "Frame1(1)", 1, 45, 1, 4, "Ом"},
-            {26, K::kLabel, "Label1", 12, "Frame1(1)", 2, 45, 1, 11, "*10^-3 1/Ом"},
-            {27, K::kLabel, "Label1", 13, "Frame1(1)", 0, 1, 1, 17, "Емкость контура :"},
-            {28, K::kFrame, "Frame1", 2, "", 10, 1, 8, 51, "Параметры контура"},
-            {29, K::kLabel, "Label1", 14, "Frame1(2)", 1, 1, 1, 27, "Полоса пропускания (-3дБ) :"},
-            {30, K::kLabel, "Label1", 16, "Frame1(2)", 2, 1, 1, 21, "Добротность контура :"},
-            {31, K::kLabel, "Label1", 17, "Frame1(2)", 0, 45, 1, 3, "МГц"},
-            {32, K::kLabel, "Label1", 18, "Frame1(2)", 1, 45, 1, 3, "кГц"},
-            {33, K::kLabel, "Label1", 20, "Frame1(2)", 0, 1, 1, 19, "Частота резонанса :"},
-            {34, K::kLabel, "Label1", 15, "Frame1(2)", 3, 1, 1, 21, "Затухание в контуре :"},
-            {35, K::kLabel, "Label1", 19, "Frame1(2)", 4, 1, 1, 28, "Эквив.послед.сопротивление :"},
-            {36, K::kLabel, "Label1", 21, "Frame1(2)", 4, 45, 1, 3, "Ом"},
-            {37, K::kLabel, "Label1", 22, "Frame1(2)", 5, 1, 1, 28, "Эквив.паралл.сопротивление :"},
-            {38, K::kLabel, "Label1", 23, "Frame1(2)", 5, 45, 1, 3, "Ом"},
-            {39, K::kButton, "Command1", -1, "", 11, 53, 7, 9, "Выход"},
-        },
-};
+// Built when the window first opens, not at start-up.
+const FormDef& PrkTable() {
+  static const FormDef table{
+      .name = "P_R_K",
+      .title = "Расчет параллельного резонансного контура",
+      .top = 1,
+      .left = 6,
+      .height = 20,
+      .width = 65,
+      .back = 7,
+      .fore = 0,
+      .border = 1,
+      .controls =
+          {
+              {0, K::kFrame, "Frame1", 0, "", 0, 1, 5, 61, "Индуктивная ветвь контура"},
+              {1, K::kTextBox, "Text1", 0, "Frame1(0)", 0, 31, 1, 13, "", 3, 0},
+              {2, K::kTextBox, "Text1", 1, "Frame1(0)", 1, 31, 1, 13, "", 3, 0},
+              {3, K::kTextBox, "Text1", 2, "Frame1(0)", 2, 31, 1, 13, "", 3, 0},
+              {4, K::kTextBox, "Text1", 3, "Frame1(1)", 0, 31, 1, 13, "", 3, 0},
+              {5, K::kTextBox, "Text1", 4, "Frame1(1)", 1, 31, 1, 13, "", 3, 0},
+              {6, K::kTextBox, "Text1", 5, "Frame1(1)", 2, 31, 1, 13, "", 3, 0},
+              {7, K::kTextBox, "Text1", 6, "Frame1(2)", 0, 31, 1, 13, "", 7, 0, false},
+              {8, K::kTextBox, "Text1", 7, "Frame1(2)", 1, 31, 1, 13, "", 7, 0, false},
+              {9, K::kTextBox, "Text1", 8, "Frame1(2)", 2, 31, 1, 13, "", 7, 0, false},
+              {10, K::kTextBox, "Text1", 9, "Frame1(2)", 3, 31, 1, 13, "", 7, 0, false},
+              {11, K::kTextBox, "Text1", 10, "Frame1(2)", 4, 31, 1, 13, "", 7, 0, false},
+              {12, K::kTextBox, "Text1", 11, "Frame1(2)", 5, 31, 1, 13, "", 7, 0, false},
+              {13, K::kLabel, "Label1", 0, "Frame1(0)", 0, 1, 1, 23, "Индуктивность контура :"},
+              {14, K::kLabel, "Label1", 1, "Frame1(0)", 1, 1, 1, 29, "Сопротивление индуктивности :"},
+              {15, K::kLabel, "Label1", 2, "Frame1(0)", 2, 1, 1, 28, "Проводимость индуктивности :"},
+              {16, K::kLabel, "Label1", 3, "Frame1(0)", 1, 55, 1, 3, "или"},
+              {17, K::kLabel, "Label1", 4, "Frame1(0)", 0, 45, 1, 4, "мкГн"},
+              {18, K::kLabel, "Label1", 5, "Frame1(0)", 1, 45, 1, 4, "Ом"},
+              {19, K::kLabel, "Label1", 6, "Frame1(0)", 2, 45, 1, 11, "*10^-3 1/Ом"},
+              {20, K::kFrame, "Frame1", 1, "", 5, 1, 5, 61, "Емкостная ветвь контура"},
+              {21, K::kLabel, "Label1", 7, "Frame1(1)", 1, 1, 1, 28, "Сопротивление конденсатора :"},
+              {22, K::kLabel, "Label1", 8, "Frame1(1)", 1, 55, 1, 3, "или"},
+              {23, K::kLabel, "Label1", 9, "Frame1(1)", 2, 1, 1, 27, "Проводимость конденсатора :"},
+              {24, K::kLabel, "Label1", 10, "Frame1(1)", 0, 45, 1, 4, "пФ"},
+              {25, K::kLabel, "Label1", 11, "Frame1(1)", 1, 45, 1, 4, "Ом"},
+              {26, K::kLabel, "Label1", 12, "Frame1(1)", 2, 45, 1, 11, "*10^-3 1/Ом"},
+              {27, K::kLabel, "Label1", 13, "Frame1(1)", 0, 1, 1, 17, "Емкость контура :"},
+              {28, K::kFrame, "Frame1", 2, "", 10, 1, 8, 51, "Параметры контура"},
+              {29, K::kLabel, "Label1", 14, "Frame1(2)", 1, 1, 1, 27, "Полоса пропускания (-3дБ) :"},
+              {30, K::kLabel, "Label1", 16, "Frame1(2)", 2, 1, 1, 21, "Добротность контура :"},
+              {31, K::kLabel, "Label1", 17, "Frame1(2)", 0, 45, 1, 3, "МГц"},
+              {32, K::kLabel, "Label1", 18, "Frame1(2)", 1, 45, 1, 3, "кГц"},
+              {33, K::kLabel, "Label1", 20, "Frame1(2)", 0, 1, 1, 19, "Частота резонанса :"},
+              {34, K::kLabel, "Label1", 15, "Frame1(2)", 3, 1, 1, 21, "Затухание в контуре :"},
+              {35, K::kLabel, "Label1", 19, "Frame1(2)", 4, 1, 1, 28, "Эквив.послед.сопротивление :"},
+              {36, K::kLabel, "Label1", 21, "Frame1(2)", 4, 45, 1, 3, "Ом"},
+              {37, K::kLabel, "Label1", 22, "Frame1(2)", 5, 1, 1, 28, "Эквив.паралл.сопротивление :"},
+              {38, K::kLabel, "Label1", 23, "Frame1(2)", 5, 45, 1, 3, "Ом"},
+              {39, K::kButton, "Command1", -1, "", 11, 53, 7, 9, "Выход"},
+          },
+  };
+  return table;
+}
 
 // The fields: the inputs (µH, Ω, mS, pF, Ω, mS), then the results (MHz, kHz, Q, damping, Ω, Ω).
 enum { kL, kRl, kGl, kC, kRc, kGc, kF0, kBw, kQ, kDamp, kRs, kRp, kFields };
@@ -202,6 +206,6 @@ class Prk : public CalculatorWindowWith<PrkState> {
 
 }  // namespace
 
-KV_DEFINE_WINDOW(Prk, kPrk, Prk)
+KV_DEFINE_WINDOW(Prk, PrkTable(), Prk)
 
 }  // namespace kv

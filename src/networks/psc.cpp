@@ -15,57 +15,61 @@ namespace {
 
 using K = Kind;
 
-const FormDef kPsc{
-    .name = "P_S_C",
-    .title = "Пассивный согласующий четырехполюсник",
-    .top = 2,
-    .left = 5,
-    .height = 17,
-    .width = 65,
-    .back = 7,
-    .fore = 0,
-    .border = 1,
-    .controls =
-        {
-            {0, K::kLabel, "Label1", 0, "", 1, 1, 1, 42, "Полное входное сопр. согласуемой цепи Z1 :"},
-            {1, K::kLabel, "Label1", 1, "", 3, 1, 1, 42, "Полное входное сопр. согласуемой цепи Z2 :"},
-            {2, K::kLabel, "Label1", 4, "", 5, 7, 1, 36, "Минимальное затухание согласования :"},
-            {3, K::kLabel, "Label1", 5, "", 1, 50, 1, 2, "Ом"},
-            {4, K::kLabel, "Label1", 6, "", 3, 50, 1, 2, "Ом"},
-            {5, K::kLabel, "Label1", 9, "", 5, 50, 1, 2, "дБ"},
-            {6, K::kFrame, "Frame1", 0, "", 7, 0, 8, 30, "Несимметричная схема"},
-            {7, K::kLabel, "Label1", 2, "Frame1(0)", 0, 0, 1, 3, "R1="},
-            {8, K::kTextBox, "Text1", 0, "", 1, 44, 1, 5, "", 3, 0},
-            {9, K::kTextBox, "Text1", 1, "", 3, 44, 1, 5, "", 3, 0},
-            {10, K::kTextBox, "Text1", 2, "", 5, 44, 1, 5, "", 7, 0, false},
-            {11, K::kTextBox, "Text1", 3, "Frame1(0)", 0, 3, 1, 5, "", 7, 0, false},
-            {12, K::kLabel, "Label1", 3, "Frame1(0)", 1, 4, 1, 17, "┌───█████───┬───┐"},
-            {13, K::kLabel, "Label1", 7, "Frame1(0)", 2, 1, 1, 22, "<--           ███  -->"},
-            {14, K::kLabel, "Label1", 8, "Frame1(0)", 3, 0, 1, 3, "Z1="},
-            {15, K::kLabel, "Label1", 10, "Frame1(0)", 4, 4, 1, 17, "└───────────┴───┘"},
-            {16, K::kLabel, "Label1", 11, "Frame1(0)", 0, 20, 1, 3, "R2="},
-            {17, K::kTextBox, "Text1", 4, "Frame1(0)", 0, 23, 1, 5, "", 7, 0, false},
-            {18, K::kTextBox, "Text1", 5, "Frame1(0)", 3, 3, 1, 5, "", 7, 0, false},
-            {19, K::kTextBox, "Text1", 6, "Frame1(0)", 3, 23, 1, 5, "", 7, 0, false},
-            {20, K::kButton, "Command1", -1, "", 1, 53, 5, 9, "Выход"},
-            {21, K::kFrame, "Frame1", 1, "", 7, 30, 8, 33, "Симметричная схема"},
-            {22, K::kLabel, "Label1", 19, "Frame1(1)", 0, 23, 1, 3, "R2="},
-            {23, K::kLabel, "Label1", 20, "Frame1(1)", 1, 7, 1, 17, "┌───█████───┬───┐"},
-            {24, K::kLabel, "Label1", 21, "Frame1(1)", 2, 4, 1, 22, "<--           ███  -->"},
-            {25, K::kLabel, "Label1", 22, "Frame1(1)", 3, 3, 1, 3, "Z1="},
-            {26, K::kLabel, "Label1", 29, "Frame1(1)", 4, 7, 1, 17, "└───█████───┴───┘"},
-            {27, K::kLabel, "Label1", 30, "Frame1(1)", 0, 0, 1, 6, "0.5R1="},
-            {28, K::kLabel, "Label1", 31, "Frame1(1)", 5, 0, 1, 6, "0.5R1="},
-            {29, K::kTextBox, "Text1", 7, "Frame1(1)", 0, 6, 1, 5, "", 7, 0, false},
-            {30, K::kTextBox, "Text1", 11, "Frame1(1)", 5, 6, 1, 5, "", 7, 0, false},
-            {31, K::kTextBox, "Text1", 8, "Frame1(1)", 0, 26, 1, 5, "", 7, 0, false},
-            {32, K::kTextBox, "Text1", 9, "Frame1(1)", 3, 6, 1, 5, "", 7, 0, false},
-            {33, K::kTextBox, "Text1", 10, "Frame1(1)", 3, 26, 1, 5, "", 7, 0, false},
-            {34, K::kLabel, "Label1", 12, "Frame1(0)", 0, 0, 1, 3, "R1="},
-            {35, K::kLabel, "Label1", 13, "Frame1(0)", 3, 15, 1, 8, "███  Z2="},
-            {36, K::kLabel, "Label1", 14, "Frame1(1)", 3, 18, 1, 8, "███  Z2="},
-        },
-};
+// Built when the window first opens, not at start-up.
+const FormDef& PscTable() {
+  static const FormDef table{
+      .name = "P_S_C",
+      .title = "Пассивный согласующий четырехполюсник",
+      .top = 2,
+      .left = 5,
+      .height = 17,
+      .width = 65,
+      .back = 7,
+      .fore = 0,
+      .border = 1,
+      .controls =
+          {
+              {0, K::kLabel, "Label1", 0, "", 1, 1, 1, 42, "Полное входное сопр. согласуемой цепи Z1 :"},
+              {1, K::kLabel, "Label1", 1, "", 3, 1, 1, 42, "Полное входное сопр. согласуемой цепи Z2 :"},
+              {2, K::kLabel, "Label1", 4, "", 5, 7, 1, 36, "Минимальное затухание согласования :"},
+              {3, K::kLabel, "Label1", 5, "", 1, 50, 1, 2, "Ом"},
+              {4, K::kLabel, "Label1", 6, "", 3, 50, 1, 2, "Ом"},
+              {5, K::kLabel, "Label1", 9, "", 5, 50, 1, 2, "дБ"},
+              {6, K::kFrame, "Frame1", 0, "", 7, 0, 8, 30, "Несимметричная схема"},
+              {7, K::kLabel, "Label1", 2, "Frame1(0)", 0, 0, 1, 3, "R1="},
+              {8, K::kTextBox, "Text1", 0, "", 1, 44, 1, 5, "", 3, 0},
+              {9, K::kTextBox, "Text1", 1, "", 3, 44, 1, 5, "", 3, 0},
+              {10, K::kTextBox, "Text1", 2, "", 5, 44, 1, 5, "", 7, 0, false},
+              {11, K::kTextBox, "Text1", 3, "Frame1(0)", 0, 3, 1, 5, "", 7, 0, false},
+              {12, K::kLabel, "Label1", 3, "Frame1(0)", 1, 4, 1, 17, "┌───█████───┬───┐"},
+              {13, K::kLabel, "Label1", 7, "Frame1(0)", 2, 1, 1, 22, "<--           ███  -->"},
+              {14, K::kLabel, "Label1", 8, "Frame1(0)", 3, 0, 1, 3, "Z1="},
+              {15, K::kLabel, "Label1", 10, "Frame1(0)", 4, 4, 1, 17, "└───────────┴───┘"},
+              {16, K::kLabel, "Label1", 11, "Frame1(0)", 0, 20, 1, 3, "R2="},
+              {17, K::kTextBox, "Text1", 4, "Frame1(0)", 0, 23, 1, 5, "", 7, 0, false},
+              {18, K::kTextBox, "Text1", 5, "Frame1(0)", 3, 3, 1, 5, "", 7, 0, false},
+              {19, K::kTextBox, "Text1", 6, "Frame1(0)", 3, 23, 1, 5, "", 7, 0, false},
+              {20, K::kButton, "Command1", -1, "", 1, 53, 5, 9, "Выход"},
+              {21, K::kFrame, "Frame1", 1, "", 7, 30, 8, 33, "Симметричная схема"},
+              {22, K::kLabel, "Label1", 19, "Frame1(1)", 0, 23, 1, 3, "R2="},
+              {23, K::kLabel, "Label1", 20, "Frame1(1)", 1, 7, 1, 17, "┌───█████───┬───┐"},
+              {24, K::kLabel, "Label1", 21, "Frame1(1)", 2, 4, 1, 22, "<--           ███  -->"},
+              {25, K::kLabel, "Label1", 22, "Frame1(1)", 3, 3, 1, 3, "Z1="},
+              {26, K::kLabel, "Label1", 29, "Frame1(1)", 4, 7, 1, 17, "└───█████───┴───┘"},
+              {27, K::kLabel, "Label1", 30, "Frame1(1)", 0, 0, 1, 6, "0.5R1="},
+              {28, K::kLabel, "Label1", 31, "Frame1(1)", 5, 0, 1, 6, "0.5R1="},
+              {29, K::kTextBox, "Text1", 7, "Frame1(1)", 0, 6, 1, 5, "", 7, 0, false},
+              {30, K::kTextBox, "Text1", 11, "Frame1(1)", 5, 6, 1, 5, "", 7, 0, false},
+              {31, K::kTextBox, "Text1", 8, "Frame1(1)", 0, 26, 1, 5, "", 7, 0, false},
+              {32, K::kTextBox, "Text1", 9, "Frame1(1)", 3, 6, 1, 5, "", 7, 0, false},
+              {33, K::kTextBox, "Text1", 10, "Frame1(1)", 3, 26, 1, 5, "", 7, 0, false},
+              {34, K::kLabel, "Label1", 12, "Frame1(0)", 0, 0, 1, 3, "R1="},
+              {35, K::kLabel, "Label1", 13, "Frame1(0)", 3, 15, 1, 8, "███  Z2="},
+              {36, K::kLabel, "Label1", 14, "Frame1(1)", 3, 18, 1, 8, "███  Z2="},
+          },
+  };
+  return table;
+}
 
 // The fields: the two inputs; the attenuation and the unbalanced pad (R1, R2, Z1, Z2); the balanced pad
 // (R1/2 above, R2, Z1, Z2, R1/2 below).
@@ -181,6 +185,6 @@ class Psc : public CalculatorWindowWith<PscState> {
 
 }  // namespace
 
-KV_DEFINE_WINDOW(Psc, kPsc, Psc)
+KV_DEFINE_WINDOW(Psc, PscTable(), Psc)
 
 }  // namespace kv

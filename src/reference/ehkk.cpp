@@ -14,37 +14,41 @@ namespace {
 
 using K = Kind;
 
-const FormDef kEhkk{
-    .name = "E_H_K_K",
-    .title = "Электрические характеристики радиочастотных коаксиальных кабелей",
-    .top = 0,
-    .left = 1,
-    .height = 21,
-    .width = 75,
-    .controls =
-        {
-            {0, K::kFrame, "Frame1", -1, "", 0, 0, 16, 73, ""},
-            {1, K::kList, "List1", -1, "Frame1", 3, 0, 11, 71, ""},
-            {2, K::kLabel, "Label1", 0, "Frame1", 0, 2, 1, 21, "Марка"},
-            {3, K::kLabel, "Label1", 1, "Frame1", 0, 23, 1, 6, "Волн."},
-            {4, K::kLabel, "Label1", 2, "Frame1", 1, 23, 1, 6, "сопр."},
-            {5, K::kLabel, "Label1", 3, "Frame1", 2, 23, 1, 6, "Ом"},
-            {6, K::kLabel, "Label1", 4, "Frame1", 0, 29, 1, 7, "Рабоч."},
-            {7, K::kLabel, "Label1", 5, "Frame1", 1, 29, 1, 7, "напр."},
-            {8, K::kLabel, "Label1", 6, "Frame1", 2, 29, 1, 7, "кВ"},
-            {9, K::kLabel, "Label1", 7, "Frame1", 0, 36, 1, 8, "Погонн."},
-            {10, K::kLabel, "Label1", 8, "Frame1", 1, 36, 1, 8, "емкость"},
-            {11, K::kLabel, "Label1", 9, "Frame1", 2, 36, 1, 8, "пФ/м"},
-            {12, K::kLabel, "Label1", 10, "Frame1", 0, 44, 1, 6, "Коэф."},
-            {13, K::kLabel, "Label1", 11, "Frame1", 1, 44, 1, 6, "укор."},
-            {14, K::kLabel, "Label1", 12, "Frame1", 0, 50, 1, 20, "Погонное затухание"},
-            {15, K::kLabel, "Label1", 13, "Frame1", 1, 50, 1, 20, "┌ дБ/м на част.МГц ┐"},
-            {16, K::kLabel, "Label1", 14, "Frame1", 2, 51, 1, 6, "10"},
-            {17, K::kLabel, "Label1", 15, "Frame1", 2, 57, 1, 6, "100"},
-            {18, K::kLabel, "Label1", 16, "Frame1", 2, 63, 1, 6, "1000"},
-            {19, K::kButton, "Command1", -1, "", 16, 28, 3, 15, "Выход"},
-        },
-};
+// Built when the window first opens, not at start-up.
+const FormDef& EhkkTable() {
+  static const FormDef table{
+      .name = "E_H_K_K",
+      .title = "Электрические характеристики радиочастотных коаксиальных кабелей",
+      .top = 0,
+      .left = 1,
+      .height = 21,
+      .width = 75,
+      .controls =
+          {
+              {0, K::kFrame, "Frame1", -1, "", 0, 0, 16, 73, ""},
+              {1, K::kList, "List1", -1, "Frame1", 3, 0, 11, 71, ""},
+              {2, K::kLabel, "Label1", 0, "Frame1", 0, 2, 1, 21, "Марка"},
+              {3, K::kLabel, "Label1", 1, "Frame1", 0, 23, 1, 6, "Волн."},
+              {4, K::kLabel, "Label1", 2, "Frame1", 1, 23, 1, 6, "сопр."},
+              {5, K::kLabel, "Label1", 3, "Frame1", 2, 23, 1, 6, "Ом"},
+              {6, K::kLabel, "Label1", 4, "Frame1", 0, 29, 1, 7, "Рабоч."},
+              {7, K::kLabel, "Label1", 5, "Frame1", 1, 29, 1, 7, "напр."},
+              {8, K::kLabel, "Label1", 6, "Frame1", 2, 29, 1, 7, "кВ"},
+              {9, K::kLabel, "Label1", 7, "Frame1", 0, 36, 1, 8, "Погонн."},
+              {10, K::kLabel, "Label1", 8, "Frame1", 1, 36, 1, 8, "емкость"},
+              {11, K::kLabel, "Label1", 9, "Frame1", 2, 36, 1, 8, "пФ/м"},
+              {12, K::kLabel, "Label1", 10, "Frame1", 0, 44, 1, 6, "Коэф."},
+              {13, K::kLabel, "Label1", 11, "Frame1", 1, 44, 1, 6, "укор."},
+              {14, K::kLabel, "Label1", 12, "Frame1", 0, 50, 1, 20, "Погонное затухание"},
+              {15, K::kLabel, "Label1", 13, "Frame1", 1, 50, 1, 20, "┌ дБ/м на част.МГц ┐"},
+              {16, K::kLabel, "Label1", 14, "Frame1", 2, 51, 1, 6, "10"},
+              {17, K::kLabel, "Label1", 15, "Frame1", 2, 57, 1, 6, "100"},
+              {18, K::kLabel, "Label1", 16, "Frame1", 2, 63, 1, 6, "1000"},
+              {19, K::kButton, "Command1", -1, "", 16, 28, 3, 15, "Выход"},
+          },
+  };
+  return table;
+}
 
 constexpr std::array kEhkkWidths{21, 6, 7, 8, 7, 6, 6, 6};
 
@@ -99,7 +103,7 @@ static_assert(std::size(kEhkkRows) == 41);
 }  // namespace
 
 const FormDef& EhkkForm() {
-  return kEhkk;
+  return EhkkTable();
 }
 
 std::unique_ptr<FormHandler> CreateEhkk(Application& app, Form& form) {

@@ -19,50 +19,54 @@ namespace {
 
 using K = Kind;
 
-const FormDef kOp{
-    .name = "O_P",
-    .title = "Обмоточные провода",
-    .top = 1,
-    .left = 5,
-    .height = 19,
-    .width = 67,
-    .back = 7,
-    .fore = 0,
-    .border = 1,
-    .controls =
-        {
-            {0, K::kFrame, "Frame1", -1, "", 2, 1, 9, 13, ""},
-            {1, K::kOption, "Option1", 0, "Frame1", 0, 1, 1, 3, "Option1", 7, 0, true, true, true},
-            {2, K::kOption, "Option1", 1, "Frame1", 1, 1, 1, 3, "Option1"},
-            {3, K::kOption, "Option1", 2, "Frame1", 2, 1, 1, 3, "Option1"},
-            {4, K::kOption, "Option1", 3, "Frame1", 3, 1, 1, 3, "Option1"},
-            {5, K::kOption, "Option1", 4, "Frame1", 4, 1, 1, 3, "Option1"},
-            {6, K::kOption, "Option1", 5, "Frame1", 5, 1, 1, 3, "Option1"},
-            {7, K::kOption, "Option1", 6, "Frame1", 6, 1, 1, 3, "Option1"},
-            {8, K::kList, "List1", -1, "", 2, 15, 15, 49, ""},
-            {9, K::kButton, "Command1", -1, "", 12, 1, 3, 13, "Выход"},
-            {10, K::kLabel, "Label1", -1, "Frame1", 0, 5, 1, 3, "ПЭЛ"},
-            {11, K::kLabel, "Label2", -1, "Frame1", 1, 5, 1, 5, "ПЭЛШО"},
-            {12, K::kLabel, "Label3", -1, "Frame1", 2, 5, 1, 5, "ПЭВ-1"},
-            {13, K::kLabel, "Label4", -1, "Frame1", 3, 5, 1, 5, "ПЭВ-2"},
-            {14, K::kLabel, "Label5", -1, "Frame1", 4, 5, 1, 5, "ПЭЛБО"},
-            {15, K::kLabel, "Label6", -1, "Frame1", 5, 5, 1, 3, "ПБО"},
-            {16, K::kLabel, "Label7", -1, "Frame1", 6, 5, 1, 3, "ПБД"},
-            {17, K::kLabel, "Label8", -1, "", 1, 1, 1, 13, "Марка провода"},
-            {18, K::kLabel, "Label9", -1, "", 0, 17, 1, 5, "Диам."},
-            {19, K::kLabel, "Label10", -1, "", 0, 31, 1, 7, "Сечение"},
-            {20, K::kLabel, "Label11", -1, "", 0, 39, 1, 7, "Доп.ток"},
-            {21, K::kLabel, "Label12", -1, "", 0, 55, 1, 7, "Вес100м"},
-            {22, K::kLabel, "Label13", -1, "", 0, 23, 1, 7, "Д.с из."},
-            {23, K::kLabel, "Label14", -1, "", 1, 20, 1, 2, "мм"},
-            {24, K::kLabel, "Label15", -1, "", 1, 28, 1, 2, "мм"},
-            {25, K::kLabel, "Label16", -1, "", 1, 35, 1, 3, "мм¤"},
-            {26, K::kLabel, "Label17", -1, "", 1, 45, 1, 1, "А"},
-            {27, K::kLabel, "Label18", -1, "", 1, 61, 1, 1, "г"},
-            {28, K::kLabel, "Label19", -1, "", 0, 47, 1, 7, "Сопр.1м"},
-            {29, K::kLabel, "Label20", -1, "", 1, 52, 1, 2, "Ом"},
-        },
-};
+// Built when the window first opens, not at start-up.
+const FormDef& OpTable() {
+  static const FormDef table{
+      .name = "O_P",
+      .title = "Обмоточные провода",
+      .top = 1,
+      .left = 5,
+      .height = 19,
+      .width = 67,
+      .back = 7,
+      .fore = 0,
+      .border = 1,
+      .controls =
+          {
+              {0, K::kFrame, "Frame1", -1, "", 2, 1, 9, 13, ""},
+              {1, K::kOption, "Option1", 0, "Frame1", 0, 1, 1, 3, "Option1", 7, 0, true, true, true},
+              {2, K::kOption, "Option1", 1, "Frame1", 1, 1, 1, 3, "Option1"},
+              {3, K::kOption, "Option1", 2, "Frame1", 2, 1, 1, 3, "Option1"},
+              {4, K::kOption, "Option1", 3, "Frame1", 3, 1, 1, 3, "Option1"},
+              {5, K::kOption, "Option1", 4, "Frame1", 4, 1, 1, 3, "Option1"},
+              {6, K::kOption, "Option1", 5, "Frame1", 5, 1, 1, 3, "Option1"},
+              {7, K::kOption, "Option1", 6, "Frame1", 6, 1, 1, 3, "Option1"},
+              {8, K::kList, "List1", -1, "", 2, 15, 15, 49, ""},
+              {9, K::kButton, "Command1", -1, "", 12, 1, 3, 13, "Выход"},
+              {10, K::kLabel, "Label1", -1, "Frame1", 0, 5, 1, 3, "ПЭЛ"},
+              {11, K::kLabel, "Label2", -1, "Frame1", 1, 5, 1, 5, "ПЭЛШО"},
+              {12, K::kLabel, "Label3", -1, "Frame1", 2, 5, 1, 5, "ПЭВ-1"},
+              {13, K::kLabel, "Label4", -1, "Frame1", 3, 5, 1, 5, "ПЭВ-2"},
+              {14, K::kLabel, "Label5", -1, "Frame1", 4, 5, 1, 5, "ПЭЛБО"},
+              {15, K::kLabel, "Label6", -1, "Frame1", 5, 5, 1, 3, "ПБО"},
+              {16, K::kLabel, "Label7", -1, "Frame1", 6, 5, 1, 3, "ПБД"},
+              {17, K::kLabel, "Label8", -1, "", 1, 1, 1, 13, "Марка провода"},
+              {18, K::kLabel, "Label9", -1, "", 0, 17, 1, 5, "Диам."},
+              {19, K::kLabel, "Label10", -1, "", 0, 31, 1, 7, "Сечение"},
+              {20, K::kLabel, "Label11", -1, "", 0, 39, 1, 7, "Доп.ток"},
+              {21, K::kLabel, "Label12", -1, "", 0, 55, 1, 7, "Вес100м"},
+              {22, K::kLabel, "Label13", -1, "", 0, 23, 1, 7, "Д.с из."},
+              {23, K::kLabel, "Label14", -1, "", 1, 20, 1, 2, "мм"},
+              {24, K::kLabel, "Label15", -1, "", 1, 28, 1, 2, "мм"},
+              {25, K::kLabel, "Label16", -1, "", 1, 35, 1, 3, "мм¤"},
+              {26, K::kLabel, "Label17", -1, "", 1, 45, 1, 1, "А"},
+              {27, K::kLabel, "Label18", -1, "", 1, 61, 1, 1, "г"},
+              {28, K::kLabel, "Label19", -1, "", 0, 47, 1, 7, "Сопр.1м"},
+              {29, K::kLabel, "Label20", -1, "", 1, 52, 1, 2, "Ом"},
+          },
+  };
+  return table;
+}
 
 struct OpState {
   int16_t Brand = 0;  // the brand the list shows
@@ -133,6 +137,6 @@ class Op : public CalculatorWindowWith<OpState> {
 
 }  // namespace
 
-KV_DEFINE_WINDOW(Op, kOp, Op)
+KV_DEFINE_WINDOW(Op, OpTable(), Op)
 
 }  // namespace kv

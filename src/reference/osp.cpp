@@ -13,32 +13,36 @@ namespace {
 
 using K = Kind;
 
-const FormDef kOsp{
-    .name = "O_S_P",
-    .title = "Основные свойства проводников",
-    .top = 0,
-    .left = 3,
-    .height = 21,
-    .width = 72,
-    .controls =
-        {
-            {0, K::kList, "List1", -1, "Frame1", 3, 0, 11, 66, ""},
-            {1, K::kButton, "Command1", -1, "", 16, 24, 3, 21, "Выход"},
-            {2, K::kFrame, "Frame1", -1, "", 0, 1, 16, 68, ""},
-            {3, K::kLabel, "Label1", 0, "Frame1", 0, 2, 1, 8, "Материал"},
-            {4, K::kLabel, "Label1", 1, "Frame1", 0, 21, 1, 10, "Удел.сопр."},
-            {5, K::kLabel, "Label1", 2, "Frame1", 1, 21, 1, 8, "при 20 C"},
-            {6, K::kLabel, "Label1", 3, "Frame1", 2, 21, 1, 8, "Ом*мм¤/м"},
-            {7, K::kLabel, "Label1", 4, "Frame1", 0, 32, 1, 10, "Темп.коэф."},
-            {8, K::kLabel, "Label1", 5, "Frame1", 1, 32, 1, 9, "сопротив."},
-            {9, K::kLabel, "Label1", 6, "Frame1", 2, 32, 1, 7, "1/град."},
-            {10, K::kLabel, "Label1", 7, "Frame1", 0, 43, 1, 11, "Температура"},
-            {11, K::kLabel, "Label1", 8, "Frame1", 1, 43, 1, 9, "плавления"},
-            {12, K::kLabel, "Label1", 9, "Frame1", 2, 43, 1, 5, "град."},
-            {13, K::kLabel, "Label1", 10, "Frame1", 0, 55, 1, 9, "Плотность"},
-            {14, K::kLabel, "Label1", 11, "Frame1", 2, 55, 1, 9, "Г/см.куб."},
-        },
-};
+// Built when the window first opens, not at start-up.
+const FormDef& OspTable() {
+  static const FormDef table{
+      .name = "O_S_P",
+      .title = "Основные свойства проводников",
+      .top = 0,
+      .left = 3,
+      .height = 21,
+      .width = 72,
+      .controls =
+          {
+              {0, K::kList, "List1", -1, "Frame1", 3, 0, 11, 66, ""},
+              {1, K::kButton, "Command1", -1, "", 16, 24, 3, 21, "Выход"},
+              {2, K::kFrame, "Frame1", -1, "", 0, 1, 16, 68, ""},
+              {3, K::kLabel, "Label1", 0, "Frame1", 0, 2, 1, 8, "Материал"},
+              {4, K::kLabel, "Label1", 1, "Frame1", 0, 21, 1, 10, "Удел.сопр."},
+              {5, K::kLabel, "Label1", 2, "Frame1", 1, 21, 1, 8, "при 20 C"},
+              {6, K::kLabel, "Label1", 3, "Frame1", 2, 21, 1, 8, "Ом*мм¤/м"},
+              {7, K::kLabel, "Label1", 4, "Frame1", 0, 32, 1, 10, "Темп.коэф."},
+              {8, K::kLabel, "Label1", 5, "Frame1", 1, 32, 1, 9, "сопротив."},
+              {9, K::kLabel, "Label1", 6, "Frame1", 2, 32, 1, 7, "1/град."},
+              {10, K::kLabel, "Label1", 7, "Frame1", 0, 43, 1, 11, "Температура"},
+              {11, K::kLabel, "Label1", 8, "Frame1", 1, 43, 1, 9, "плавления"},
+              {12, K::kLabel, "Label1", 9, "Frame1", 2, 43, 1, 5, "град."},
+              {13, K::kLabel, "Label1", 10, "Frame1", 0, 55, 1, 9, "Плотность"},
+              {14, K::kLabel, "Label1", 11, "Frame1", 2, 55, 1, 9, "Г/см.куб."},
+          },
+  };
+  return table;
+}
 
 constexpr std::array kOspWidths{19, 11, 11, 12, 10};
 
@@ -67,7 +71,7 @@ static_assert(std::size(kOspRows) == 16);
 }  // namespace
 
 const FormDef& OspForm() {
-  return kOsp;
+  return OspTable();
 }
 
 std::unique_ptr<FormHandler> CreateOsp(Application& app, Form& form) {

@@ -13,32 +13,36 @@ namespace {
 
 using K = Kind;
 
-const FormDef kPnop{
-    .name = "P_N_O_P",
-    .title = "Пробивное напряжение обмоточных проводов",
-    .top = 1,
-    .left = 8,
-    .height = 20,
-    .width = 61,
-    .controls =
-        {
-            {0, K::kFrame, "Frame1", -1, "", 0, 0, 15, 59, ""},
-            {1, K::kList, "List1", -1, "Frame1", 3, 0, 10, 57, ""},
-            {2, K::kLabel, "Label1", 0, "Frame1", 0, 2, 1, 10, "Диаметр"},
-            {3, K::kLabel, "Label1", 1, "Frame1", 1, 2, 1, 10, "по меди"},
-            {4, K::kLabel, "Label1", 2, "Frame1", 2, 2, 1, 10, "мм"},
-            {5, K::kLabel, "Label1", 3, "Frame1", 0, 22, 1, 23, "Пробивное напряжение, В"},
-            {6, K::kLabel, "Label1", 4, "Frame1", 2, 13, 1, 6, "ПЭЛ"},
-            {7, K::kLabel, "Label1", 5, "Frame1", 2, 20, 1, 6, "ПЭЛУ"},
-            {8, K::kLabel, "Label1", 6, "Frame1", 2, 27, 1, 6, "ПЭВ-1"},
-            {9, K::kLabel, "Label1", 7, "Frame1", 2, 34, 1, 7, "ПЭВ-2"},
-            {10, K::kLabel, "Label1", 8, "Frame1", 2, 42, 1, 6, "ПЭЛР-1"},
-            {11, K::kLabel, "Label1", 9, "Frame1", 2, 49, 1, 6, "ПЭЛР-2"},
-            {12, K::kButton, "Command1", -1, "", 15, 21, 3, 17, "Выход"},
-            {13, K::kLabel, "Label1", 10, "Frame1", 1, 12, 1, 45,
-             "┌──────────────────────────────────────────┐"},
-        },
-};
+// Built when the window first opens, not at start-up.
+const FormDef& PnopTable() {
+  static const FormDef table{
+      .name = "P_N_O_P",
+      .title = "Пробивное напряжение обмоточных проводов",
+      .top = 1,
+      .left = 8,
+      .height = 20,
+      .width = 61,
+      .controls =
+          {
+              {0, K::kFrame, "Frame1", -1, "", 0, 0, 15, 59, ""},
+              {1, K::kList, "List1", -1, "Frame1", 3, 0, 10, 57, ""},
+              {2, K::kLabel, "Label1", 0, "Frame1", 0, 2, 1, 10, "Диаметр"},
+              {3, K::kLabel, "Label1", 1, "Frame1", 1, 2, 1, 10, "по меди"},
+              {4, K::kLabel, "Label1", 2, "Frame1", 2, 2, 1, 10, "мм"},
+              {5, K::kLabel, "Label1", 3, "Frame1", 0, 22, 1, 23, "Пробивное напряжение, В"},
+              {6, K::kLabel, "Label1", 4, "Frame1", 2, 13, 1, 6, "ПЭЛ"},
+              {7, K::kLabel, "Label1", 5, "Frame1", 2, 20, 1, 6, "ПЭЛУ"},
+              {8, K::kLabel, "Label1", 6, "Frame1", 2, 27, 1, 6, "ПЭВ-1"},
+              {9, K::kLabel, "Label1", 7, "Frame1", 2, 34, 1, 7, "ПЭВ-2"},
+              {10, K::kLabel, "Label1", 8, "Frame1", 2, 42, 1, 6, "ПЭЛР-1"},
+              {11, K::kLabel, "Label1", 9, "Frame1", 2, 49, 1, 6, "ПЭЛР-2"},
+              {12, K::kButton, "Command1", -1, "", 15, 21, 3, 17, "Выход"},
+              {13, K::kLabel, "Label1", 10, "Frame1", 1, 12, 1, 45,
+               "┌──────────────────────────────────────────┐"},
+          },
+  };
+  return table;
+}
 
 constexpr std::array kPnopWidths{11, 7, 7, 7, 7, 7, 7};
 
@@ -62,7 +66,7 @@ static_assert(std::size(kPnopRows) == 11);
 }  // namespace
 
 const FormDef& PnopForm() {
-  return kPnop;
+  return PnopTable();
 }
 
 std::unique_ptr<FormHandler> CreatePnop(Application& app, Form& form) {

@@ -13,37 +13,41 @@ namespace {
 
 using K = Kind;
 
-const FormDef kS1mpws{
-    .name = "S_1_M_P_W_S",
-    .title = "Сопротивление 1м проводов высокого сопротивления, Ом",
-    .top = 0,
-    .left = 3,
-    .height = 21,
-    .width = 72,
-    .controls =
-        {
-            {0, K::kFrame, "Frame1", -1, "", 0, 1, 16, 68, ""},
-            {1, K::kList, "List1", -1, "Frame1", 3, 0, 11, 66, ""},
-            {2, K::kLabel, "Label1", 0, "Frame1", 0, 2, 1, 8, "Диаметр"},
-            {3, K::kLabel, "Label1", 1, "Frame1", 1, 2, 1, 8, "провода"},
-            {4, K::kLabel, "Label1", 2, "Frame1", 2, 2, 1, 8, "мм"},
-            {5, K::kLabel, "Label1", 3, "Frame1", 0, 10, 1, 56,
-             "┌───────────────── Материал проводов ──────────────────┐"},
-            {6, K::kLabel, "Label1", 4, "Frame1", 1, 11, 1, 9, "Манганин"},
-            {7, K::kLabel, "Label1", 5, "Frame1", 2, 11, 1, 9, "мягкий"},
-            {8, K::kLabel, "Label1", 6, "Frame1", 1, 20, 1, 9, "Манганин"},
-            {9, K::kLabel, "Label1", 7, "Frame1", 2, 20, 1, 9, "твердый"},
-            {10, K::kLabel, "Label1", 8, "Frame1", 1, 29, 1, 11, "Константан"},
-            {11, K::kLabel, "Label1", 9, "Frame1", 2, 29, 1, 11, "мягкий"},
-            {12, K::kLabel, "Label1", 10, "Frame1", 1, 40, 1, 11, "Константан"},
-            {13, K::kLabel, "Label1", 11, "Frame1", 2, 40, 1, 11, "твердый"},
-            {14, K::kLabel, "Label1", 12, "Frame1", 1, 51, 1, 7, "Нихром"},
-            {15, K::kLabel, "Label1", 13, "Frame1", 2, 51, 1, 7, "X15H60"},
-            {16, K::kLabel, "Label1", 14, "Frame1", 1, 58, 1, 7, "Нихром"},
-            {17, K::kLabel, "Label1", 15, "Frame1", 2, 58, 1, 7, "X20H80"},
-            {18, K::kButton, "Command1", -1, "", 16, 24, 3, 21, "Выход"},
-        },
-};
+// Built when the window first opens, not at start-up.
+const FormDef& S1mpwsTable() {
+  static const FormDef table{
+      .name = "S_1_M_P_W_S",
+      .title = "Сопротивление 1м проводов высокого сопротивления, Ом",
+      .top = 0,
+      .left = 3,
+      .height = 21,
+      .width = 72,
+      .controls =
+          {
+              {0, K::kFrame, "Frame1", -1, "", 0, 1, 16, 68, ""},
+              {1, K::kList, "List1", -1, "Frame1", 3, 0, 11, 66, ""},
+              {2, K::kLabel, "Label1", 0, "Frame1", 0, 2, 1, 8, "Диаметр"},
+              {3, K::kLabel, "Label1", 1, "Frame1", 1, 2, 1, 8, "провода"},
+              {4, K::kLabel, "Label1", 2, "Frame1", 2, 2, 1, 8, "мм"},
+              {5, K::kLabel, "Label1", 3, "Frame1", 0, 10, 1, 56,
+               "┌───────────────── Материал проводов ──────────────────┐"},
+              {6, K::kLabel, "Label1", 4, "Frame1", 1, 11, 1, 9, "Манганин"},
+              {7, K::kLabel, "Label1", 5, "Frame1", 2, 11, 1, 9, "мягкий"},
+              {8, K::kLabel, "Label1", 6, "Frame1", 1, 20, 1, 9, "Манганин"},
+              {9, K::kLabel, "Label1", 7, "Frame1", 2, 20, 1, 9, "твердый"},
+              {10, K::kLabel, "Label1", 8, "Frame1", 1, 29, 1, 11, "Константан"},
+              {11, K::kLabel, "Label1", 9, "Frame1", 2, 29, 1, 11, "мягкий"},
+              {12, K::kLabel, "Label1", 10, "Frame1", 1, 40, 1, 11, "Константан"},
+              {13, K::kLabel, "Label1", 11, "Frame1", 2, 40, 1, 11, "твердый"},
+              {14, K::kLabel, "Label1", 12, "Frame1", 1, 51, 1, 7, "Нихром"},
+              {15, K::kLabel, "Label1", 13, "Frame1", 2, 51, 1, 7, "X15H60"},
+              {16, K::kLabel, "Label1", 14, "Frame1", 1, 58, 1, 7, "Нихром"},
+              {17, K::kLabel, "Label1", 15, "Frame1", 2, 58, 1, 7, "X20H80"},
+              {18, K::kButton, "Command1", -1, "", 16, 24, 3, 21, "Выход"},
+          },
+  };
+  return table;
+}
 
 constexpr std::array kS1mpwsWidths{9, 9, 9, 11, 11, 7, 7};
 
@@ -89,7 +93,7 @@ static_assert(std::size(kS1mpwsRows) == 33);
 }  // namespace
 
 const FormDef& S1mpwsForm() {
-  return kS1mpws;
+  return S1mpwsTable();
 }
 
 std::unique_ptr<FormHandler> CreateS1mpws(Application& app, Form& form) {
