@@ -1,5 +1,6 @@
 #include "png/picture_png.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <png.h>
 #include <unistd.h>
@@ -20,7 +21,41 @@ constexpr unsigned char kScreenPalette[16][3] = {
     {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
 };
 
+// libpng, loaded when the first picture is saved or printed: linked in, it and zlib would be loaded
+// at every start of the program.
+struct Libpng {
+  decltype(&png_image_write_to_memory) write_to_memory = nullptr;
+  decltype(&png_image_begin_read_from_memory) begin_read_from_memory = nullptr;
+  decltype(&png_image_finish_read) finish_read = nullptr;
+  decltype(&png_image_free) free = nullptr;
+  bool loaded = false;
+};
+
+const Libpng& Png() {
+  static const Libpng png = [] {
+    Libpng p;
+    void* handle = dlopen("libpng16.so.16", RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return p;
+    p.write_to_memory =
+        reinterpret_cast<decltype(p.write_to_memory)>(dlsym(handle, "png_image_write_to_memory"));
+    p.begin_read_from_memory = reinterpret_cast<decltype(p.begin_read_from_memory)>(
+        dlsym(handle, "png_image_begin_read_from_memory"));
+    p.finish_read = reinterpret_cast<decltype(p.finish_read)>(dlsym(handle, "png_image_finish_read"));
+    p.free = reinterpret_cast<decltype(p.free)>(dlsym(handle, "png_image_free"));
+    p.loaded = p.write_to_memory && p.begin_read_from_memory && p.finish_read && p.free;
+    return p;
+  }();
+  return png;
+}
+
 }  // namespace
+
+std::string PngUnavailable() {
+  return Png().loaded ? std::string()
+                      : std::string(
+                            "Не найдена библиотека libpng16.so.16 (пакет libpng16-16): рисунок нельзя "
+                            "записать в PNG.");
+}
 
 std::vector<unsigned char> EncodePicturePng(const GraphicsScreen& picture, PictureInk ink) {
   constexpr int w = GraphicsScreen::kWidth, h = GraphicsScreen::kHeight;
@@ -45,10 +80,12 @@ std::vector<unsigned char> EncodePicturePng(const GraphicsScreen& picture, Pictu
   image.height = h;
   image.format = PNG_FORMAT_RGB_COLORMAP;
   image.colormap_entries = static_cast<png_uint_32>(colormap.size() / 3);
+  const Libpng& png = Png();
+  if (!png.loaded) return {};
   png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, indices.data(), w, colormap.data())) return {};
+  if (!png.write_to_memory(&image, nullptr, &size, 0, indices.data(), w, colormap.data())) return {};
   std::vector<unsigned char> out(size);
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, indices.data(), w, colormap.data())) return {};
+  if (!png.write_to_memory(&image, out.data(), &size, 0, indices.data(), w, colormap.data())) return {};
   out.resize(size);
   return out;
 }
@@ -88,7 +125,7 @@ bool WritePicturePng(const GraphicsScreen& picture, PictureInk ink, const std::s
                      std::string& why) {
   const std::vector<unsigned char> png = EncodePicturePng(picture, ink);
   if (png.empty()) {
-    why = kNoMemory;
+    why = PngUnavailable().empty() ? kNoMemory : PngUnavailable();
     return false;
   }
   const int error = WriteNewFile(path, png);
@@ -99,7 +136,7 @@ bool WritePicturePng(const GraphicsScreen& picture, PictureInk ink, const std::s
 std::string SavePictureNumbered(const GraphicsScreen& picture, const std::string& dir, std::string& why) {
   const std::vector<unsigned char> png = EncodePicturePng(picture, PictureInk::kScreen);
   if (png.empty()) {
-    why = kNoMemory;
+    why = PngUnavailable().empty() ? kNoMemory : PngUnavailable();
     return {};
   }
   for (int n = 1; n <= 9999; ++n) {
@@ -121,11 +158,12 @@ bool DecodePng(const std::vector<unsigned char>& png, RgbImage& out) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return false;
+  const Libpng& lib = Png();
+  if (!lib.loaded || !lib.begin_read_from_memory(&image, png.data(), png.size())) return false;
   image.format = PNG_FORMAT_RGB;
   std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-    png_image_free(&image);
+  if (!lib.finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+    lib.free(&image);
     return false;
   }
   out.width = static_cast<int>(image.width);

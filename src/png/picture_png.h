@@ -14,8 +14,10 @@ enum class PictureInk {
 };
 
 // The whole 640 x 480 screen as PNG file bytes (texts included; they are pixels of the screen).
-// Empty only when memory runs out.
+// Empty when memory runs out or libpng cannot be loaded.
 std::vector<unsigned char> EncodePicturePng(const GraphicsScreen& picture, PictureInk ink);
+// Why no picture can be encoded, for the user; empty while libpng (loaded at the first picture) is there.
+std::string PngUnavailable();
 
 // Writes the picture as a new file `path` (an existing file is never replaced). A file is either
 // written whole or not left behind. False with `why` (a message for the user) on failure.

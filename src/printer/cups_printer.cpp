@@ -93,7 +93,7 @@ int CupsPrinter::EndPrinting() {
 
 int CupsPrinter::PrintPicture(const GraphicsScreen& picture) {
   const std::string png = PicturePaperPng(picture);
-  if (png.empty()) return Fail(err::kDeviceUnavailable, WrapWords(kPictureNotEncoded));
+  if (png.empty()) return Fail(err::kDeviceUnavailable, WrapWords(PictureNotEncodedReason()));
   return Submit(png, "image/png", "Колвента: схема");
 }
 

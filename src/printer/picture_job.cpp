@@ -9,4 +9,9 @@ std::string PicturePaperPng(const GraphicsScreen& picture) {
   return std::string(png.begin(), png.end());
 }
 
+std::string PictureNotEncodedReason() {
+  const std::string missing = PngUnavailable();
+  return missing.empty() ? std::string(kPictureNotEncoded) : missing;
+}
+
 }  // namespace kv

@@ -12,5 +12,7 @@ std::string PicturePaperPng(const GraphicsScreen& picture);
 // What the user is told then.
 inline constexpr const char* kPictureNotEncoded =
     "Не удалось подготовить рисунок для печати: не хватает памяти.";
+// Why the picture could not be made: libpng missing, else memory.
+std::string PictureNotEncodedReason();
 
 }  // namespace kv

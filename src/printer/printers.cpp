@@ -73,7 +73,7 @@ int DirectoryPrinter::EndPrinting() {
 
 int DirectoryPrinter::PrintPicture(const GraphicsScreen& picture) {
   const std::string png = PicturePaperPng(picture);
-  if (png.empty()) return Fail(kNotReached, WrapWords(kPictureNotEncoded));
+  if (png.empty()) return Fail(kNotReached, WrapWords(PictureNotEncodedReason()));
   return Save("picture", ".png", png);
 }
 
