@@ -1,5 +1,7 @@
 #include "toolkit/compositor.h"
 
+#include <algorithm>
+
 #include "toolkit/render.h"
 #include "toolkit/window_stack.h"
 
@@ -23,7 +25,7 @@ std::vector<WindowCompositor::Drawn> WindowCompositor::Scene(const WindowStack& 
   scene.reserve(windows.order().size() + windows.overlays().size());
   const Form* active = windows.active();
   auto add = [&scene](const Form& f, const Rect& r, bool active_form, Drawn::Look look) {
-    scene.push_back(Drawn{&f, f.serial(), f.revision(), r, active_form, look});
+    scene.push_back(Drawn{&f, f.serial(), f.revision(), f.content_revision(), r, active_form, look});
   };
   // Minimized windows sit on top of the others, so they can always be clicked; please-wait windows
   // cover everything.
@@ -57,6 +59,34 @@ void WindowCompositor::PaintAll(CellScreen& s, const WindowStack& windows, int f
   for (const Drawn& d : Scene(windows)) Paint(s, d, focus_back, kWholeScreen);
 }
 
+void WindowCompositor::NoteControls() {
+  controls_.resize(shown_.size());
+  for (size_t i = 0; i < shown_.size(); ++i) {
+    const auto& controls = shown_[i].form->controls();
+    Controls& note = controls_[i];
+    if (note.serial == shown_[i].serial && note.content == shown_[i].content) continue;
+    note.serial = shown_[i].serial;
+    note.content = shown_[i].content;
+    note.revisions.resize(controls.size());
+    for (size_t j = 0; j < controls.size(); ++j) note.revisions[j] = controls[j]->revision();
+  }
+}
+
+void WindowCompositor::ControlDamage(const Drawn& d, std::vector<Rect>& damage) {
+  const auto& controls = d.form->controls();
+  auto it = std::find_if(controls_.begin(), controls_.end(),
+                         [&](const Controls& c) { return c.serial == d.serial; });
+  if (it == controls_.end() || it->revisions.size() != controls.size()) {
+    damage.push_back(d.rect);
+  } else {
+    for (size_t i = 0; i < controls.size(); ++i) {
+      const Control& c = *controls[i];
+      if (c.revision() != it->revisions[i])
+        damage.push_back(Rect{c.ScreenRow(), c.ScreenCol(), c.height(), c.width()}.Intersect(d.rect));
+    }
+  }
+}
+
 void WindowCompositor::Repair(const Rect& damaged, int focus_back) {
   Rect r = damaged.Intersect(kWholeScreen);
   if (Empty(r)) return;
@@ -75,9 +105,11 @@ void WindowCompositor::Repair(const Rect& damaged, int focus_back) {
 void WindowCompositor::Compose(CellScreen& s, const WindowStack& windows, int focus_back) {
   std::vector<Drawn> now = Scene(windows);
   if (!valid_ || focus_back != focus_back_) {
+    controls_.clear();
     shown_ = std::move(now);
     frame_.Clear(0);
     for (const Drawn& d : shown_) Paint(frame_, d, focus_back, kWholeScreen);
+    NoteControls();
     focus_back_ = focus_back;
     valid_ = true;
     s = frame_;
@@ -104,8 +136,10 @@ void WindowCompositor::Compose(CellScreen& s, const WindowStack& windows, int fo
       if (old.rect != d.rect || old.look != d.look) {
         damage.push_back(old.rect);
         damage.push_back(d.rect);
-      } else if (old.revision != d.revision || old.active != d.active) {
+      } else if (old.revision != d.revision || old.active != d.active || old.look != Drawn::Look::kWindow) {
         damage.push_back(d.rect);
+      } else if (old.content != d.content) {
+        ControlDamage(d, damage);
       }
     }
     // A window that went from below another to above it shows where the two overlap.
@@ -115,6 +149,7 @@ void WindowCompositor::Compose(CellScreen& s, const WindowStack& windows, int fo
           damage.push_back(now[i].rect.Intersect(now[j].rect));
     shown_ = std::move(now);
     for (const Rect& r : damage) Repair(r, focus_back);
+    NoteControls();
   }
   s = frame_;
 }

@@ -30,11 +30,21 @@ class WindowCompositor {
     const Form* form = nullptr;
     uint64_t serial = 0;
     uint64_t revision = 0;
+    uint64_t content = 0;  // the form's content revision
     Rect rect;
     bool active = false;
     enum class Look : uint8_t { kWindow, kMinimized, kOverlay } look = Look::kWindow;
     bool operator==(const Drawn&) const = default;
   };
+  // The revision of each control of a window as drawn last, by the window's serial.
+  struct Controls {
+    uint64_t serial = 0;
+    uint64_t content = 0;
+    std::vector<uint64_t> revisions;
+  };
+  // The changed controls' cells of a window whose form as a whole did not change; notes the revisions.
+  void ControlDamage(const Drawn& d, std::vector<Rect>& damage);
+  void NoteControls();
   static std::vector<Drawn> Scene(const WindowStack& windows);
   static void Paint(CellScreen& s, const Drawn& d, int focus_back, const Rect& clip);
   // Repaints the cells of `r`: from the topmost window that covers all of it (or the bare desktop)
@@ -42,6 +52,7 @@ class WindowCompositor {
   void Repair(const Rect& r, int focus_back);
 
   std::vector<Drawn> shown_;
+  std::vector<Controls> controls_;
   CellScreen frame_;
   int focus_back_ = -1;
   bool valid_ = false;

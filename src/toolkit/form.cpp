@@ -72,12 +72,14 @@ Control::Control(Form& form, const ControlDef& def)
 }
 
 void Control::SetBackColor(int c) {
-  form_->Touch();
+  if (back_ == c) return;
+  Touch();
   back_ = c;
 }
 
 void Control::SetForeColor(int c) {
-  form_->Touch();
+  if (fore_ == c) return;
+  Touch();
   fore_ = c;
 }
 
@@ -105,8 +107,13 @@ bool Control::Contains(int row, int col) const {
 }
 
 void Control::SetText(const std::string& text) {
-  form_->Touch();
   bool changed = text != text_;
+  // The same text again changes nothing that is drawn, unless a text box's caret goes to its end.
+  if (!changed && (kind_ != Kind::kTextBox || sel_start_ == length_)) {
+    if (kind_ == Kind::kTextBox) KeepCaretVisible();
+    return;
+  }
+  Touch();
   text_ = WellFormed(text);
   length_ = Length(text_);
   if (kind_ == Kind::kTextBox) {
@@ -119,12 +126,14 @@ void Control::SetText(const std::string& text) {
 }
 
 void Control::SetEnabled(bool on) {
-  form_->Touch();
+  if (enabled_ == on) return;
+  Touch();
   enabled_ = on;
 }
 
 void Control::SetVisible(bool on) {
-  form_->Touch();
+  if (visible_ == on) return;
+  Touch();
   visible_ = on;
 }
 
@@ -153,12 +162,12 @@ bool Control::SelectQuietly() {
 }
 
 void Control::AddItem(const std::string& item) {
-  form_->Touch();
+  Touch();
   items_.push_back(item);
 }
 
 void Control::RemoveItem(int i) {
-  form_->Touch();
+  Touch();
   if (i < 0 || i >= ListCount()) return;
   items_.erase(items_.begin() + i);
   if (list_index_ >= ListCount()) list_index_ = ListCount() - 1;
@@ -166,14 +175,14 @@ void Control::RemoveItem(int i) {
 }
 
 void Control::Clear() {
-  form_->Touch();
+  Touch();
   items_.clear();
   list_index_ = -1;
   top_item_ = 0;
 }
 
 void Control::SetListIndex(int i) {
-  form_->Touch();
+  Touch();
   if (i < -1 || i >= ListCount()) return;
   if (i == list_index_) return;
   list_index_ = i;
@@ -186,7 +195,7 @@ void Control::SetListIndex(int i) {
 }
 
 void Control::SetTopItem(int i) {
-  form_->Touch();
+  Touch();
   int rows = ListRows();
   int max_top = std::max(0, ListCount() - rows);
   top_item_ = std::clamp(i, 0, max_top);
@@ -200,19 +209,26 @@ int Control::ListThumbRow() const {
 }
 
 void Control::SetSelStart(int pos) {
-  form_->Touch();
-  sel_start_ = std::clamp(pos, 0, length_);
+  const int caret = std::clamp(pos, 0, length_);
+  if (caret != sel_start_) Touch();
+  sel_start_ = caret;
   caret_byte_ = StepChars(text_, 0, sel_start_);
   KeepCaretVisible();
 }
 
 void Control::PlaceCaretAt(int shown_from, int cell) {
+  if (scroll_ != std::max(0, shown_from)) Touch();
   scroll_ = std::max(0, shown_from);
   SetSelStart(shown_from + cell);
 }
 
 void Control::KeepCaretVisible() {
-  form_->Touch();
+  const int before = scroll_;
+  ScrollToCaret();
+  if (scroll_ != before) Touch();
+}
+
+void Control::ScrollToCaret() {
   int w = std::max(1, width_);
   // A text that fits is shown whole, from its first character, even with the caret just after it.
   if (length_ <= w) {
@@ -250,7 +266,7 @@ bool Control::CanFocus() const {
 }
 
 bool Control::TypeChar(char32_t ch) {
-  form_->Touch();
+  Touch();
   if (kind_ != Kind::kTextBox) return false;
   if (ch == 8) {
     if (sel_start_ == 0) return false;
@@ -273,7 +289,7 @@ bool Control::TypeChar(char32_t ch) {
 }
 
 bool Control::EditKey(int code) {
-  form_->Touch();
+  Touch();
   if (kind_ != Kind::kTextBox) return false;
   bool changed = false;
   switch (code) {
@@ -394,6 +410,18 @@ int Form::width() const {
 
 void Form::Touch() {
   revision_ = ++next_number;
+}
+
+void Control::Touch() {
+  revision_ = ++next_number;
+  form_->content_revision_ = revision_;
+}
+
+void Form::RecordFocus(Control& c) {
+  // The focus look of the two controls changes, nothing else of the window.
+  if (focus_) focus_->Touch();
+  focus_ = &c;
+  c.Touch();
 }
 
 void Form::MoveTo(int top, int left) {

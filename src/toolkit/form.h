@@ -177,6 +177,8 @@ class Control {
   bool TypeChar(char32_t ch);
   bool EditKey(int code);
   void KeepCaretVisible();
+  // This control's revision: see Form::revision.
+  uint64_t revision() const { return revision_; }
 
  private:
   friend class Form;
@@ -200,6 +202,9 @@ class Control {
   int sel_start_ = 0;      // the caret, in characters
   size_t caret_byte_ = 0;  // the caret, in bytes of text_
   int scroll_ = 0;
+  uint64_t revision_ = 0;
+  void Touch();
+  void ScrollToCaret();
 };
 
 struct MenuItem {
@@ -269,10 +274,7 @@ class Form {
 
   Control* focus() const { return focus_; }
   // Notes the control that has the focus now; the desktop raises the focus events.
-  void RecordFocus(Control& c) {
-    focus_ = &c;
-    Touch();
-  }
+  void RecordFocus(Control& c);
   bool loaded() const { return loaded_; }
   // Called by the desktop as the form is unloaded.
   void MarkUnloaded() { loaded_ = false; }
@@ -285,8 +287,11 @@ class Form {
   std::vector<Control*> TabStops() const;
   Control* FirstFocusable() const;
   // What is drawn of the form changes through its methods, and each change gives it a new revision:
-  // a window whose revision is the one drawn last need not be painted again.
+  // a window whose revision is the one drawn last need not be painted again. A change of one control
+  // (its text, colours, focus look) gives only that control a new revision, and the form a new
+  // content revision: only that control's cells need painting again.
   uint64_t revision() const { return revision_; }
+  uint64_t content_revision() const { return content_revision_; }
   void Touch();
   // Tells this form from any other, also from one built later at the same address.
   uint64_t serial() const { return serial_; }
@@ -312,6 +317,7 @@ class Form {
   std::unique_ptr<FormHandler> handler_;
   uint64_t serial_;
   uint64_t revision_;
+  uint64_t content_revision_ = 0;
 };
 
 }  // namespace kv
