@@ -3,8 +3,10 @@
 time to the first complete frame and the peak resident memory, beside `dialog` where it is installed.
 
 Usage: python3 bench/harness.py [--program build/release/kolventa] [--keys 6000] [--runs 3]
+                                [--start-runs 15]
 
-Only Python's standard library. The figures are ratios measured in one run, since machines are noisy.
+Only Python's standard library. The figures are ratios measured in one run, since machines are noisy;
+the starts of the program and of dialog take turns, so that both meet the same machine.
 """
 
 import argparse
@@ -239,7 +241,10 @@ def main():
     parser.add_argument("--program", default="build/release/kolventa")
     parser.add_argument("--keys", type=int, default=6000)
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--start-runs", type=int, default=15,
+                        help="starts measured of each program (a start takes a few milliseconds and varies by as many)")
     parser.add_argument("--only", help="the scenarios whose names hold this text (and the first)")
+    parser.add_argument("--start-only", action="store_true", help="only the start-up figures")
     parser.add_argument("--baseline", help="an earlier build of the program: its one-window cost, same run")
     args = parser.parse_args()
     program = os.path.abspath(args.program)
@@ -252,7 +257,7 @@ def main():
         print(f"{'scenario':45} {'CPU µs/key':>11} {'ratio':>7}")
         base = None
         ratios = []
-        for name, setup in SCENARIOS:
+        for name, setup in [] if args.start_only else SCENARIOS:
             if args.only and setup is not setup_one_window and args.only not in name:
                 continue
             value = median_of(args.runs, lambda: cpu_per_key(program, setup, args.keys, cwd))
@@ -270,31 +275,33 @@ def main():
             return
         print()
         print(f"{'start-up':45} {'first frame ms':>15} {'peak RSS MiB':>13}")
-        frame, rss = [], []
-        for _ in range(args.runs):
-            f, r = first_frame_and_memory([program], cwd, ESC)
-            frame.append(f)
-            rss.append(r)
-        ours_frame, ours_rss = statistics.median(frame), statistics.median(rss) / 1024.0
-        print(f"{'kolventa':45} {ours_frame:15.1f} {ours_rss:13.2f}")
-        one_byte = median_of(args.runs, lambda: first_frame_and_memory(["printf", "x"], cwd, None)[0])
-        print(f"{'a program that prints one byte':45} {one_byte:15.1f}")
         dialog = shutil.which("dialog")
+        starts = {"kolventa": ([program], ESC), "one byte": (["printf", "x"], None)}
         if dialog:
-            frame, rss = [], []
-            for _ in range(args.runs):
-                f, r = first_frame_and_memory([dialog, "--inputbox", "Число:", "8", "40"], cwd, ESC)
-                frame.append(f)
-                rss.append(r)
-            d_frame, d_rss = statistics.median(frame), statistics.median(rss) / 1024.0
+            starts["dialog"] = ([dialog, "--inputbox", "Число:", "8", "40"], ESC)
+        measured = {name: [] for name in starts}
+        for _ in range(args.start_runs):
+            for name, (argv, quit_keys) in starts.items():
+                measured[name].append(first_frame_and_memory(argv, cwd, quit_keys))
+
+        def medians(name):
+            return (statistics.median(f for f, _ in measured[name]),
+                    statistics.median(r for _, r in measured[name]) / 1024.0)
+
+        ours_frame, ours_rss = medians("kolventa")
+        print(f"{'kolventa':45} {ours_frame:15.1f} {ours_rss:13.2f}")
+        print(f"{'a program that prints one byte':45} {medians('one byte')[0]:15.1f}")
+        if dialog:
+            d_frame, d_rss = medians("dialog")
             print(f"{'dialog --inputbox':45} {d_frame:15.1f} {d_rss:13.2f}")
             print(f"{'kolventa against dialog':45} {ours_frame / d_frame:14.2f}x {ours_rss - d_rss:+12.2f}")
         else:
             print("dialog is not installed: no comparison")
 
         print()
-        print(f"heavy scenarios at most 1.5x one window: {'yes' if max(ratios) <= 1.5 else 'no'} "
-              f"(worst {max(ratios):.2f}x)")
+        if ratios:
+            print(f"heavy scenarios at most 1.5x one window: {'yes' if max(ratios) <= 1.5 else 'no'} "
+                  f"(worst {max(ratios):.2f}x)")
         if dialog:
             print(f"first frame no later than dialog's: {'yes' if ours_frame <= d_frame else 'no'}; "
                   f"memory within dialog's + 0.5 MiB: {'yes' if ours_rss <= d_rss + 0.5 else 'no'}")

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "toolkit/keys.h"
@@ -57,6 +58,8 @@ class TerminalDecoder {
   // `keys`: the terminal description's key strings and their keys; they count where the known forms
   // of the terminals do not already give a sequence its meaning.
   explicit TerminalDecoder(std::map<std::string, KeyInput> keys = {});
+  // The same, given later: before the first byte is fed.
+  void SetKeys(std::map<std::string, KeyInput> keys) { table_ = std::move(keys); }
 
   // Bytes that arrived at `now_ms` (any clock in milliseconds). A sequence left incomplete by an
   // earlier call whose wait has run out by `now_ms` is settled first.

@@ -68,7 +68,7 @@ InputTranslator::Action InputTranslator::Translate(const TermEvent& e, InputEven
   return Action::kEvent;
 }
 
-TerminalInput::TerminalInput(Terminal& terminal) : terminal_(terminal), decoder_(terminal.KeyStrings()) {
+TerminalInput::TerminalInput(Terminal& terminal) : terminal_(terminal) {
   PictureScreen::SendQueries();
 }
 
@@ -115,6 +115,11 @@ bool TerminalInput::Read(int timeout_ms) {
   const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
   if (n > 0) {
     failures_ = 0;
+    if (!keys_read_) {
+      // Some four hundred look-ups in the terminal description: left until there is input to read.
+      decoder_.SetKeys(terminal_.KeyStrings());
+      keys_read_ = true;
+    }
     // Bytes found waiting after a sequence's wait ran out while the program was busy elsewhere came
     // in time as far as anyone can tell.
     int64_t now = NowMs();

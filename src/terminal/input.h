@@ -28,7 +28,8 @@ class InputTranslator {
 
 class TerminalInput : public EventSource {
  public:
-  // The terminal must be open: its key strings are read here.
+  // The terminal must be open: its key strings are read when the first input comes, after the
+  // first frame.
   explicit TerminalInput(Terminal& terminal);
   InputEvent Next(Desktop& desktop) override;
   void Present(Desktop& desktop) override;
@@ -52,6 +53,7 @@ class TerminalInput : public EventSource {
   CellScreen screen_;
   PictureScreen pictures_;
   bool awaited_replies_ = false;
+  bool keys_read_ = false;
 };
 
 }  // namespace kv

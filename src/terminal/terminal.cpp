@@ -307,7 +307,6 @@ bool Terminal::Open(std::string& why) {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
   // The input is read and decoded here, not by ncurses: it must not hold back drawing for it.
   typeahead(-1);
   // Every byte as typed: no flow control (Ctrl+S, Ctrl+Q), no signals from keys (Ctrl+C, Ctrl+\,
@@ -321,6 +320,14 @@ bool Terminal::Open(std::string& why) {
     tcsetattr(STDIN_FILENO, TCSANOW, &t);
     def_prog_mode();
   }
+  // Until it has been suspended and resumed once, ncurses writes its buffer out at every cursor
+  // movement: fifty writes for one frame instead of one. Suspended and resumed here, before anything
+  // is drawn and before colours are started (a resume with colours resets the terminal's palette);
+  // the keys keep their modes meanwhile.
+  endwin();
+  reset_prog_mode();
+  wrefresh(stdscr);
+  keypad(stdscr, TRUE);
   SetUpColours();
   alternate_screen_ = !Capability("smcup").empty();
   xterm_mouse_ = XtermLike();
@@ -526,30 +533,33 @@ void Terminal::SetUpColours() {
   } else {
     return;
   }
-  int n = colour_count_;
-  spare_pair_ = COLOR_PAIRS > n * n;
-  for (int f = 0; f < n; ++f) {
-    for (int b = 0; b < n; ++b) {
-      short pair = PairNumber(f, b, n, spare_pair_);
-      if (pair == 0) continue;
-      short fc = static_cast<short>(kCursesColour[f % 8] + (f >= 8 ? 8 : 0));
-      short bc = static_cast<short>(kCursesColour[b % 8] + (b >= 8 ? 8 : 0));
-      init_pair(pair, fc, bc);
-    }
-  }
+  spare_pair_ = COLOR_PAIRS > colour_count_ * colour_count_;
+  // Pairs are made as the screen first uses them: a frame uses a few dozen of the 256.
+  pair_made_.reset();
 }
 
-Terminal::Style Terminal::StyleFor(int fore, int back) const {
+short Terminal::Pair(int fore, int back) {
+  const short pair = PairNumber(fore, back, colour_count_, spare_pair_);
+  if (pair != 0 && !pair_made_.test(static_cast<size_t>(pair))) {
+    short fc = static_cast<short>(kCursesColour[fore % 8] + (fore >= 8 ? 8 : 0));
+    short bc = static_cast<short>(kCursesColour[back % 8] + (back >= 8 ? 8 : 0));
+    init_pair(pair, fc, bc);
+    pair_made_.set(static_cast<size_t>(pair));
+  }
+  return pair;
+}
+
+Terminal::Style Terminal::StyleFor(int fore, int back) {
   fore &= 15;
   back &= 15;
-  if (colour_count_ == 16) return {A_NORMAL, PairNumber(fore, back, 16, spare_pair_)};
+  if (colour_count_ == 16) return {A_NORMAL, Pair(fore, back)};
   if (colour_count_ == 8) {
     // Bright text by the bold attribute; a bright background by the nearest of the eight, or by its
     // dark counterpart where the nearest would hide the text.
     unsigned attr = fore >= 8 ? A_BOLD : A_NORMAL;
     int b = kNearestOfEight[back];
     if (fore < 8 && b == fore) b = back & 7;
-    return {attr, PairNumber(fore & 7, b, 8, spare_pair_)};
+    return {attr, Pair(fore & 7, b)};
   }
   // No colours: light backgrounds in reverse video.
   bool light = back == 3 || back == 7 || back >= 9;
@@ -596,15 +606,25 @@ void Terminal::Draw(const CellScreen& screen) {
     clearok(curscr, TRUE);
   }
   int rows = std::min(LINES, kScreenRows);
+  cchar_t run[kScreenCols];
   for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < kScreenCols; ++c) {
-      const Cell& cell = screen.At(r, c);
-      if (!full_redraw_ && cell == shown_.At(r, c)) continue;
-      Style st = StyleFor(cell.fore, cell.back);
-      wchar_t text[2] = {Printable(cell.ch), L'\0'};
-      cchar_t cc;
-      setcchar(&cc, text, st.attr, st.pair, nullptr);
-      mvwadd_wch(stdscr, r, c, &cc);
+    int c = 0;
+    while (c < kScreenCols) {
+      auto changed = [&](int col) { return full_redraw_ || !(screen.At(r, col) == shown_.At(r, col)); };
+      if (!changed(c)) {
+        ++c;
+        continue;
+      }
+      // A run of changed cells goes to ncurses in one call (every cell is one column wide).
+      const int start = c;
+      int n = 0;
+      for (; c < kScreenCols && changed(c); ++c) {
+        const Cell& cell = screen.At(r, c);
+        Style st = StyleFor(cell.fore, cell.back);
+        wchar_t text[2] = {Printable(cell.ch), L'\0'};
+        setcchar(&run[n++], text, st.attr, st.pair, nullptr);
+      }
+      mvwadd_wchnstr(stdscr, r, start, run, n);
     }
   }
   shown_ = screen;

@@ -2,6 +2,7 @@
 // services (bell, decimal separator, hand-over).
 #pragma once
 
+#include <bitset>
 #include <exception>
 #include <map>
 #include <memory>
@@ -77,7 +78,8 @@ class Terminal {
     short pair;
   };
   void SetUpColours();
-  Style StyleFor(int fore, int back) const;
+  Style StyleFor(int fore, int back);
+  short Pair(int fore, int back);
   void DrawNotice();
   void PrepareEmergencyReset();
   void ModesOn();
@@ -89,6 +91,7 @@ class Terminal {
   bool notice_shown_ = false;
   int colour_count_ = 0;  // 16, 8 or 0 (no colours)
   bool spare_pair_ = false;
+  std::bitset<258> pair_made_;  // 16 x 16 pairs, and the spare one
   bool xterm_mouse_ = false;
   bool alternate_screen_ = false;
   int cursor_state_ = -1;
