@@ -241,7 +241,7 @@ def main():
     parser.add_argument("--program", default="build/release/kolventa")
     parser.add_argument("--keys", type=int, default=6000)
     parser.add_argument("--runs", type=int, default=3)
-    parser.add_argument("--start-runs", type=int, default=15,
+    parser.add_argument("--start-runs", type=int, default=21,
                         help="starts measured of each program (a start takes a few milliseconds and varies by as many)")
     parser.add_argument("--only", help="the scenarios whose names hold this text (and the first)")
     parser.add_argument("--start-only", action="store_true", help="only the start-up figures")
@@ -280,8 +280,13 @@ def main():
         if dialog:
             starts["dialog"] = ([dialog, "--inputbox", "Число:", "8", "40"], ESC)
         measured = {name: [] for name in starts}
-        for _ in range(args.start_runs):
-            for name, (argv, quit_keys) in starts.items():
+        names = list(starts)
+        for run in range(args.start_runs):
+            # Each program takes each place in the turn as often: a start right after another
+            # program's end measured slower, whichever program it was.
+            for name in names[run % len(names):] + names[:run % len(names)]:
+                time.sleep(0.1)
+                argv, quit_keys = starts[name]
                 measured[name].append(first_frame_and_memory(argv, cwd, quit_keys))
 
         def medians(name):

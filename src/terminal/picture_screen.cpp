@@ -8,7 +8,6 @@
 #include <cstdlib>
 
 #include "png/picture_png.h"
-#include "terminal/curses_api.h"
 #include "terminal/terminal.h"
 #include "toolkit/keys.h"
 
@@ -16,7 +15,7 @@ namespace kv {
 
 namespace {
 
-// Straight to the terminal, past ncurses (whose output has been flushed).
+// Straight to the terminal, after the screen's own output.
 void Write(const std::string& bytes) {
   const char* p = bytes.data();
   size_t left = bytes.size();
@@ -55,13 +54,13 @@ bool PictureScreen::NeedsDeviceAttributes() {
          ChooseGraphicsWay(env, &sixel) == GraphicsWay::kSixel;
 }
 
-TerminalAbilities PictureScreen::Abilities(const GraphicsReplies& replies) const {
+TerminalAbilities PictureScreen::Abilities(const GraphicsReplies& replies, int rows, int cols) const {
   TerminalAbilities t;
   t.way = ChooseGraphicsWay(GraphicsEnvironment::FromProcess(), replies.device_attributes);
   const char* term = std::getenv("TERM");
   t.linux_console = term && std::string(term).rfind("linux", 0) == 0;
-  t.cols = COLS;
-  t.rows = LINES;
+  t.cols = cols;
+  t.rows = rows;
   bool cell_known = false;
   struct winsize ws {};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
@@ -97,7 +96,7 @@ bool PictureScreen::Present(const GraphicsScreen* picture, Terminal& terminal, c
     message_.clear();
     return false;
   }
-  const TerminalAbilities now = Abilities(replies);
+  const TerminalAbilities now = Abilities(replies, terminal.rows(), terminal.cols());
   const bool same =
       showing_ && shown_ == picture && now.cols == abilities_.cols && now.rows == abilities_.rows;
   if (!same) {

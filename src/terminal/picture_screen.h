@@ -47,7 +47,7 @@ class PictureScreen {
   void Invalidate() { shown_ = nullptr; }
 
  private:
-  TerminalAbilities Abilities(const GraphicsReplies& replies) const;
+  TerminalAbilities Abilities(const GraphicsReplies& replies, int rows, int cols) const;
 
   bool showing_ = false;
   const GraphicsScreen* shown_ = nullptr;

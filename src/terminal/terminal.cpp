@@ -22,8 +22,8 @@
 
 #include "base/utf8.h"
 #include "printer/printers.h"
-#include "terminal/curses_api.h"
 #include "terminal/description.h"
+#include "terminal/terminfo.h"
 #include "toolkit/keys.h"
 
 namespace kv {
@@ -53,7 +53,6 @@ char g_reset[1024];
 volatile sig_atomic_t g_reset_length = 0;
 struct termios g_tty;
 volatile sig_atomic_t g_have_tty = 0;
-SCREEN* g_screen = nullptr;
 // Work the handlers leave for the input loop; a byte in the pipe wakes it.
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_stop = 0;
@@ -158,64 +157,22 @@ void InstallSignalHandlers() {
   sigaction(SIGCONT, &sa, nullptr);
 }
 
-// Terminfo strings without their padding ("$<5>").
-std::string WithoutPadding(const char* s) {
-  std::string out;
-  for (const char* p = s; *p; ++p) {
-    if (p[0] == '$' && p[1] == '<') {
-      const char* close = std::strchr(p, '>');
-      if (close) {
-        p = close;
-        continue;
-      }
-    }
-    out += *p;
-  }
-  return out;
-}
-
-bool Valid(const char* cap) {
-  return cap && cap != reinterpret_cast<const char*>(-1);
-}
-
 std::string Capability(const char* name) {
-  const char* v = tigetstr(name);
-  return Valid(v) ? WithoutPadding(v) : std::string();
+  return terminfo::String(name);
 }
 
-std::string ToLastRow() {
-  const char* cup = tigetstr("cup");
-  if (!Valid(cup)) return "";
-  const char* to_last_row = tiparm(cup, std::max(LINES - 1, 0), 0);
-  return to_last_row ? WithoutPadding(to_last_row) : "";
+std::string ToRow(int row) {
+  return terminfo::WithNumbers("cup", std::max(row, 0), 0);
 }
 
-// The terminal colour of each PC colour 0-7 (the bright ones are 8 more).
-constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+// The terminal colour (ANSI numbering) of each PC colour 0-7; the bright ones are 8 more.
+constexpr uint8_t kTerminalColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+// The older colour capabilities (setf, setb) number red and blue the other way round.
+constexpr uint8_t kOldColourNumber[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // With eight colours, the nearest of them to each PC colour as a background (dark grey is nearer to
 // light grey than to black; the other bright ones keep their hue).
 constexpr int kNearestOfEight[16] = {0, 1, 2, 3, 4, 5, 6, 7, 7, 1, 2, 3, 4, 5, 6, 7};
-
-// Pair numbers: one per (fore, back) with `n` colours, from 1 (pair 0 means the terminal's own default
-// colours, which need not be light grey on black). With only n*n pairs, light grey on black takes pair 0
-// and black on black its number.
-short PairNumber(int fore, int back, int n, bool spare_pair) {
-  int p = fore * n + back;
-  if (spare_pair) return static_cast<short>(p + 1);
-  int grey_on_black = 7 * n;
-  if (p == grey_on_black) return 0;
-  if (p == 0) return static_cast<short>(grey_on_black);
-  return static_cast<short>(p);
-}
-
-wchar_t Printable(char32_t ch) {
-  if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) return L' ';
-  if (ch > 0x10FFFF) return L'?';
-  wchar_t w = static_cast<wchar_t>(ch);
-  return wcwidth(w) == 1 ? w : L'?';
-}
 
 std::string TermName() {
   const char* t = std::getenv("TERM");
@@ -283,103 +240,86 @@ std::string Base64(const std::string& in) {
 
 Terminal::~Terminal() {
   Restore();
-  if (g_screen) {
-    delscreen(g_screen);
-    g_screen = nullptr;
-  }
+  if (loaded_) terminfo::Unload();
 }
 
 bool Terminal::Open(std::string& why) {
   if (open_) return true;
   std::string description;
   if (!Usable(TermName(), description, why)) return false;
+  if (!loaded_) {
+    if (!terminfo::Load(description, STDOUT_FILENO)) {
+      why = "Терминал \"" + TermName() + "\" не поддерживается.";
+      return false;
+    }
+    loaded_ = true;
+  }
   if (tcgetattr(STDIN_FILENO, &g_tty) == 0) g_have_tty = 1;
   if (g_wake[0] < 0 && pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
-  // Installed before ncurses starts, so that it leaves these signals to us.
   InstallSignalHandlers();
-  g_screen = newterm(description.c_str(), stdout, stdin);
-  if (!g_screen) {
-    why = "Терминал \"" + TermName() + "\" не поддерживается.";
-    return false;
-  }
-  set_term(g_screen);
-  raw();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  // The input is read and decoded here, not by ncurses: it must not hold back drawing for it.
-  typeahead(-1);
   // Every byte as typed: no flow control (Ctrl+S, Ctrl+Q), no signals from keys (Ctrl+C, Ctrl+\,
-  // Ctrl+Z are the program's), nothing stripped or translated.
-  struct termios t;
-  if (tcgetattr(STDIN_FILENO, &t) == 0) {
+  // Ctrl+Z are the program's), nothing stripped or translated, line feeds written as they are.
+  if (g_have_tty) {
+    struct termios t = g_tty;
     t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ISTRIP | INLCR | IGNCR | ICRNL | BRKINT | PARMRK);
     t.c_lflag &= ~static_cast<tcflag_t>(ISIG | ICANON | ECHO | IEXTEN);
+    t.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSANOW, &t);
-    def_prog_mode();
+    program_tty_ = t;
   }
-  // Until it has been suspended and resumed once, ncurses writes its buffer out at every cursor
-  // movement: fifty writes for one frame instead of one. Suspended and resumed here, before anything
-  // is drawn and before colours are started (a resume with colours resets the terminal's palette);
-  // the keys keep their modes meanwhile.
-  endwin();
-  reset_prog_mode();
-  wrefresh(stdscr);
-  keypad(stdscr, TRUE);
   SetUpColours();
   alternate_screen_ = !Capability("smcup").empty();
   xterm_mouse_ = XtermLike();
-  open_ = true;
-  full_redraw_ = true;
-  PrepareEmergencyReset();
-  g_active = 1;
-  ModesOn();
+  ReadSize();
+  TakeScreen();
   return true;
 }
 
-void Terminal::ModesOn() {
-  std::string s = kPasteOn;
+void Terminal::TakeScreen() {
+  if (g_have_tty) tcsetattr(STDIN_FILENO, TCSADRAIN, &program_tty_);
+  open_ = true;
+  notice_shown_ = false;
+  writer_->Forget();
+  PrepareEmergencyReset();
+  g_active = 1;
+  // The program's own screen, the keypad's cursor keys, then the paste and mouse modes.
+  std::string s = Capability("smcup") + Capability("smkx") + kPasteOn;
   if (xterm_mouse_) s += kMouseOn;
   WriteDirectly(s);
 }
 
-void Terminal::ModesOff() {
+std::string Terminal::ResetString(bool emergency) const {
   std::string s = kPasteOff;
   if (xterm_mouse_) s += kMouseOff;
-  WriteDirectly(s);
+  s += Capability("sgr0");
+  if (colour_count_ > 0) s += Capability("op");
+  s += Capability("cnorm");
+  s += Capability("rmkx");
+  if (alternate_screen_) {
+    s += ToRow(rows_ - 1);
+    // After a crash, whatever is written next starts on a line of its own.
+    if (emergency) s += "\r\n";
+    s += Capability("rmcup");
+  } else {
+    // No screen of the program's own to leave: the shell would print over the picture.
+    s += Capability("clear") + ToRow(rows_ - 1);
+  }
+  return s;
 }
 
 void Terminal::Restore() {
   if (!open_) return;
   std::fflush(stdout);
-  ModesOff();
-  curs_set(1);
-  cursor_state_ = -1;
-  endwin();
-  std::fflush(stdout);
-  if (!alternate_screen_) {
-    // No screen of the program's own to leave: the shell would print over the picture.
-    WriteDirectly(Capability("clear") + ToLastRow());
-  }
+  WriteDirectly(ResetString(false));
+  if (g_have_tty) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_tty);
   g_active = 0;
   open_ = false;
 }
 
 void Terminal::Resume() {
-  if (open_ || !g_screen) return;
-  reset_prog_mode();
-  keypad(stdscr, TRUE);
-  open_ = true;
-  full_redraw_ = true;
-  notice_shown_ = false;
-  // ncurses takes its screen again (alternate screen, keypad mode) with this refresh.
-  clearok(curscr, TRUE);
-  wrefresh(stdscr);
-  ModesOn();
-  PrepareEmergencyReset();
-  g_active = 1;
+  if (open_ || !loaded_) return;
+  TakeScreen();
 }
 
 void Terminal::Suspend() {
@@ -416,11 +356,7 @@ bool Terminal::Service() {
     // Stopped by a signal that cannot be caught, and continued: the shell may have changed the modes.
     g_continued = 0;
     if (open_ && Foreground()) {
-      reset_prog_mode();
-      WriteDirectly(Capability("smcup") + Capability("smkx"));
-      ModesOn();
-      cursor_state_ = -1;
-      full_redraw_ = true;
+      TakeScreen();
       redraw = true;
     }
   }
@@ -432,12 +368,19 @@ bool Terminal::Service() {
   return redraw;
 }
 
-void Terminal::UpdateSize() {
+void Terminal::ReadSize() {
   struct winsize ws;
-  if (open_ && ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
-      (ws.ws_row != LINES || ws.ws_col != COLS)) {
-    resize_term(ws.ws_row, ws.ws_col);
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    rows_ = ws.ws_row;
+    cols_ = ws.ws_col;
+  } else {
+    rows_ = terminfo::Number("lines") > 0 ? terminfo::Number("lines") : kScreenRows;
+    cols_ = terminfo::Number("cols") > 0 ? terminfo::Number("cols") : kScreenCols;
   }
+}
+
+void Terminal::UpdateSize() {
+  if (open_) ReadSize();
   Resized();
 }
 
@@ -502,17 +445,7 @@ std::map<std::string, KeyInput> Terminal::KeyStrings() const {
 }
 
 void Terminal::PrepareEmergencyReset() {
-  std::string s = kPasteOff;
-  if (xterm_mouse_) s += kMouseOff;
-  s += Capability("sgr0");
-  s += Capability("cnorm");
-  s += Capability("rmkx");
-  if (alternate_screen_) {
-    s += ToLastRow() + "\r\n";
-    s += Capability("rmcup");
-  } else {
-    s += Capability("clear") + ToLastRow();
-  }
+  std::string s = ResetString(true);
   s.resize(std::min(s.size(), sizeof g_reset));
   // The handlers must never see a half-written string.
   sigset_t all, old;
@@ -525,71 +458,82 @@ void Terminal::PrepareEmergencyReset() {
 
 void Terminal::SetUpColours() {
   colour_count_ = 0;
-  if (!has_colors() || start_color() == ERR) return;
-  if (COLORS >= 16 && COLOR_PAIRS >= 256) {
-    colour_count_ = 16;
-  } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
-    colour_count_ = 8;
-  } else {
-    return;
+  const int colours = terminfo::Number("colors"), pairs = terminfo::Number("pairs");
+  const bool ansi = !Capability("setaf").empty() && !Capability("setab").empty();
+  const bool old = !Capability("setf").empty() && !Capability("setb").empty();
+  if (ansi || old) {
+    if (colours >= 16 && pairs >= 256) {
+      colour_count_ = 16;
+    } else if (colours >= 8 && pairs >= 64) {
+      colour_count_ = 8;
+    }
   }
-  spare_pair_ = COLOR_PAIRS > colour_count_ * colour_count_;
-  // Pairs are made as the screen first uses them: a frame uses a few dozen of the 256.
-  pair_made_.reset();
-}
-
-short Terminal::Pair(int fore, int back) {
-  const short pair = PairNumber(fore, back, colour_count_, spare_pair_);
-  if (pair != 0 && !pair_made_.test(static_cast<size_t>(pair))) {
-    short fc = static_cast<short>(kCursesColour[fore % 8] + (fore >= 8 ? 8 : 0));
-    short bc = static_cast<short>(kCursesColour[back % 8] + (back >= 8 ? 8 : 0));
-    init_pair(pair, fc, bc);
-    pair_made_.set(static_cast<size_t>(pair));
+  TerminalStrings t;
+  t.move_to = [](int row, int col) { return terminfo::WithNumbers("cup", row, col); };
+  auto colour = [ansi](const char* new_name, const char* old_name) {
+    return [ansi, new_name, old_name](int c) {
+      return ansi ? terminfo::WithNumbers(new_name, c)
+                  : terminfo::WithNumbers(old_name, kOldColourNumber[c & 7] + (c & 8));
+    };
+  };
+  t.fore = colour("setaf", "setf");
+  t.back = colour("setab", "setb");
+  t.clear = Capability("clear");
+  t.reset = Capability("sgr0");
+  t.bold = Capability("bold");
+  t.reverse = Capability("rev");
+  t.default_colours = Capability("op");
+  t.hide_cursor = Capability("civis");
+  t.show_cursor = Capability("cnorm");
+  t.last_cell_scrolls = terminfo::Flag("am") && !terminfo::Flag("xenl");
+  // With exactly as many colour pairs as combinations, light grey on black is shown in the terminal's
+  // own colours (its pair 0), as curses programs show it there.
+  const bool spare_pair = pairs > colour_count_ * colour_count_;
+  for (int fore = 0; fore < 16; ++fore) {
+    for (int back = 0; back < 16; ++back) {
+      Rendition& r = t.renditions[static_cast<size_t>(fore * 16 + back)];
+      if (colour_count_ == 16) {
+        r.fore = static_cast<uint8_t>(kTerminalColour[fore & 7] + (fore & 8));
+        r.back = static_cast<uint8_t>(kTerminalColour[back & 7] + (back & 8));
+        r.default_colours = !spare_pair && fore == 7 && back == 0;
+      } else if (colour_count_ == 8) {
+        // Bright text by the bold attribute; a bright background by the nearest of the eight, or by
+        // its dark counterpart where the nearest would hide the text.
+        r.bold = fore >= 8;
+        int b = kNearestOfEight[back];
+        if (fore < 8 && b == fore) b = back & 7;
+        r.fore = kTerminalColour[fore & 7];
+        r.back = kTerminalColour[b];
+        r.default_colours = !spare_pair && (fore & 7) == 7 && b == 0;
+      } else {
+        // No colours: light backgrounds in reverse video.
+        r.no_colours = true;
+        r.reverse = back == 3 || back == 7 || back >= 9;
+      }
+    }
   }
-  return pair;
-}
-
-Terminal::Style Terminal::StyleFor(int fore, int back) {
-  fore &= 15;
-  back &= 15;
-  if (colour_count_ == 16) return {A_NORMAL, Pair(fore, back)};
-  if (colour_count_ == 8) {
-    // Bright text by the bold attribute; a bright background by the nearest of the eight, or by its
-    // dark counterpart where the nearest would hide the text.
-    unsigned attr = fore >= 8 ? A_BOLD : A_NORMAL;
-    int b = kNearestOfEight[back];
-    if (fore < 8 && b == fore) b = back & 7;
-    return {attr, Pair(fore & 7, b)};
-  }
-  // No colours: light backgrounds in reverse video.
-  bool light = back == 3 || back == 7 || back >= 9;
-  return {light ? static_cast<unsigned>(A_REVERSE) : static_cast<unsigned>(A_NORMAL), 0};
+  writer_.emplace(std::move(t));
 }
 
 bool Terminal::Fits() const {
-  return LINES >= kScreenRows - 1 && COLS >= kScreenCols;
+  return rows_ >= kScreenRows - 1 && cols_ >= kScreenCols;
 }
 
 void Terminal::Resized() {
-  full_redraw_ = true;
+  if (writer_) writer_->Forget();
   notice_shown_ = false;
   if (open_) PrepareEmergencyReset();
 }
 
 void Terminal::DrawNotice() {
-  werase(stdscr);
-  clearok(curscr, TRUE);
   std::string text =
-      "Нужен терминал не меньше 80x24 (сейчас " + std::to_string(COLS) + "x" + std::to_string(LINES) + ")";
+      "Нужен терминал не меньше 80x24 (сейчас " + std::to_string(cols_) + "x" + std::to_string(rows_) + ")";
   int length = static_cast<int>(FromUtf8(text).size());
-  int row = std::max(LINES / 2, 0);
-  int col = std::max((COLS - length) / 2, 0);
-  mvwaddstr(stdscr, row, col, text.c_str());
-  if (cursor_state_ != 0) {
-    curs_set(0);
-    cursor_state_ = 0;
-  }
-  wrefresh(stdscr);
+  int row = std::max(rows_ / 2, 0);
+  int col = std::max((cols_ - length) / 2, 0);
+  std::string out;
+  writer_->Notice(row, col, text, out);
+  WriteDirectly(out);
   notice_shown_ = true;
 }
 
@@ -597,54 +541,19 @@ void Terminal::Draw(const CellScreen& screen) {
   if (!open_) return;
   if (!Fits()) {
     if (!notice_shown_) DrawNotice();
-    full_redraw_ = true;
     return;
   }
   notice_shown_ = false;
-  if (full_redraw_) {
-    werase(stdscr);
-    clearok(curscr, TRUE);
-  }
-  int rows = std::min(LINES, kScreenRows);
-  cchar_t run[kScreenCols];
-  for (int r = 0; r < rows; ++r) {
-    int c = 0;
-    while (c < kScreenCols) {
-      auto changed = [&](int col) { return full_redraw_ || !(screen.At(r, col) == shown_.At(r, col)); };
-      if (!changed(c)) {
-        ++c;
-        continue;
-      }
-      // A run of changed cells goes to ncurses in one call (every cell is one column wide).
-      const int start = c;
-      int n = 0;
-      for (; c < kScreenCols && changed(c); ++c) {
-        const Cell& cell = screen.At(r, c);
-        Style st = StyleFor(cell.fore, cell.back);
-        wchar_t text[2] = {Printable(cell.ch), L'\0'};
-        setcchar(&run[n++], text, st.attr, st.pair, nullptr);
-      }
-      mvwadd_wchnstr(stdscr, r, start, run, n);
-    }
-  }
-  shown_ = screen;
-  full_redraw_ = false;
-  bool cursor = screen.cursor_visible && screen.cursor_row >= 0 && screen.cursor_row < rows &&
-                screen.cursor_col >= 0 && screen.cursor_col < kScreenCols;
-  if (cursor_state_ != (cursor ? 1 : 0)) {
-    curs_set(cursor ? 1 : 0);
-    cursor_state_ = cursor ? 1 : 0;
-  }
-  if (cursor) {
-    wmove(stdscr, screen.cursor_row, screen.cursor_col);
-  } else {
-    wmove(stdscr, rows - 1, kScreenCols - 1);
-  }
-  wrefresh(stdscr);
+  frame_.clear();
+  writer_->Frame(screen, rows_, cols_, frame_);
+  // The whole frame in one write: the terminal never shows half of it.
+  WriteDirectly(frame_);
 }
 
 void Terminal::Beep() {
-  if (open_) beep();
+  if (!open_) return;
+  std::string bell = Capability("bel");
+  WriteDirectly(bell.empty() ? Capability("flash") : bell);
 }
 
 void TerminalServices::Bell() {

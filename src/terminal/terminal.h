@@ -1,14 +1,17 @@
-// The real terminal through ncurses: set-up and restoring, drawing the cell screen, and the machine's
-// services (bell, decimal separator, hand-over).
+// The real terminal, as its terminfo description tells how to drive it: set-up and restoring, drawing
+// the cell screen, and the machine's services (bell, decimal separator, hand-over).
 #pragma once
 
-#include <bitset>
+#include <termios.h>
+
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "terminal/decoder.h"
+#include "terminal/screen_writer.h"
 #include "toolkit/cell_screen.h"
 #include "toolkit/keys.h"
 #include "toolkit/services.h"
@@ -49,6 +52,8 @@ class Terminal {
   void Resized();
   // Whether the terminal is large enough to show the program (80x24 at least).
   bool Fits() const;
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
 
   void Beep();
 
@@ -73,30 +78,27 @@ class Terminal {
   int end_status() const { return end_status_; }
 
  private:
-  struct Style {
-    unsigned attr;
-    short pair;
-  };
   void SetUpColours();
-  Style StyleFor(int fore, int back);
-  short Pair(int fore, int back);
   void DrawNotice();
   void PrepareEmergencyReset();
-  void ModesOn();
-  void ModesOff();
+  // What puts the terminal back as it was: modes off, the normal screen, the cursor at the bottom.
+  std::string ResetString(bool emergency) const;
+  // The program's modes and screen on the terminal; the next Draw writes everything.
+  void TakeScreen();
+  void ReadSize();
   void UpdateSize();
 
+  bool loaded_ = false;  // the terminal description
   bool open_ = false;
-  bool full_redraw_ = true;
   bool notice_shown_ = false;
   int colour_count_ = 0;  // 16, 8 or 0 (no colours)
-  bool spare_pair_ = false;
-  std::bitset<258> pair_made_;  // 16 x 16 pairs, and the spare one
   bool xterm_mouse_ = false;
   bool alternate_screen_ = false;
-  int cursor_state_ = -1;
   int end_status_ = 0;
-  CellScreen shown_;
+  int rows_ = kScreenRows, cols_ = kScreenCols;
+  struct termios program_tty_ {};
+  std::optional<ScreenWriter> writer_;
+  std::string frame_;
   TerminalReplies replies_;
 };
 

@@ -43,7 +43,7 @@ fields() { dpkg-deb -f "$deb" "$1"; }
 [ "$(fields Package)" = kolventa ] || fail "package name $(fields Package)"
 [ "$(fields Version)" = "$version" ] || fail "package version $(fields Version), not $version"
 depends=$(fields Depends)
-for library in libc6 libncursesw6 libstdc++6; do
+for library in libc6 libtinfo6 libstdc++6; do
   echo "$depends" | grep -q "\\b$library\\b" || fail "Depends lacks $library: $depends"
 done
 
