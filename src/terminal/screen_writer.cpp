@@ -1,6 +1,8 @@
 #include "terminal/screen_writer.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <cwchar>
 
 namespace kv {
@@ -26,6 +28,22 @@ void AppendUtf8(char32_t c, std::string& out) {
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
+}
+
+// Whether two rows are alike, eight bytes a cell at a time: the character and the two colours, the
+// padding masked off.
+static_assert(sizeof(Cell) == 8 && offsetof(Cell, ch) == 0 && offsetof(Cell, fore) == 4 &&
+              offsetof(Cell, back) == 5);
+bool SameRow(const Cell* a, const Cell* b) {
+  constexpr uint64_t kUsed = 0x0000FFFFFFFFFFFFull;
+  uint64_t diff = 0;
+  for (int i = 0; i < kScreenCols; ++i) {
+    uint64_t x, y;
+    std::memcpy(&x, &a[i], sizeof x);
+    std::memcpy(&y, &b[i], sizeof y);
+    diff |= x ^ y;
+  }
+  return (diff & kUsed) == 0;
 }
 
 }  // namespace
@@ -91,22 +109,26 @@ void ScreenWriter::Frame(const CellScreen& screen, int rows, int cols, std::stri
   const int shown_rows = std::min(rows, kScreenRows);
   const bool whole = !known_;
   if (whole) ClearScreen(out);
-  auto changed = [&](int r, int c) { return whole || !(screen.At(r, c) == shown_.At(r, c)); };
   for (int r = 0; r < shown_rows; ++r) {
+    const Cell* now = &screen.At(r, 0);
+    Cell* was = &shown_.At(r, 0);
+    // Most rows are as they were.
+    if (!whole && SameRow(now, was)) continue;
+    auto changed = [&](int c) { return whole || !(now[c] == was[c]); };
     int c = 0;
     while (c < kScreenCols) {
-      if (!changed(r, c)) {
+      if (!changed(c)) {
         ++c;
         continue;
       }
       int last = c;
       for (int j = c + 1; j < kScreenCols && j - last - 1 <= kGap; ++j) {
-        if (changed(r, j)) last = j;
+        if (changed(j)) last = j;
       }
       MoveTo(r, c, out);
       for (int k = c; k <= last; ++k) {
         if (s_.last_cell_scrolls && r == rows - 1 && k == cols - 1) break;
-        const Cell& cell = screen.At(r, k);
+        const Cell& cell = now[k];
         Render(s_.renditions[(cell.fore & 15) * 16 + (cell.back & 15)], out);
         AppendUtf8(static_cast<char32_t>(Printable(cell.ch)), out);
         ++cursor_col_;
@@ -114,10 +136,10 @@ void ScreenWriter::Frame(const CellScreen& screen, int rows, int cols, std::stri
       // At the last column the terminal holds the cursor there or wraps it: not known which.
       if (cursor_col_ >= cols || (s_.last_cell_scrolls && r == rows - 1 && last >= cols - 1))
         cursor_row_ = cursor_col_ = -1;
+      std::copy(now + c, now + last + 1, was + c);
       c = last + 1;
     }
   }
-  shown_ = screen;
   known_ = true;
   const bool visible = screen.cursor_visible && screen.cursor_row >= 0 && screen.cursor_row < shown_rows &&
                        screen.cursor_col >= 0 && screen.cursor_col < kScreenCols;

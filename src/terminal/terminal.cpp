@@ -469,7 +469,16 @@ void Terminal::SetUpColours() {
     }
   }
   TerminalStrings t;
-  t.move_to = [](int row, int col) { return terminfo::WithNumbers("cup", row, col); };
+  if (Capability("cup") == "\033[%i%p1%d;%p2%dH") {
+    // The cursor addressing of nearly every terminal, written without the terminfo interpreter.
+    t.move_to = [](int row, int col) {
+      char s[32];
+      const int n = std::snprintf(s, sizeof s, "\033[%d;%dH", row + 1, col + 1);
+      return std::string(s, static_cast<size_t>(std::max(n, 0)));
+    };
+  } else {
+    t.move_to = [](int row, int col) { return terminfo::WithNumbers("cup", row, col); };
+  }
   auto colour = [ansi](const char* new_name, const char* old_name) {
     return [ansi, new_name, old_name](int c) {
       return ansi ? terminfo::WithNumbers(new_name, c)

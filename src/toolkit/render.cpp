@@ -162,7 +162,9 @@ void DrawWindow(CellScreen& s, const Form& f, bool active, int focus_back, const
   int top = f.top(), left = f.left(), h = f.height(), w = f.width();
   Painter p(s, clip.Intersect(Rect{top, left, h, w}));
   p.Fill(top, left, h, w, f.ForeColor(), f.BackColor());
-  if (f.border()) {
+  // The frame and title only where the cells being drawn reach them.
+  const Rect inside{top + 1, left + 1, h - 2, w - 2};
+  if (f.border() && !(p.clip().Intersect(inside) == p.clip())) {
     int frame_fore = active ? 15 : f.ForeColor();
     if (!active && frame_fore == f.BackColor()) frame_fore = 0;
     p.Box(top, left, h, w, frame_fore, f.BackColor(), active);
@@ -191,15 +193,15 @@ void DrawMinimized(CellScreen& s, const Form& f, bool active, const Rect& where,
 }
 
 void DrawControl(CellScreen& s, const Control& c, int focus_back, const Rect& clip) {
-  if (!c.IsEffectivelyVisible()) return;
+  // A control wholly outside the cells being drawn costs nothing.
+  const Rect own = clip.Intersect(Rect{c.ScreenRow(), c.ScreenCol(), c.height(), c.width()});
+  if (own.width <= 0 || own.height <= 0 || !c.IsEffectivelyVisible()) return;
   Rect area = clip.Intersect(ClientArea(c.form()));
   if (const Control* frame = c.parent())
     area = area.Intersect(
         Rect{frame->ScreenRow() + 1, frame->ScreenCol() + 1, frame->height() - 2, frame->width() - 2});
-  // A control wholly outside the cells being drawn costs nothing.
-  if (area.Intersect(Rect{c.ScreenRow(), c.ScreenCol(), c.height(), c.width()}).width <= 0 ||
-      area.Intersect(Rect{c.ScreenRow(), c.ScreenCol(), c.height(), c.width()}).height <= 0)
-    return;
+  const Rect drawn = area.Intersect(own);
+  if (drawn.width <= 0 || drawn.height <= 0) return;
   Look look{c.ForeColor(), c.BackColor(), c.HasFocus(), focus_back};
   if (look.focused && c.kind() != Kind::kPicture) {
     look.back = focus_back;
