@@ -2,7 +2,7 @@
 """The whole program in a pseudo-terminal, as a user runs it: CPU time per key in four scenarios, the
 time to the first complete frame and the peak resident memory, beside `dialog` where it is installed.
 
-Usage: python3 bench/harness.py [--program build/release/kolventa] [--keys 6000] [--runs 3]
+Usage: python3 bench/harness.py [--program build/release/kolventa] [--keys 6000] [--runs 5]
                                 [--start-runs 15]
 
 Only Python's standard library. The figures are ratios measured in one run, since machines are noisy;
@@ -232,15 +232,11 @@ def first_frame_and_memory(argv, cwd, quit_keys):
         raise
 
 
-def median_of(runs, measure):
-    return statistics.median(measure() for _ in range(runs))
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", default="build/release/kolventa")
     parser.add_argument("--keys", type=int, default=6000)
-    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--start-runs", type=int, default=21,
                         help="starts measured of each program (a start takes a few milliseconds and varies by as many)")
     parser.add_argument("--only", help="the scenarios whose names hold this text (and the first)")
@@ -255,21 +251,23 @@ def main():
         print(f"Whole program in an {COLS}x{ROWS} pty, {args.keys} keys (\"5\" and Backspace), "
               f"median of {args.runs} runs")
         print(f"{'scenario':45} {'CPU µs/key':>11} {'ratio':>7}")
-        base = None
+        # The runs of every scenario take turns, so that a slow spell of the machine falls on all of
+        # them alike rather than on one.
+        chosen = [(name, setup, program) for name, setup in ([] if args.start_only else SCENARIOS)
+                  if not args.only or setup is setup_one_window or args.only in name]
+        if args.baseline and chosen:
+            chosen.insert(1, ("  the same in the baseline build", setup_one_window, os.path.abspath(args.baseline)))
+        costs = {name: [] for name, _, _ in chosen}
+        for _ in range(args.runs):
+            for name, setup, which in chosen:
+                costs[name].append(cpu_per_key(which, setup, args.keys, cwd))
         ratios = []
-        for name, setup in [] if args.start_only else SCENARIOS:
-            if args.only and setup is not setup_one_window and args.only not in name:
-                continue
-            value = median_of(args.runs, lambda: cpu_per_key(program, setup, args.keys, cwd))
-            base = base or value
-            ratio = value / base
+        base = statistics.median(costs[chosen[0][0]]) if chosen else None
+        for name, setup, which in chosen:
+            value = statistics.median(costs[name])
             if setup is not setup_one_window:
-                ratios.append(ratio)
-            print(f"{name:45} {value:11.1f} {ratio:6.2f}x")
-            if args.baseline and setup is setup_one_window:
-                earlier = median_of(
-                    args.runs, lambda: cpu_per_key(os.path.abspath(args.baseline), setup, args.keys, cwd))
-                print(f"{'  the same in the baseline build':45} {earlier:11.1f} {earlier / base:6.2f}x")
+                ratios.append(value / base)
+            print(f"{name:45} {value:11.1f} {value / base:6.2f}x")
 
         if args.only:
             return

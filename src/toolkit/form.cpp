@@ -443,7 +443,7 @@ void Form::Minimize(int slot) {
 }
 
 Control* Form::Find(std::string_view name, int index) const {
-  auto it = by_name_.find(std::pair<std::string, int>(std::string(name), index));
+  auto it = by_name_.find(NameKey{name, index});
   return it == by_name_.end() ? nullptr : it->second;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -309,7 +310,28 @@ class Form {
   int border_;
   int back_, fore_;
   std::vector<std::unique_ptr<Control>> controls_;
-  std::map<std::pair<std::string, int>, Control*, std::less<>> by_name_;
+  // Controls by name and index, looked up without making a string.
+  struct NameKey {
+    std::string_view name;
+    int index;
+  };
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(const NameKey& k) const {
+      return std::hash<std::string_view>{}(k.name) ^ (static_cast<size_t>(k.index) * 0x9E3779B97F4A7C15ull);
+    }
+    size_t operator()(const std::pair<std::string, int>& k) const { return (*this)(NameKey{k.first, k.second}); }
+  };
+  struct NameEqual {
+    using is_transparent = void;
+    static NameKey View(const NameKey& k) { return k; }
+    static NameKey View(const std::pair<std::string, int>& k) { return NameKey{k.first, k.second}; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return View(a).index == View(b).index && View(a).name == View(b).name;
+    }
+  };
+  std::unordered_map<std::pair<std::string, int>, Control*, NameHash, NameEqual> by_name_;
   std::vector<MenuItem> menu_;
   Control* focus_ = nullptr;
   bool loaded_ = true;
