@@ -76,7 +76,7 @@ void WriteAll(const char* p, size_t left) {
   }
 }
 
-// Bypasses stdio and ncurses' buffer, whose output has been flushed before.
+// Straight to the terminal, past stdio.
 void WriteDirectly(const std::string& s) {
   WriteAll(s.data(), s.size());
 }
