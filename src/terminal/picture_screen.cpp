@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 
 #include "png/picture_png.h"
@@ -12,24 +11,6 @@
 #include "toolkit/keys.h"
 
 namespace kv {
-
-namespace {
-
-// Straight to the terminal, after the screen's own output.
-void Write(const std::string& bytes) {
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = write(STDOUT_FILENO, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-}
-
-}  // namespace
-
 namespace {
 
 bool KernelKnowsCellSize() {
@@ -43,7 +24,7 @@ bool KernelKnowsCellSize() {
 void PictureScreen::SendQueries() {
   std::string q = "\033[c";
   if (!KernelKnowsCellSize()) q += "\033[16t";
-  Write(q);
+  WriteToTerminal(q);
 }
 
 bool PictureScreen::NeedsDeviceAttributes() {
@@ -88,7 +69,7 @@ bool PictureScreen::Present(const GraphicsScreen* picture, Terminal& terminal, c
                             CellScreen& cells) {
   if (!picture) {
     if (showing_) {
-      Write(PictureErase(abilities_));
+      WriteToTerminal(PictureErase(abilities_));
       terminal.Resized();  // everything is drawn anew over the erased picture
     }
     showing_ = false;
@@ -111,14 +92,14 @@ bool PictureScreen::Present(const GraphicsScreen* picture, Terminal& terminal, c
     // cursor, hidden) stays true.
     CellScreen blank;
     terminal.Draw(blank);
-    Write(bytes);
+    WriteToTerminal(bytes);
     showing_ = true;
     shown_ = picture;
     abilities_ = now;
     message_pending_ = !message_.empty();
   }
   if (message_pending_) {
-    Write(PictureMessage(abilities_, message_));
+    WriteToTerminal(PictureMessage(abilities_, message_));
     message_pending_ = false;
   }
   return true;

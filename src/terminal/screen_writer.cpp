@@ -5,30 +5,14 @@
 #include <cstring>
 #include <cwchar>
 
+#include "base/utf8.h"
+
 namespace kv {
 namespace {
 
 // Unchanged cells between two changes in a row that are written again rather than moved over: a
 // cursor move costs about as many bytes.
 constexpr int kGap = 4;
-
-void AppendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 // Whether two rows are alike, eight bytes a cell at a time: the character and the two colours, the
 // padding masked off.
@@ -130,7 +114,7 @@ void ScreenWriter::Frame(const CellScreen& screen, int rows, int cols, std::stri
         if (s_.last_cell_scrolls && r == rows - 1 && k == cols - 1) break;
         const Cell& cell = now[k];
         Render(s_.renditions[(cell.fore & 15) * 16 + (cell.back & 15)], out);
-        AppendUtf8(static_cast<char32_t>(Printable(cell.ch)), out);
+        out += ToUtf8(static_cast<char32_t>(Printable(cell.ch)));
         ++cursor_col_;
       }
       // At the last column the terminal holds the cursor there or wraps it: not known which.

@@ -76,11 +76,6 @@ void WriteAll(const char* p, size_t left) {
   }
 }
 
-// Straight to the terminal, past stdio.
-void WriteDirectly(const std::string& s) {
-  WriteAll(s.data(), s.size());
-}
-
 void EmergencyRestore() {
   if (g_active) WriteAll(g_reset, static_cast<size_t>(g_reset_length));
   if (g_have_tty) tcsetattr(STDIN_FILENO, TCSANOW, &g_tty);
@@ -165,10 +160,10 @@ std::string ToRow(int row) {
   return terminfo::WithNumbers("cup", std::max(row, 0), 0);
 }
 
-// The terminal colour (ANSI numbering) of each PC colour 0-7; the bright ones are 8 more.
+// The terminal colour (ANSI numbering) of each PC colour 0-7; the bright ones are 8 more. The same
+// table turns an ANSI number into the older capabilities' (setf, setb), which swap red and blue,
+// yellow and cyan as the PC order does.
 constexpr uint8_t kTerminalColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-// The older colour capabilities (setf, setb) number red and blue the other way round.
-constexpr uint8_t kOldColourNumber[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // With eight colours, the nearest of them to each PC colour as a background (dark grey is nearer to
 // light grey than to black; the other bright ones keep their hue).
@@ -238,6 +233,10 @@ std::string Base64(const std::string& in) {
 
 }  // namespace
 
+void WriteToTerminal(const std::string& bytes) {
+  WriteAll(bytes.data(), bytes.size());
+}
+
 Terminal::~Terminal() {
   Restore();
   if (loaded_) terminfo::Unload();
@@ -286,7 +285,7 @@ void Terminal::TakeScreen() {
   // The program's own screen, the keypad's cursor keys, then the paste and mouse modes.
   std::string s = Capability("smcup") + Capability("smkx") + kPasteOn;
   if (xterm_mouse_) s += kMouseOn;
-  WriteDirectly(s);
+  WriteToTerminal(s);
 }
 
 std::string Terminal::ResetString(bool emergency) const {
@@ -311,7 +310,7 @@ std::string Terminal::ResetString(bool emergency) const {
 void Terminal::Restore() {
   if (!open_) return;
   std::fflush(stdout);
-  WriteDirectly(ResetString(false));
+  WriteToTerminal(ResetString(false));
   if (g_have_tty) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_tty);
   g_active = 0;
   open_ = false;
@@ -397,7 +396,7 @@ void Terminal::DrainWake() {
 void Terminal::CopyToClipboard(const std::string& utf8) {
   if (!open_) return;
   std::fflush(stdout);
-  WriteDirectly("\033]52;c;" + Base64(utf8) + "\033\\");
+  WriteToTerminal("\033]52;c;" + Base64(utf8) + "\033\\");
 }
 
 std::map<std::string, KeyInput> Terminal::KeyStrings() const {
@@ -482,7 +481,7 @@ void Terminal::SetUpColours() {
   auto colour = [ansi](const char* new_name, const char* old_name) {
     return [ansi, new_name, old_name](int c) {
       return ansi ? terminfo::WithNumbers(new_name, c)
-                  : terminfo::WithNumbers(old_name, kOldColourNumber[c & 7] + (c & 8));
+                  : terminfo::WithNumbers(old_name, kTerminalColour[c & 7] + (c & 8));
     };
   };
   t.fore = colour("setaf", "setf");
@@ -542,7 +541,7 @@ void Terminal::DrawNotice() {
   int col = std::max((cols_ - length) / 2, 0);
   std::string out;
   writer_->Notice(row, col, text, out);
-  WriteDirectly(out);
+  WriteToTerminal(out);
   notice_shown_ = true;
 }
 
@@ -556,13 +555,13 @@ void Terminal::Draw(const CellScreen& screen) {
   frame_.clear();
   writer_->Frame(screen, rows_, cols_, frame_);
   // The whole frame in one write: the terminal never shows half of it.
-  WriteDirectly(frame_);
+  WriteToTerminal(frame_);
 }
 
 void Terminal::Beep() {
   if (!open_) return;
   std::string bell = Capability("bel");
-  WriteDirectly(bell.empty() ? Capability("flash") : bell);
+  WriteToTerminal(bell.empty() ? Capability("flash") : bell);
 }
 
 void TerminalServices::Bell() {

@@ -23,6 +23,9 @@ namespace kv {
 // read with a point. Returns whether the user's system writes the decimal separator as ",".
 bool SetUpLocale();
 
+// Writes all of `bytes` to the terminal, past stdio (a write cut short by a signal goes on).
+void WriteToTerminal(const std::string& bytes);
+
 // The terminal cannot be used any more (closed, hung up).
 class TerminalLost : public std::exception {
  public:

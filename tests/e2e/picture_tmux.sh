@@ -6,46 +6,10 @@
 set -u
 LC_ALL=C.UTF-8
 export LC_ALL
-fail() {
-  echo "FAIL [picture in tmux]: $1" >&2
-  if [ -n "${SOCKET:-}" ] && tmux -L "$SOCKET" has-session -t kv 2>/dev/null; then
-    echo "--- pane:" >&2
-    tmux -L "$SOCKET" capture-pane -p -t kv >&2
-    echo "---" >&2
-  fi
-  exit 1
-}
-[ $# -ge 1 ] || fail "usage: sh picture_tmux.sh <kolventa> [<kolventa-replay>]"
-command -v tmux >/dev/null 2>&1 || fail "tmux is not installed"
-KOLVENTA=$1
-case $KOLVENTA in /*) ;; *) KOLVENTA=$(pwd)/$KOLVENTA ;; esac
-[ -x "$KOLVENTA" ] || fail "no executable $KOLVENTA"
-
-SOCKET=kolventa-picture-$$
-WORK=$(mktemp -d) || fail "no temporary directory"
-cleanup() {
-  tmux -L "$SOCKET" kill-server >/dev/null 2>&1
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-t() { tmux -L "$SOCKET" "$@"; }
-pane() { t capture-pane -p -t kv; }
-poll() {
-  i=0
-  while [ $i -lt 300 ]; do
-    "$@" && return 0
-    sleep 0.1
-    i=$((i + 1))
-  done
-  return 1
-}
-has() { pane | grep -q -e "$1"; }
-lacks() { ! has "$1"; }
-expect() { poll has "$1" || fail "$2: \"$1\" not shown"; }
-keys() { t send-keys -t kv "$@"; }
-typed() { t send-keys -t kv -l "$1"; }
+E2E_NAME="picture in tmux"
+E2E_USAGE="sh picture_tmux.sh <kolventa> [<kolventa-replay>]"
+E2E_SOCKET=kolventa-picture
+. "$(dirname "$0")/lib/pane.sh"
 
 printf 'set -g status off\n' >"$WORK/tmux.conf"
 t -f "$WORK/tmux.conf" new-session -d -s kv -x 80 -y 25 -c "$WORK" \

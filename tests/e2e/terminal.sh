@@ -9,30 +9,10 @@ LC_ALL=C.UTF-8
 export LC_ALL
 ulimit -c 0 2>/dev/null # no core files from the signal checks
 
-fail() {
-  echo "FAIL [${TERM_UNDER_TEST:-setup}]: $1" >&2
-  if [ -n "${SOCKET:-}" ] && tmux -L "$SOCKET" has-session -t kv 2>/dev/null; then
-    echo "--- pane:" >&2
-    tmux -L "$SOCKET" capture-pane -p -t kv >&2
-    echo "---" >&2
-  fi
-  exit 1
-}
-
-[ $# -ge 1 ] || fail "usage: sh terminal.sh <kolventa> [<kolventa-replay>]"
-command -v tmux >/dev/null 2>&1 || fail "tmux is not installed"
-KOLVENTA=$1
-case $KOLVENTA in /*) ;; *) KOLVENTA=$(pwd)/$KOLVENTA ;; esac
-[ -x "$KOLVENTA" ] || fail "no executable $KOLVENTA"
-
-SOCKET=kolventa-e2e-$$
-WORK=$(mktemp -d) || fail "no temporary directory"
-cleanup() {
-  tmux -L "$SOCKET" kill-server >/dev/null 2>&1
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+E2E_NAME=setup
+E2E_USAGE="sh terminal.sh <kolventa> [<kolventa-replay>]"
+E2E_SOCKET=kolventa-e2e
+. "$(dirname "$0")/lib/pane.sh"
 
 # set-clipboard on: what the program puts on the clipboard (OSC 52) becomes a tmux buffer.
 printf 'set -g status off\nset -g set-clipboard on\n' >"$WORK/tmux.conf"
@@ -45,21 +25,6 @@ case $s in
 esac
 EOF
 
-t() { tmux -L "$SOCKET" "$@"; }
-pane() { t capture-pane -p -t kv; }
-
-# Runs a command until it succeeds, for up to 30 s (a loaded machine runs the sanitizer build slowly).
-poll() {
-  i=0
-  while [ $i -lt 300 ]; do
-    "$@" && return 0
-    sleep 0.1
-    i=$((i + 1))
-  done
-  return 1
-}
-has() { pane | grep -q -e "$1"; }
-lacks() { ! has "$1"; }
 shown() { poll has "$1"; }
 gone() { poll lacks "$1"; }
 # cursor_at 1 row col: the cursor shown there; cursor_at 0: hidden.
@@ -73,15 +38,9 @@ cursor_at() {
 # Whether pane line $1 (1-based) matches $2.
 line_is() { pane | sed -n "$1p" | grep -q -e "$2"; }
 blank_below() { ! pane | sed -n "$1,\$p" | grep -q '[^ ]'; }
-expect() { shown "$1" || fail "$2: \"$1\" not shown"; }
 expect_gone() { gone "$1" || fail "$2: \"$1\" still shown"; }
 # The 1-based pane line showing a text.
 line_of() { pane | grep -n -e "$1" | head -n 1 | cut -d: -f1; }
-
-keys() { t send-keys -t kv "$@"; }
-typed() { t send-keys -t kv -l "$1"; }
-# Raw bytes to the program (mouse reports).
-raw() { t send-keys -t kv -H $(printf "$1" | od -An -tx1); }
 
 # Mouse reports in the encoding the terminal description announces: SGR for xterm, X10 otherwise.
 # mouse press|move|release row col (0-based cells)

@@ -6,41 +6,13 @@
 set -u
 LC_ALL=C.UTF-8
 export LC_ALL
-KOLVENTA=$1
+E2E_NAME=printing
+E2E_USAGE="sh terminal_printing.sh <kolventa> <kolventa-replay>"
+E2E_SOCKET=kolventa-print
+. "$(dirname "$0")/lib/pane.sh"
+[ $# -ge 2 ] || fail "usage: $E2E_USAGE"
 REPLAY=$2
-case $KOLVENTA in /*) ;; *) KOLVENTA=$(pwd)/$KOLVENTA ;; esac
 case $REPLAY in /*) ;; *) REPLAY=$(pwd)/$REPLAY ;; esac
-command -v tmux >/dev/null 2>&1 || { echo "FAIL: tmux is not installed" >&2; exit 1; }
-
-SOCKET=kolventa-print-$$
-WORK=$(mktemp -d) || exit 1
-cleanup() {
-  tmux -L "$SOCKET" kill-server >/dev/null 2>&1
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-t() { tmux -L "$SOCKET" "$@"; }
-pane() { t capture-pane -p -t kv; }
-fail() {
-  echo "FAIL: $1" >&2
-  t has-session -t kv 2>/dev/null && pane >&2
-  exit 1
-}
-# Runs a command until it succeeds, for up to 30 s (a loaded machine runs the sanitizer build slowly).
-poll() {
-  i=0
-  while [ $i -lt 300 ]; do
-    "$@" && return 0
-    sleep 0.1
-    i=$((i + 1))
-  done
-  return 1
-}
-has() { pane | grep -q -e "$1"; }
-expect() { poll has "$1" || fail "$2: \"$1\" not shown"; }
-raw() { t send-keys -t kv -H $(printf "$1" | od -An -tx1); }
 # A click at a 0-based cell, as xterm reports it.
 click() {
   raw "\033[<0;$(($2 + 1));$(($1 + 1))M"
