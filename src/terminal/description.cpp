@@ -8,8 +8,8 @@ namespace kv {
 
 Description CheckDescription(const std::string& term) {
   if (!terminfo::Load(term, STDOUT_FILENO)) return Description::kUnknown;
+  // Left loaded: the terminal is opened with the description checked last.
   const bool full_screen = !terminfo::Flag("hc") && !terminfo::Flag("gn") && !terminfo::String("cup").empty();
-  terminfo::Unload();
   return full_screen ? Description::kUsable : Description::kNoFullScreen;
 }
 

@@ -11,6 +11,7 @@ enum class Description {
   kUsable,
 };
 
+// Loads the description (terminfo) and leaves it the current one.
 Description CheckDescription(const std::string& term);
 
 }  // namespace kv

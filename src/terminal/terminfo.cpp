@@ -27,16 +27,27 @@ std::string WithoutPadding(const char* s) {
   return out;
 }
 
+// The name of the description that is current.
+std::string& LoadedName() {
+  static std::string name;
+  return name;
+}
+
 }  // namespace
 
 bool Load(const std::string& term, int fd) {
+  if (cur_term && !term.empty() && term == LoadedName()) return true;
+  Unload();
   int err = 0;
-  return !term.empty() && setupterm(term.c_str(), fd, &err) == OK;
+  if (term.empty() || setupterm(term.c_str(), fd, &err) != OK) return false;
+  LoadedName() = term;
+  return true;
 }
 
 void Unload() {
   if (cur_term) del_curterm(cur_term);
   cur_term = nullptr;
+  LoadedName().clear();
 }
 
 std::string String(const char* name) {

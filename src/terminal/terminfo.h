@@ -6,7 +6,8 @@
 
 namespace kv::terminfo {
 
-// Makes the description `term` the current one, for the terminal on `fd`. False when there is none.
+// Makes the description `term` the current one, for the terminal on `fd` (read once: loading the
+// current one again costs nothing). False when there is none.
 bool Load(const std::string& term, int fd);
 // Frees the current description.
 void Unload();
