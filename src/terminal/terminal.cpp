@@ -152,10 +152,6 @@ void InstallSignalHandlers() {
   sigaction(SIGCONT, &sa, nullptr);
 }
 
-std::string Capability(const char* name) {
-  return terminfo::String(name);
-}
-
 std::string ToRow(int row) {
   return terminfo::WithNumbers("cup", std::max(row, 0), 0);
 }
@@ -268,7 +264,7 @@ bool Terminal::Open(std::string& why) {
     program_tty_ = t;
   }
   SetUpColours();
-  alternate_screen_ = !Capability("smcup").empty();
+  alternate_screen_ = !terminfo::String("smcup").empty();
   xterm_mouse_ = XtermLike();
   ReadSize();
   TakeScreen();
@@ -283,7 +279,7 @@ void Terminal::TakeScreen() {
   PrepareEmergencyReset();
   g_active = 1;
   // The program's own screen, the keypad's cursor keys, then the paste and mouse modes.
-  std::string s = Capability("smcup") + Capability("smkx") + kPasteOn;
+  std::string s = terminfo::String("smcup") + terminfo::String("smkx") + kPasteOn;
   if (xterm_mouse_) s += kMouseOn;
   WriteToTerminal(s);
 }
@@ -291,18 +287,18 @@ void Terminal::TakeScreen() {
 std::string Terminal::ResetString(bool emergency) const {
   std::string s = kPasteOff;
   if (xterm_mouse_) s += kMouseOff;
-  s += Capability("sgr0");
-  if (colour_count_ > 0) s += Capability("op");
-  s += Capability("cnorm");
-  s += Capability("rmkx");
+  s += terminfo::String("sgr0");
+  if (colour_count_ > 0) s += terminfo::String("op");
+  s += terminfo::String("cnorm");
+  s += terminfo::String("rmkx");
   if (alternate_screen_) {
     s += ToRow(rows_ - 1);
     // After a crash, whatever is written next starts on a line of its own.
     if (emergency) s += "\r\n";
-    s += Capability("rmcup");
+    s += terminfo::String("rmcup");
   } else {
     // No screen of the program's own to leave: the shell would print over the picture.
-    s += Capability("clear") + ToRow(rows_ - 1);
+    s += terminfo::String("clear") + ToRow(rows_ - 1);
   }
   return s;
 }
@@ -402,7 +398,7 @@ void Terminal::CopyToClipboard(const std::string& utf8) {
 std::map<std::string, KeyInput> Terminal::KeyStrings() const {
   std::map<std::string, KeyInput> keys;
   auto add = [&keys](const std::string& name, std::optional<KeyInput> k) {
-    std::string s = Capability(name.c_str());
+    std::string s = terminfo::String(name.c_str());
     // Single bytes (Backspace, ^H for a cursor key) are read as the characters they are.
     if (k && s.size() > 1 && s[0] == '\033') keys.emplace(s, *k);
   };
@@ -458,8 +454,8 @@ void Terminal::PrepareEmergencyReset() {
 void Terminal::SetUpColours() {
   colour_count_ = 0;
   const int colours = terminfo::Number("colors"), pairs = terminfo::Number("pairs");
-  const bool ansi = !Capability("setaf").empty() && !Capability("setab").empty();
-  const bool old = !Capability("setf").empty() && !Capability("setb").empty();
+  const bool ansi = !terminfo::String("setaf").empty() && !terminfo::String("setab").empty();
+  const bool old = !terminfo::String("setf").empty() && !terminfo::String("setb").empty();
   if (ansi || old) {
     if (colours >= 16 && pairs >= 256) {
       colour_count_ = 16;
@@ -468,7 +464,7 @@ void Terminal::SetUpColours() {
     }
   }
   TerminalStrings t;
-  if (Capability("cup") == "\033[%i%p1%d;%p2%dH") {
+  if (terminfo::String("cup") == "\033[%i%p1%d;%p2%dH") {
     // The cursor addressing of nearly every terminal, written without the terminfo interpreter.
     t.move_to = [](int row, int col) {
       char s[32];
@@ -486,13 +482,13 @@ void Terminal::SetUpColours() {
   };
   t.fore = colour("setaf", "setf");
   t.back = colour("setab", "setb");
-  t.clear = Capability("clear");
-  t.reset = Capability("sgr0");
-  t.bold = Capability("bold");
-  t.reverse = Capability("rev");
-  t.default_colours = Capability("op");
-  t.hide_cursor = Capability("civis");
-  t.show_cursor = Capability("cnorm");
+  t.clear = terminfo::String("clear");
+  t.reset = terminfo::String("sgr0");
+  t.bold = terminfo::String("bold");
+  t.reverse = terminfo::String("rev");
+  t.default_colours = terminfo::String("op");
+  t.hide_cursor = terminfo::String("civis");
+  t.show_cursor = terminfo::String("cnorm");
   t.last_cell_scrolls = terminfo::Flag("am") && !terminfo::Flag("xenl");
   // With exactly as many colour pairs as combinations, light grey on black is shown in the terminal's
   // own colours (its pair 0), as curses programs show it there.
@@ -560,8 +556,8 @@ void Terminal::Draw(const CellScreen& screen) {
 
 void Terminal::Beep() {
   if (!open_) return;
-  std::string bell = Capability("bel");
-  WriteToTerminal(bell.empty() ? Capability("flash") : bell);
+  std::string bell = terminfo::String("bel");
+  WriteToTerminal(bell.empty() ? terminfo::String("flash") : bell);
 }
 
 void TerminalServices::Bell() {
