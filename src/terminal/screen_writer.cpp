@@ -49,7 +49,10 @@ void ScreenWriter::Forget() {
 
 void ScreenWriter::MoveTo(int row, int col, std::string& out) {
   if (row == cursor_row_ && col == cursor_col_) return;
-  out += s_.move_to(row, col);
+  // A step back (a character rubbed out, the caret after it) costs a byte where the terminal has one.
+  std::string move = s_.move_to(row, col);
+  const bool back = row == cursor_row_ && col == cursor_col_ - 1;
+  out += back && !s_.left.empty() && s_.left.size() < move.size() ? s_.left : move;
   cursor_row_ = row;
   cursor_col_ = col;
 }

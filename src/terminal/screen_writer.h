@@ -27,6 +27,7 @@ struct Rendition {
 // The terminal's strings, from its description.
 struct TerminalStrings {
   std::function<std::string(int row, int col)> move_to;
+  std::string left;  // the cursor one column left (cub1); empty: none
   std::function<std::string(int colour)> fore, back;
   std::string clear;  // clears the screen
   std::string reset;  // every attribute off (colours too, on most terminals)

@@ -474,6 +474,7 @@ void Terminal::SetUpColours() {
   } else {
     t.move_to = [](int row, int col) { return terminfo::WithNumbers("cup", row, col); };
   }
+  t.left = terminfo::String("cub1");
   auto colour = [ansi](const char* new_name, const char* old_name) {
     return [ansi, new_name, old_name](int c) {
       return ansi ? terminfo::WithNumbers(new_name, c)
