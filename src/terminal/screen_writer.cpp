@@ -60,7 +60,8 @@ void ScreenWriter::MoveTo(int row, int col, std::string& out) {
 void ScreenWriter::Render(const Rendition& want, std::string& out) {
   if (rendition_known_ && want == rendition_) return;
   bool colours_known = rendition_known_ && !rendition_.no_colours;
-  if (!rendition_known_ || (rendition_.bold && !want.bold) || (rendition_.reverse && !want.reverse)) {
+  if (!rendition_known_ || (rendition_.bold && !want.bold) || (rendition_.reverse && !want.reverse) ||
+      (rendition_.underline && !want.underline)) {
     // Attributes are turned off all together, and the colours with them on most terminals.
     out += s_.reset;
     rendition_ = Rendition{};
@@ -68,6 +69,7 @@ void ScreenWriter::Render(const Rendition& want, std::string& out) {
   }
   if (want.bold && !rendition_.bold) out += s_.bold;
   if (want.reverse && !rendition_.reverse) out += s_.reverse;
+  if (want.underline && !rendition_.underline) out += s_.underline;
   if (!want.no_colours) {
     if (want.default_colours) {
       if (!colours_known || !rendition_.default_colours) out += s_.default_colours;

@@ -19,8 +19,9 @@ struct Rendition {
   uint8_t back = 0;
   bool bold = false;
   bool reverse = false;
+  bool underline = false;
   bool default_colours = false;  // the terminal's own colours, whatever they are
-  bool no_colours = false;       // a terminal without colours: only bold and reverse
+  bool no_colours = false;       // a terminal without colours: only the attributes
   bool operator==(const Rendition&) const = default;
 };
 
@@ -31,7 +32,7 @@ struct TerminalStrings {
   std::function<std::string(int colour)> fore, back;
   std::string clear;  // clears the screen
   std::string reset;  // every attribute off (colours too, on most terminals)
-  std::string bold, reverse;
+  std::string bold, reverse, underline;
   std::string default_colours;  // back to the terminal's own colours
   std::string hide_cursor, show_cursor;
   // Writing the bottom-right cell scrolls the screen (automatic margins without the glitch that

@@ -65,6 +65,11 @@ constexpr const char* kMouseOn = "\033[?1000h\033[?1002h\033[?1006h";
 constexpr const char* kMouseOff = "\033[?1006l\033[?1002l\033[?1003l\033[?1000l";
 constexpr const char* kPasteOn = "\033[?2004h";
 constexpr const char* kPasteOff = "\033[?2004l";
+// xterm's "meta sends escape" and "alt sends escape": Alt+key as ESC and the key, not as the key's
+// eighth bit. The user's own setting is saved first and put back at the end; a terminal that cannot
+// save it is left with the default (off).
+constexpr const char* kAltOn = "\033[?1036s\033[?1039s\033[?1036h\033[?1039h";
+constexpr const char* kAltOff = "\033[?1036l\033[?1039l\033[?1036r\033[?1039r";
 
 void WriteAll(const char* p, size_t left) {
   while (left > 0) {
@@ -280,13 +285,13 @@ void Terminal::TakeScreen() {
   g_active = 1;
   // The program's own screen, the keypad's cursor keys, then the paste and mouse modes.
   std::string s = terminfo::String("smcup") + terminfo::String("smkx") + kPasteOn;
-  if (xterm_mouse_) s += kMouseOn;
+  if (xterm_mouse_) s += std::string(kMouseOn) + kAltOn;
   WriteToTerminal(s);
 }
 
 std::string Terminal::ResetString(bool emergency) const {
   std::string s = kPasteOff;
-  if (xterm_mouse_) s += kMouseOff;
+  if (xterm_mouse_) s += std::string(kMouseOff) + kAltOff;
   s += terminfo::String("sgr0");
   if (colour_count_ > 0) s += terminfo::String("op");
   s += terminfo::String("cnorm");
@@ -487,6 +492,7 @@ void Terminal::SetUpColours() {
   t.reset = terminfo::String("sgr0");
   t.bold = terminfo::String("bold");
   t.reverse = terminfo::String("rev");
+  t.underline = terminfo::String("smul");
   t.default_colours = terminfo::String("op");
   t.hide_cursor = terminfo::String("civis");
   t.show_cursor = terminfo::String("cnorm");
@@ -511,9 +517,16 @@ void Terminal::SetUpColours() {
         r.back = kTerminalColour[b];
         r.default_colours = !spare_pair && (fore & 7) == 7 && b == 0;
       } else {
-        // No colours: light backgrounds in reverse video.
+        // No colours: the windows' greys in the terminal's own video, and what colours set apart by
+        // attributes: input fields, the focus, highlights and the active window's title (white on
+        // blue) in reverse, bright text bold, access letters (red, yellow) underlined, or bold where
+        // the terminal cannot underline.
         r.no_colours = true;
-        r.reverse = back == 3 || back == 7 || back >= 9;
+        r.reverse = back != 7 && back != 8 && back != 15;
+        r.bold = fore > 8;
+        const bool access = fore == 4 || fore == 14;
+        r.underline = access && !t.underline.empty();
+        r.bold = r.bold || (access && t.underline.empty());
       }
     }
   }

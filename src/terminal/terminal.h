@@ -95,7 +95,7 @@ class Terminal {
   bool open_ = false;
   bool notice_shown_ = false;
   int colour_count_ = 0;  // 16, 8 or 0 (no colours)
-  bool xterm_mouse_ = false;
+  bool xterm_mouse_ = false;  // xterm's modes: the mouse, Alt as ESC and the key
   bool alternate_screen_ = false;
   int end_status_ = 0;
   int rows_ = kScreenRows, cols_ = kScreenCols;
