@@ -22,6 +22,7 @@
 
 #include "base/utf8.h"
 #include "printer/printers.h"
+#include "shell/command_line.h"
 #include "terminal/description.h"
 #include "terminal/terminfo.h"
 #include "toolkit/keys.h"
@@ -199,14 +200,21 @@ bool Foreground() {
 // a hardcopy or generic (dumb) terminal. `description` is the one to open it with: xterm's own entry
 // offers 8 colours, yet xterm and the terminals that set TERM=xterm take the 16-colour codes, which
 // xterm-256color writes for colours 8-15 and which is xterm's entry otherwise.
+std::string Refused(const std::string& term, bool full_screen) {
+  if (RussianMessages())
+    return "Терминал \"" + term + "\" не поддерживается" +
+           (full_screen ? ": он не умеет ставить курсор в любое место экрана." : ".");
+  return "The terminal \"" + term + "\" is not supported" +
+         (full_screen ? ": it cannot put the cursor anywhere on the screen." : ".");
+}
+
 bool Usable(const std::string& term, std::string& description, std::string& why) {
-  const std::string refused = "Терминал \"" + term + "\" не поддерживается";
   switch (CheckDescription(term)) {
     case Description::kUnknown:
-      why = refused + ".";
+      why = Refused(term, false);
       return false;
     case Description::kNoFullScreen:
-      why = refused + ": он не умеет ставить курсор в любое место экрана.";
+      why = Refused(term, true);
       return false;
     case Description::kUsable:
       break;
@@ -238,6 +246,21 @@ void WriteToTerminal(const std::string& bytes) {
   WriteAll(bytes.data(), bytes.size());
 }
 
+std::string Terminal::Encoded(const std::string& utf8) const {
+  if (!cell_charset_) return utf8;
+  const std::string on = terminfo::String("smacs"), off = terminfo::String("rmacs");
+  std::string out;
+  for (char32_t ch : FromUtf8(utf8)) {
+    const Glyph g = cell_charset_->For(ch);
+    out += g.line_drawing ? on + g.byte + off : std::string(1, g.byte);
+  }
+  return out;
+}
+
+const char* TerminalLost::what() const noexcept {
+  return RussianMessages() ? "Терминал закрыт." : "The terminal was closed.";
+}
+
 Terminal::~Terminal() {
   Restore();
   if (loaded_) terminfo::Unload();
@@ -249,11 +272,12 @@ bool Terminal::Open(std::string& why) {
   if (!Usable(TermName(), description, why)) return false;
   if (!loaded_) {
     if (!terminfo::Load(description, STDOUT_FILENO)) {
-      why = "Терминал \"" + TermName() + "\" не поддерживается.";
+      why = Refused(TermName(), false);
       return false;
     }
     loaded_ = true;
   }
+  charset_ = EightBitCharset::OfEnvironment();
   if (tcgetattr(STDIN_FILENO, &g_tty) == 0) g_have_tty = 1;
   if (g_wake[0] < 0 && pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
   InstallSignalHandlers();
@@ -296,6 +320,7 @@ std::string Terminal::ResetString(bool emergency) const {
   if (colour_count_ > 0) s += terminfo::String("op");
   s += terminfo::String("cnorm");
   s += terminfo::String("rmkx");
+  if (charset_) s += terminfo::String("rmacs");
   if (alternate_screen_) {
     s += ToRow(rows_ - 1);
     // After a crash, whatever is written next starts on a line of its own.
@@ -397,7 +422,7 @@ void Terminal::DrainWake() {
 void Terminal::CopyToClipboard(const std::string& utf8) {
   if (!open_) return;
   std::fflush(stdout);
-  WriteToTerminal("\033]52;c;" + Base64(utf8) + "\033\\");
+  WriteToTerminal("\033]52;c;" + Base64(charset_ ? charset_->FromUtf8(utf8) : utf8) + "\033\\");
 }
 
 std::map<std::string, KeyInput> Terminal::KeyStrings() const {
@@ -497,6 +522,15 @@ void Terminal::SetUpColours() {
   t.hide_cursor = terminfo::String("civis");
   t.show_cursor = terminfo::String("cnorm");
   t.last_cell_scrolls = terminfo::Flag("am") && !terminfo::Flag("xenl");
+  if (charset_) {
+    // The box characters a set lacks come from the terminal's line-drawing set where it has one.
+    t.line_drawing_on = terminfo::String("smacs");
+    t.line_drawing_off = terminfo::String("rmacs");
+    const bool line_drawing = !t.line_drawing_on.empty() && !t.line_drawing_off.empty();
+    t.charset = cell_charset_ =
+        std::make_shared<const CellCharset>(*charset_, line_drawing ? terminfo::String("acsc") : "");
+    t.reset_leaves_line_drawing = line_drawing && t.reset.find(t.line_drawing_off) != std::string::npos;
+  }
   // With exactly as many colour pairs as combinations, light grey on black is shown in the terminal's
   // own colours (its pair 0), as curses programs show it there.
   const bool spare_pair = pairs > colour_count_ * colour_count_;

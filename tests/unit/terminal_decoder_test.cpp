@@ -216,7 +216,9 @@ TEST(TerminalDecoder, BytesThatAreNoUtf8AreEightBitAlt) {
        "Esc A-BS \"7\" Esc A-\"C\" \"7\" Esc A-\"Q\""},
   });
   // Inside a paste they type nothing.
-  EXPECT_EQ(Decode("\033[200~1\xe8\xff" "2\033[201~"), "p\"1\" p\"2\"");
+  EXPECT_EQ(Decode("\033[200~1\xe8\xff"
+                   "2\033[201~"),
+            "p\"1\" p\"2\"");
 }
 
 // A terminal writing a character set of one byte a character: its letters are typed, a byte that is
@@ -229,7 +231,9 @@ TEST(TerminalDecoder, AnEightBitCharacterSetTypesItsCharacters) {
   for (size_t piece : {0, 1}) {
     TerminalDecoder d;
     d.SetEightBitCharacters(koi8);
-    const std::string bytes = "\xc1\xf1\xa3\x95" "7\033\xc1\033\x95";
+    const std::string bytes =
+        "\xc1\xf1\xa3\x95"
+        "7\033\xc1\033\x95";
     for (size_t at = 0; at < bytes.size(); at += piece ? piece : bytes.size())
       d.Feed(bytes.substr(at, piece ? piece : bytes.size()), 0);
     EXPECT_EQ(Describe(d.TakeEvents()), "\"а\" \"Я\" \"ё\" C-A-U \"7\" A-\"а\" Esc C-A-U") << piece;
