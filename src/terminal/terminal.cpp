@@ -196,18 +196,19 @@ bool Foreground() {
   return tcgetpgrp(STDIN_FILENO) == getpgrp();
 }
 
+// Why the terminal `term` cannot be used, in the language of the environment's messages.
+std::string Refused(const std::string& term, bool no_cursor_addressing) {
+  if (RussianMessages())
+    return "Терминал \"" + term + "\" не поддерживается" +
+           (no_cursor_addressing ? ": он не умеет ставить курсор в любое место экрана." : ".");
+  return "The terminal \"" + term + "\" is not supported" +
+         (no_cursor_addressing ? ": it cannot put the cursor anywhere on the screen." : ".");
+}
+
 // Whether the terminal description `term` can show the program: known, with cursor addressing, not
 // a hardcopy or generic (dumb) terminal. `description` is the one to open it with: xterm's own entry
 // offers 8 colours, yet xterm and the terminals that set TERM=xterm take the 16-colour codes, which
 // xterm-256color writes for colours 8-15 and which is xterm's entry otherwise.
-std::string Refused(const std::string& term, bool full_screen) {
-  if (RussianMessages())
-    return "Терминал \"" + term + "\" не поддерживается" +
-           (full_screen ? ": он не умеет ставить курсор в любое место экрана." : ".");
-  return "The terminal \"" + term + "\" is not supported" +
-         (full_screen ? ": it cannot put the cursor anywhere on the screen." : ".");
-}
-
 bool Usable(const std::string& term, std::string& description, std::string& why) {
   switch (CheckDescription(term)) {
     case Description::kUnknown:
