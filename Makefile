@@ -12,11 +12,16 @@ DESTDIR ?=
 deps:
 	@./scripts/install-deps
 
+RELEASE = cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
+
 build: deps
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
+	$(RELEASE)
 	cmake --build build/release -j $(JOBS)
 
-run: build
+# Only the program it starts: the tests and benchmarks are not built for it.
+run: deps
+	$(RELEASE)
+	cmake --build build/release -j $(JOBS) --target kolventa
 	./build/release/kolventa
 
 test: deps

@@ -165,10 +165,19 @@ class Prk : public CalculatorWindowWith<PrkState> {
   // The loss of one branch, typed as a resistance r (ohms) or as a conductance g (millisiemens in its
   // field): the form typed in last gives the other. A resistance of 0 is an infinite conductance and a
   // conductance of 0 (or below) an infinite resistance. A form that the window shows as "бесконечность"
-  // is infinite. r and g are set to the values the fields show.
-  void LossBranch(double& r, double& g, int r_field, int g_field, std::string (*conductance_text)(double)) {
+  // is infinite. Where `empty_is_lossless`, an empty field of the form typed in last gives no loss
+  // (g = 0) and empties the other. r and g are set to the values the fields show.
+  void LossBranch(double& r, double& g, int r_field, int g_field, std::string (*conductance_text)(double),
+                  bool empty_is_lossless = false) {
+    const bool by_conductance = state().last_field == g_field;
+    if (empty_is_lossless && Blank(Text1(by_conductance ? g_field : r_field).Text())) {
+      g = 0;
+      r = std::numeric_limits<double>::infinity();
+      Put(by_conductance ? r_field : g_field, std::string());
+      return;
+    }
     r = Unbounded(r_field, 1);
-    if (state().last_field == g_field) {
+    if (by_conductance) {
       if (Text1(g_field).Text() == kInfinity) {
         g = std::numeric_limits<double>::infinity();
         return;
@@ -186,12 +195,14 @@ class Prk : public CalculatorWindowWith<PrkState> {
     }
   }
 
+  static bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
   void CalculateSteps() {
     PrkState& s = state();
     s.l = prk::Henries(Value(kL));
     LossBranch(s.rl, s.gl, kRl, kGl, prk::CoilConductanceText);
     s.c = prk::Farads(Value(kC));
-    LossBranch(s.rc, s.gc, kRc, kGc, prk::CapacitorConductanceText);
+    LossBranch(s.rc, s.gc, kRc, kGc, prk::CapacitorConductanceText, /*empty_is_lossless=*/true);
 
     // Without both reactances there is no circuit: the results stay as they are.
     if (s.l <= 0 || s.c <= 0) return;

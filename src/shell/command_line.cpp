@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "base/charset.h"
 #include "shell/version.h"
 
 namespace kv {
@@ -28,7 +29,8 @@ constexpr std::string_view kKolventaHelpRu = R"(
                          изменить размер, свернуть, развернуть
   Enter, Tab, Shift+Tab  следующее поле (Shift+Tab — предыдущее)
   F1                     помощь окна
-  Esc                    закрыть окно; в главном окне — выход
+  Esc                    закрыть окно (где оно это позволяет; иначе кнопка
+                         «Выход» или Ctrl+F4); в главном окне — выход
   Ctrl+Insert            копировать поле в буфер обмена терминала (OSC 52)
   Ctrl+C, Ctrl+\         выход (код 130, 131); Ctrl+Z — приостановить
   Текст, вставленный в терминале (bracketed paste), вводится в поле.
@@ -41,7 +43,8 @@ constexpr std::string_view kKolventaHelpRu = R"(
   KOLVENTA_GRAPHICS  как показывать рисунки: sixel, kitty, iterm или cells
   TERM               тип терминала
   LANG, LC_ALL, LC_MESSAGES
-                     язык этой справки: русский, иначе английский
+                     язык этой справки и сообщений: русский, иначе английский
+  LC_CTYPE           набор знаков терминала (UTF-8, KOI8-R, CP866, CP1251, ...)
   LC_NUMERIC         десятичный разделитель системы (кнопка калькулятора)
 
 Файлы в текущем каталоге:
@@ -65,7 +68,8 @@ Keys:
                          maximize
   Enter, Tab, Shift+Tab  next field (Shift+Tab: the one before)
   F1                     the window's help
-  Esc                    close the window; on the main window: quit
+  Esc                    close the window (where it lets Esc; else its Выход
+                         button or Ctrl+F4); on the main window: quit
   Ctrl+Insert            copy the field to the terminal's clipboard (OSC 52)
   Ctrl+C, Ctrl+\         quit (status 130, 131); Ctrl+Z: suspend
   Text pasted in the terminal (bracketed paste) is typed into the field.
@@ -78,7 +82,9 @@ Environment:
   KOLVENTA_GRAPHICS  how pictures show: sixel, kitty, iterm or cells
   TERM               the terminal type
   LANG, LC_ALL, LC_MESSAGES
-                     the language of this help: Russian, else English
+                     the language of this help and of the messages: Russian,
+                     else English
+  LC_CTYPE           the terminal's character set (UTF-8, KOI8-R, CP866, ...)
   LC_NUMERIC         the system's decimal separator (the calculator's key)
 
 Files in the current directory:
@@ -173,11 +179,11 @@ const char* Name(Program program) {
   return program == Program::kKolventa ? "kolventa" : "kolventa-replay";
 }
 
-bool RussianEnvironment() {
+}  // namespace
+
+bool RussianMessages() {
   return RussianMessages(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
 }
-
-}  // namespace
 
 bool RussianMessages(const char* lc_all, const char* lc_messages, const char* lang) {
   for (const char* value : {lc_all, lc_messages, lang}) {
@@ -196,7 +202,7 @@ std::string UsageText(Program program, bool russian) {
 }
 
 std::string UsageText(Program program) {
-  return UsageText(program, RussianEnvironment());
+  return ForTheEnvironment(UsageText(program, RussianMessages()));
 }
 
 std::optional<int> AnswerCommandLine(Program program, const std::vector<std::string>& args, bool russian,
@@ -229,8 +235,8 @@ std::optional<int> AnswerCommandLine(Program program, int argc, char** argv) {
   if (argc <= 1) return std::nullopt;
   std::vector<std::string> args(argv + 1, argv + argc);
   std::ostringstream out, err;
-  std::optional<int> status = AnswerCommandLine(program, args, RussianEnvironment(), out, err);
-  const std::string o = out.str(), e = err.str();
+  std::optional<int> status = AnswerCommandLine(program, args, RussianMessages(), out, err);
+  const std::string o = ForTheEnvironment(out.str()), e = ForTheEnvironment(err.str());
   if (!o.empty() && (std::fwrite(o.data(), 1, o.size(), stdout) != o.size() || std::fflush(stdout) != 0))
     return 1;
   if (!e.empty()) std::fwrite(e.data(), 1, e.size(), stderr);

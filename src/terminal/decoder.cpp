@@ -210,7 +210,7 @@ void TerminalDecoder::Settle() {
       Reset();
       return;
     case State::kUtf8:
-      DropCharacter();
+      NotACharacter();
       return;
     default:
       Reset();  // cut short: dropped
@@ -218,11 +218,17 @@ void TerminalDecoder::Settle() {
   }
 }
 
-void TerminalDecoder::DropCharacter() {
-  // An ESC before it stays a key of its own.
+void TerminalDecoder::NotACharacter() {
+  // An ESC before them stays a key of its own.
   const bool esc = char_alt_;
+  const std::string bytes = seq_;
   Reset();
   if (esc) Key(Named("Esc"));
+  for (char b : bytes) EightBitAlt(static_cast<unsigned char>(b));
+}
+
+void TerminalDecoder::EightBitAlt(unsigned char b) {
+  Character(b & 0x7F, true);
 }
 
 void TerminalDecoder::Reset() {
@@ -304,6 +310,7 @@ void TerminalDecoder::Byte(unsigned char b) {
     case State::kUtf8:
       if (b >= lo_ && b <= hi_) {
         cp_ = (cp_ << 6) | (b & 0x3F);
+        seq_ += static_cast<char>(b);
         lo_ = 0x80;
         hi_ = 0xBF;
         if (--need_ == 0) {
@@ -313,8 +320,8 @@ void TerminalDecoder::Byte(unsigned char b) {
         }
         return;
       }
-      // Not a continuation of this character: the bytes so far are dropped, this one counts anew.
-      DropCharacter();
+      // Not a continuation of this character: the bytes so far are no character, this one counts anew.
+      NotACharacter();
       Ground(b);
       return;
     case State::kEsc:
@@ -381,6 +388,17 @@ void TerminalDecoder::Ground(unsigned char b) {
     Character(b, alt);
     return;
   }
+  if (high_) {
+    if (const char32_t ch = (*high_)[b - 0x80]) {
+      bool alt = char_alt_;
+      char_alt_ = false;
+      Character(ch, alt);
+    } else {
+      seq_ = std::string(1, static_cast<char>(b));
+      NotACharacter();
+    }
+    return;
+  }
   // The lead byte of a UTF-8 character, with the range its first continuation byte must be in (no
   // overlong forms, no surrogates, nothing beyond U+10FFFF).
   lo_ = 0x80;
@@ -399,10 +417,12 @@ void TerminalDecoder::Ground(unsigned char b) {
     if (b == 0xF0) lo_ = 0x90;
     if (b == 0xF4) hi_ = 0x8F;
   } else {
-    DropCharacter();  // never valid
+    seq_ = std::string(1, static_cast<char>(b));
+    NotACharacter();  // never valid
     return;
   }
   state_ = State::kUtf8;
+  seq_ = std::string(1, static_cast<char>(b));
 }
 
 void TerminalDecoder::AfterEsc(unsigned char b) {

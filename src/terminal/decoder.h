@@ -5,6 +5,7 @@
 // rest. No terminal calls: bytes in, events out, time given by the caller.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -60,6 +61,9 @@ class TerminalDecoder {
   explicit TerminalDecoder(std::map<std::string, KeyInput> keys = {});
   // The same, given later: before the first byte is fed.
   void SetKeys(std::map<std::string, KeyInput> keys) { table_ = std::move(keys); }
+  // The terminal writes a character set of one byte a character (KOI8-R, CP866, ...), not UTF-8: the
+  // characters of bytes 0x80-0xFF, 0 for a byte that stands for none. Before the first byte is fed.
+  void SetEightBitCharacters(const std::array<char32_t, 128>& high) { high_ = high; }
 
   // Bytes that arrived at `now_ms` (any clock in milliseconds). A sequence left incomplete by an
   // earlier call whose wait has run out by `now_ms` is settled first.
@@ -95,8 +99,10 @@ class TerminalDecoder {
   bool FromTable();
   void Mouse(int code, int col, int row, bool release);
   void Reset();
-  // Invalid UTF-8: its bytes are dropped.
-  void DropCharacter();
+  // Bytes that are no character (invalid UTF-8, or no character of the set): a terminal that sends Alt
+  // as the eighth bit sent them, each Alt with the key of its lower seven bits.
+  void NotACharacter();
+  void EightBitAlt(unsigned char b);
   void Settle();
 
   std::map<std::string, KeyInput> table_;
@@ -113,6 +119,7 @@ class TerminalDecoder {
   int need_ = 0;
   unsigned char lo_ = 0x80, hi_ = 0xBF;  // the range of the next continuation byte
   int64_t last_ms_ = 0;
+  std::optional<std::array<char32_t, 128>> high_;  // the set's characters, where it is not UTF-8
 };
 
 }  // namespace kv

@@ -69,6 +69,7 @@ InputTranslator::Action InputTranslator::Translate(const TermEvent& e, InputEven
 }
 
 TerminalInput::TerminalInput(Terminal& terminal) : terminal_(terminal) {
+  if (const EightBitCharset* set = terminal.charset()) decoder_.SetEightBitCharacters(set->high());
   PictureScreen::SendQueries();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/windows.h"
+#include "base/charset.h"
 #include "shell/application.h"
 #include "shell/command_line.h"
 #include "terminal/input.h"
@@ -13,17 +14,21 @@
 
 int main(int argc, char** argv) {
   if (auto status = kv::AnswerCommandLine(kv::Program::kKolventa, argc, argv)) return *status;
+  const bool russian = kv::RussianMessages();
+  // A message on the command line, in the locale's language and character set.
+  auto say = [](const std::string& text) {
+    std::fprintf(stderr, "kolventa: %s\n", kv::ForTheEnvironment(text).c_str());
+  };
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    std::fprintf(stderr,
-                 "kolventa: программа работает только в терминале "
-                 "(стандартный ввод и вывод должны быть терминалом).\n");
+    say(russian ? "программа работает только в терминале (стандартный ввод и вывод должны быть терминалом)."
+                : "the program runs only in a terminal (standard input and output must be a terminal).");
     return 1;
   }
   bool decimal_comma = kv::SetUpLocale();
   kv::Terminal terminal;
   std::string why;
   if (!terminal.Open(why)) {
-    std::fprintf(stderr, "kolventa: %s\n", why.c_str());
+    say(why);
     return 1;
   }
   try {
@@ -33,11 +38,11 @@ int main(int argc, char** argv) {
     app.Run(input);
   } catch (const std::exception& e) {
     terminal.Restore();
-    std::fprintf(stderr, "kolventa: %s\n", e.what());
+    say(e.what());
     return 1;
   } catch (...) {
     terminal.Restore();
-    std::fprintf(stderr, "kolventa: непредвиденная ошибка.\n");
+    say(russian ? "непредвиденная ошибка." : "unexpected error.");
     return 1;
   }
   terminal.Restore();

@@ -77,7 +77,9 @@ bool PictureScreen::Present(const GraphicsScreen* picture, Terminal& terminal, c
     message_.clear();
     return false;
   }
-  const TerminalAbilities now = Abilities(replies, terminal.rows(), terminal.cols());
+  TerminalAbilities now = Abilities(replies, terminal.rows(), terminal.cols());
+  // No eight-bit character set has braille: the halves of a cell, as on the Linux console.
+  if (terminal.charset()) now.linux_console = true;
   const bool same =
       showing_ && shown_ == picture && now.cols == abilities_.cols && now.rows == abilities_.rows;
   if (!same) {
@@ -92,14 +94,14 @@ bool PictureScreen::Present(const GraphicsScreen* picture, Terminal& terminal, c
     // cursor, hidden) stays true.
     CellScreen blank;
     terminal.Draw(blank);
-    WriteToTerminal(bytes);
+    WriteToTerminal(terminal.Encoded(bytes));
     showing_ = true;
     shown_ = picture;
     abilities_ = now;
     message_pending_ = !message_.empty();
   }
   if (message_pending_) {
-    WriteToTerminal(PictureMessage(abilities_, message_));
+    WriteToTerminal(terminal.Encoded(PictureMessage(abilities_, message_)));
     message_pending_ = false;
   }
   return true;

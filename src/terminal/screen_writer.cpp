@@ -45,11 +45,28 @@ void ScreenWriter::Forget() {
   cursor_row_ = cursor_col_ = -1;
   rendition_known_ = false;
   cursor_visible_ = -1;
+  line_drawing_ = -1;
+}
+
+void ScreenWriter::Put(char32_t ch, std::string& out) {
+  if (!s_.charset) {
+    out += ToUtf8(ch);
+    return;
+  }
+  const Glyph g = s_.charset->For(ch);
+  if (line_drawing_ != static_cast<int>(g.line_drawing)) {
+    out += g.line_drawing ? s_.line_drawing_on : s_.line_drawing_off;
+    line_drawing_ = g.line_drawing;
+  }
+  out += g.byte;
 }
 
 void ScreenWriter::MoveTo(int row, int col, std::string& out) {
   if (row == cursor_row_ && col == cursor_col_) return;
-  out += s_.move_to(row, col);
+  // A step back (a character rubbed out, the caret after it) costs a byte where the terminal has one.
+  std::string move = s_.move_to(row, col);
+  const bool back = row == cursor_row_ && col == cursor_col_ - 1;
+  out += back && !s_.left.empty() && s_.left.size() < move.size() ? s_.left : move;
   cursor_row_ = row;
   cursor_col_ = col;
 }
@@ -57,14 +74,17 @@ void ScreenWriter::MoveTo(int row, int col, std::string& out) {
 void ScreenWriter::Render(const Rendition& want, std::string& out) {
   if (rendition_known_ && want == rendition_) return;
   bool colours_known = rendition_known_ && !rendition_.no_colours;
-  if (!rendition_known_ || (rendition_.bold && !want.bold) || (rendition_.reverse && !want.reverse)) {
+  if (!rendition_known_ || (rendition_.bold && !want.bold) || (rendition_.reverse && !want.reverse) ||
+      (rendition_.underline && !want.underline)) {
     // Attributes are turned off all together, and the colours with them on most terminals.
     out += s_.reset;
+    AfterReset();
     rendition_ = Rendition{};
     colours_known = false;
   }
   if (want.bold && !rendition_.bold) out += s_.bold;
   if (want.reverse && !rendition_.reverse) out += s_.reverse;
+  if (want.underline && !rendition_.underline) out += s_.underline;
   if (!want.no_colours) {
     if (want.default_colours) {
       if (!colours_known || !rendition_.default_colours) out += s_.default_colours;
@@ -81,6 +101,7 @@ void ScreenWriter::Render(const Rendition& want, std::string& out) {
 void ScreenWriter::ClearScreen(std::string& out) {
   // A screen cleared in a colour would keep it where the terminal erases with the current colours.
   out += s_.reset;
+  AfterReset();
   out += s_.default_colours;
   out += s_.clear;
   rendition_ = Rendition{};
@@ -114,7 +135,7 @@ void ScreenWriter::Frame(const CellScreen& screen, int rows, int cols, std::stri
         if (s_.last_cell_scrolls && r == rows - 1 && k == cols - 1) break;
         const Cell& cell = now[k];
         Render(s_.renditions[(cell.fore & 15) * 16 + (cell.back & 15)], out);
-        out += ToUtf8(static_cast<char32_t>(Printable(cell.ch)));
+        Put(static_cast<char32_t>(Printable(cell.ch)), out);
         ++cursor_col_;
       }
       // At the last column the terminal holds the cursor there or wraps it: not known which.
@@ -142,7 +163,11 @@ void ScreenWriter::Frame(const CellScreen& screen, int rows, int cols, std::stri
 void ScreenWriter::Notice(int row, int col, const std::string& text, std::string& out) {
   ClearScreen(out);
   MoveTo(row, col, out);
-  out += text;
+  if (s_.charset) {
+    for (char32_t ch : FromUtf8(text)) Put(ch, out);
+  } else {
+    out += text;
+  }
   cursor_row_ = cursor_col_ = -1;
   if (cursor_visible_ != 0) out += s_.hide_cursor;
   cursor_visible_ = 0;

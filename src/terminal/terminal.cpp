@@ -22,6 +22,7 @@
 
 #include "base/utf8.h"
 #include "printer/printers.h"
+#include "shell/command_line.h"
 #include "terminal/description.h"
 #include "terminal/terminfo.h"
 #include "toolkit/keys.h"
@@ -65,6 +66,11 @@ constexpr const char* kMouseOn = "\033[?1000h\033[?1002h\033[?1006h";
 constexpr const char* kMouseOff = "\033[?1006l\033[?1002l\033[?1003l\033[?1000l";
 constexpr const char* kPasteOn = "\033[?2004h";
 constexpr const char* kPasteOff = "\033[?2004l";
+// xterm's "meta sends escape" and "alt sends escape": Alt+key as ESC and the key, not as the key's
+// eighth bit. The user's own setting is saved first and put back at the end; a terminal that cannot
+// save it is left with the default (off).
+constexpr const char* kAltOn = "\033[?1036s\033[?1039s\033[?1036h\033[?1039h";
+constexpr const char* kAltOff = "\033[?1036l\033[?1039l\033[?1036r\033[?1039r";
 
 void WriteAll(const char* p, size_t left) {
   while (left > 0) {
@@ -190,18 +196,26 @@ bool Foreground() {
   return tcgetpgrp(STDIN_FILENO) == getpgrp();
 }
 
+// Why the terminal `term` cannot be used, in the language of the environment's messages.
+std::string Refused(const std::string& term, bool no_cursor_addressing) {
+  if (RussianMessages())
+    return "Терминал \"" + term + "\" не поддерживается" +
+           (no_cursor_addressing ? ": он не умеет ставить курсор в любое место экрана." : ".");
+  return "The terminal \"" + term + "\" is not supported" +
+         (no_cursor_addressing ? ": it cannot put the cursor anywhere on the screen." : ".");
+}
+
 // Whether the terminal description `term` can show the program: known, with cursor addressing, not
 // a hardcopy or generic (dumb) terminal. `description` is the one to open it with: xterm's own entry
 // offers 8 colours, yet xterm and the terminals that set TERM=xterm take the 16-colour codes, which
 // xterm-256color writes for colours 8-15 and which is xterm's entry otherwise.
 bool Usable(const std::string& term, std::string& description, std::string& why) {
-  const std::string refused = "Терминал \"" + term + "\" не поддерживается";
   switch (CheckDescription(term)) {
     case Description::kUnknown:
-      why = refused + ".";
+      why = Refused(term, false);
       return false;
     case Description::kNoFullScreen:
-      why = refused + ": он не умеет ставить курсор в любое место экрана.";
+      why = Refused(term, true);
       return false;
     case Description::kUsable:
       break;
@@ -233,6 +247,21 @@ void WriteToTerminal(const std::string& bytes) {
   WriteAll(bytes.data(), bytes.size());
 }
 
+std::string Terminal::Encoded(const std::string& utf8) const {
+  if (!cell_charset_) return utf8;
+  const std::string on = terminfo::String("smacs"), off = terminfo::String("rmacs");
+  std::string out;
+  for (char32_t ch : FromUtf8(utf8)) {
+    const Glyph g = cell_charset_->For(ch);
+    out += g.line_drawing ? on + g.byte + off : std::string(1, g.byte);
+  }
+  return out;
+}
+
+const char* TerminalLost::what() const noexcept {
+  return RussianMessages() ? "Терминал закрыт." : "The terminal was closed.";
+}
+
 Terminal::~Terminal() {
   Restore();
   if (loaded_) terminfo::Unload();
@@ -244,11 +273,12 @@ bool Terminal::Open(std::string& why) {
   if (!Usable(TermName(), description, why)) return false;
   if (!loaded_) {
     if (!terminfo::Load(description, STDOUT_FILENO)) {
-      why = "Терминал \"" + TermName() + "\" не поддерживается.";
+      why = Refused(TermName(), false);
       return false;
     }
     loaded_ = true;
   }
+  charset_ = EightBitCharset::OfEnvironment();
   if (tcgetattr(STDIN_FILENO, &g_tty) == 0) g_have_tty = 1;
   if (g_wake[0] < 0 && pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
   InstallSignalHandlers();
@@ -280,17 +310,18 @@ void Terminal::TakeScreen() {
   g_active = 1;
   // The program's own screen, the keypad's cursor keys, then the paste and mouse modes.
   std::string s = terminfo::String("smcup") + terminfo::String("smkx") + kPasteOn;
-  if (xterm_mouse_) s += kMouseOn;
+  if (xterm_mouse_) s += std::string(kMouseOn) + kAltOn;
   WriteToTerminal(s);
 }
 
 std::string Terminal::ResetString(bool emergency) const {
   std::string s = kPasteOff;
-  if (xterm_mouse_) s += kMouseOff;
+  if (xterm_mouse_) s += std::string(kMouseOff) + kAltOff;
   s += terminfo::String("sgr0");
   if (colour_count_ > 0) s += terminfo::String("op");
   s += terminfo::String("cnorm");
   s += terminfo::String("rmkx");
+  if (charset_) s += terminfo::String("rmacs");
   if (alternate_screen_) {
     s += ToRow(rows_ - 1);
     // After a crash, whatever is written next starts on a line of its own.
@@ -392,7 +423,7 @@ void Terminal::DrainWake() {
 void Terminal::CopyToClipboard(const std::string& utf8) {
   if (!open_) return;
   std::fflush(stdout);
-  WriteToTerminal("\033]52;c;" + Base64(utf8) + "\033\\");
+  WriteToTerminal("\033]52;c;" + Base64(charset_ ? charset_->FromUtf8(utf8) : utf8) + "\033\\");
 }
 
 std::map<std::string, KeyInput> Terminal::KeyStrings() const {
@@ -474,6 +505,7 @@ void Terminal::SetUpColours() {
   } else {
     t.move_to = [](int row, int col) { return terminfo::WithNumbers("cup", row, col); };
   }
+  t.left = terminfo::String("cub1");
   auto colour = [ansi](const char* new_name, const char* old_name) {
     return [ansi, new_name, old_name](int c) {
       return ansi ? terminfo::WithNumbers(new_name, c)
@@ -486,10 +518,20 @@ void Terminal::SetUpColours() {
   t.reset = terminfo::String("sgr0");
   t.bold = terminfo::String("bold");
   t.reverse = terminfo::String("rev");
+  t.underline = terminfo::String("smul");
   t.default_colours = terminfo::String("op");
   t.hide_cursor = terminfo::String("civis");
   t.show_cursor = terminfo::String("cnorm");
   t.last_cell_scrolls = terminfo::Flag("am") && !terminfo::Flag("xenl");
+  if (charset_) {
+    // The box characters a set lacks come from the terminal's line-drawing set where it has one.
+    t.line_drawing_on = terminfo::String("smacs");
+    t.line_drawing_off = terminfo::String("rmacs");
+    const bool line_drawing = !t.line_drawing_on.empty() && !t.line_drawing_off.empty();
+    t.charset = cell_charset_ =
+        std::make_shared<const CellCharset>(*charset_, line_drawing ? terminfo::String("acsc") : "");
+    t.reset_leaves_line_drawing = line_drawing && t.reset.find(t.line_drawing_off) != std::string::npos;
+  }
   // With exactly as many colour pairs as combinations, light grey on black is shown in the terminal's
   // own colours (its pair 0), as curses programs show it there.
   const bool spare_pair = pairs > colour_count_ * colour_count_;
@@ -510,9 +552,16 @@ void Terminal::SetUpColours() {
         r.back = kTerminalColour[b];
         r.default_colours = !spare_pair && (fore & 7) == 7 && b == 0;
       } else {
-        // No colours: light backgrounds in reverse video.
+        // No colours: the windows' greys in the terminal's own video, and what colours set apart by
+        // attributes: input fields, the focus, highlights and the active window's title (white on
+        // blue) in reverse, bright text bold, access letters (red, yellow) underlined, or bold where
+        // the terminal cannot underline.
         r.no_colours = true;
-        r.reverse = back == 3 || back == 7 || back >= 9;
+        r.reverse = back != 7 && back != 8 && back != 15;
+        r.bold = fore > 8;
+        const bool access = fore == 4 || fore == 14;
+        r.underline = access && !t.underline.empty();
+        r.bold = r.bold || (access && t.underline.empty());
       }
     }
   }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "base/charset.h"
 #include "terminal/decoder.h"
 #include "terminal/screen_writer.h"
 #include "toolkit/cell_screen.h"
@@ -29,7 +30,8 @@ void WriteToTerminal(const std::string& bytes);
 // The terminal cannot be used any more (closed, hung up).
 class TerminalLost : public std::exception {
  public:
-  const char* what() const noexcept override { return "Терминал закрыт."; }
+  // In the language of the environment's messages.
+  const char* what() const noexcept override;
 };
 
 // The full-screen terminal. One instance per program.
@@ -48,6 +50,11 @@ class Terminal {
   // Full-screen mode again after Restore (a hand-over that failed); the next Draw repaints everything.
   void Resume();
   bool open() const { return open_; }
+  // The locale's character set, which the terminal writes and sends, where it is not UTF-8.
+  const EightBitCharset* charset() const { return charset_ ? &*charset_ : nullptr; }
+  // Bytes for the terminal that the program makes in UTF-8 (a picture in characters): in the locale's
+  // character set where it is not UTF-8, as the screen's cells are written.
+  std::string Encoded(const std::string& utf8) const;
 
   // Shows the screen, writing only the cells that changed since the last call.
   void Draw(const CellScreen& screen);
@@ -94,13 +101,15 @@ class Terminal {
   bool loaded_ = false;  // the terminal description
   bool open_ = false;
   bool notice_shown_ = false;
-  int colour_count_ = 0;  // 16, 8 or 0 (no colours)
-  bool xterm_mouse_ = false;
+  int colour_count_ = 0;      // 16, 8 or 0 (no colours)
+  bool xterm_mouse_ = false;  // xterm's modes: the mouse, Alt as ESC and the key
   bool alternate_screen_ = false;
   int end_status_ = 0;
   int rows_ = kScreenRows, cols_ = kScreenCols;
   struct termios program_tty_ {};
   std::optional<ScreenWriter> writer_;
+  std::optional<EightBitCharset> charset_;
+  std::shared_ptr<const CellCharset> cell_charset_;  // with the terminal's line-drawing set
   std::string frame_;
   TerminalReplies replies_;
 };

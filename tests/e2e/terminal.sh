@@ -236,15 +236,24 @@ check_signals() {
 }
 
 check_refusals() {
+  # In the language of the locale: English under C.UTF-8, Russian under a Russian one.
   typed "TERM=no-such-terminal '$KOLVENTA'; echo \"exit-status-\$?\""
   keys Enter
-  expect 'Терминал "no-such-terminal" не поддерживается' "unknown terminal type"
+  expect 'The terminal "no-such-terminal" is not supported' "unknown terminal type"
   expect_back 1 "unknown terminal type"
+  typed "TERM=no-such-terminal LC_ALL=ru_RU.UTF-8 '$KOLVENTA'; echo \"exit-status-\$?\""
+  keys Enter
+  expect 'Терминал "no-such-terminal" не поддерживается' "unknown terminal type, in Russian"
+  expect_back 1 "unknown terminal type, in Russian"
   # A terminal without cursor addressing is refused the same way.
   typed "TERM=dumb '$KOLVENTA'; echo \"exit-status-\$?\""
   keys Enter
-  expect 'Терминал "dumb" не поддерживается' "TERM=dumb"
+  expect 'The terminal "dumb" is not supported: it cannot put' "TERM=dumb"
   expect_back 1 "TERM=dumb"
+  typed "TERM=dumb LC_ALL=ru_RU.UTF-8 '$KOLVENTA'; echo \"exit-status-\$?\""
+  keys Enter
+  expect 'Терминал "dumb" не поддерживается' "TERM=dumb, in Russian"
+  expect_back 1 "TERM=dumb, in Russian"
 }
 
 # The modes the program sets in the terminal: "alternate mouse-any mouse-button keypad".
@@ -386,7 +395,10 @@ check_colours_and_exit() {
 TERM_UNDER_TEST=none
 "$KOLVENTA" </dev/null >"$WORK/out" 2>"$WORK/err"
 [ $? -eq 1 ] || fail "without a terminal: exit status not 1"
-grep -q "только в терминале" "$WORK/err" || fail "without a terminal: no message"
+grep -q "runs only in a terminal" "$WORK/err" || fail "without a terminal: no message"
+LC_ALL=ru_RU.UTF-8 "$KOLVENTA" </dev/null >"$WORK/out" 2>"$WORK/err"
+[ $? -eq 1 ] || fail "without a terminal, in Russian: exit status not 1"
+grep -q "только в терминале" "$WORK/err" || fail "without a terminal: no message in Russian"
 
 start_session xterm-256color
 check_keys

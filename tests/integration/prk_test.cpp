@@ -47,11 +47,23 @@ const Message kOverflow{"Ошибка!", "Overflow"};
 INSTANTIATE_TEST_SUITE_P(
     Circuits, PrkCases,
     ::testing::Values(
-        // An empty capacitor resistance reads as 0: the capacitor is shorted by an infinite conductance,
-        // whatever conductance an earlier input gave.
+        // An empty capacitor resistance gives no capacitor loss, and its conductance stays empty.
         PrkCase{"FirstUse",
                 FIRST_USE,
-                {"10", "1", "1000", "100", "", kInf, "5.0329", kInf, "0", kInf, kInf, "0"}},
+                {"10", "1", "1000", "100", "", "", "5.0329", "15.9155", "316.2278", ".0032", "1", "100000"}},
+        // A resistance typed and emptied again: no loss, nothing left of the conductance it gave.
+        PrkCase{"CapacitorResistanceEmptied",
+                FIRST_USE " <Enter> \"5\" <BS>",
+                {"10", "1", "1000", "100", "", "", "5.0329", "15.9155", "316.2278", ".0032", "1", "100000"}},
+        // A conductance typed and emptied again: no loss, and the resistance it gave is emptied too.
+        PrkCase{"CapacitorConductanceEmptied",
+                FIRST_USE " <Enter> <Enter> \"2\" <BS>",
+                {"10", "1", "1000", "100", "", "", "5.0329", "15.9155", "316.2278", ".0032", "1", "100000"}},
+        // Blanks are as empty as nothing.
+        PrkCase{
+            "CapacitorResistanceOfBlanks",
+            FIRST_USE " <Enter> \"  \"",
+            {"10", "1", "1000", "100", "  ", "", "5.0329", "15.9155", "316.2278", ".0032", "1", "100000"}},
         PrkCase{
             "LosslessCapacitor",
             LOSSLESS_CAPACITOR,
@@ -71,10 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Typing over the window's own "бесконечность" replaces it.
         PrkCase{"CoilConductanceGivesItsResistance",
                 "<Enter> <Enter> \"2\"",
-                {"", "500", "2", "", "", kInf, "", "", "", "", "", ""}},
+                {"", "500", "2", "", "", "", "", "", "", "", "", ""}},
         PrkCase{"CoilConductanceZero",
                 "<Enter> <Enter> \"2\" <BS> \"0\"",
-                {"", kInf, "0", "", "", kInf, "", "", "", "", "", ""}},
+                {"", kInf, "0", "", "", "", "", "", "", "", "", ""}},
         // The conductance 0 stays as typed when other fields are typed in, and the coil's resistance is
         // infinite, not the 500 Ω of 2 mS.
         PrkCase{"CoilConductanceZeroStays",
@@ -89,11 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
             {"10", kInf, "", "100", kInf, "0", "5.0329", kInf, "0", kInf, kInf, "0"}},
         PrkCase{"CoilConductanceEmptiedBesideAnEmptyCapacitorResistance",
                 "\"10\" <Tab> <Tab> <Tab> \"100\" <S-Tab> <S-Tab> \"5\" <Tab> <BS> <BS> <BS>",
-                {"10", kInf, "", "100", "", kInf, "5.0329", kInf, "0", kInf, kInf, "0"}},
+                {"10", kInf, "", "100", "", "", "5.0329", kInf, "0", kInf, kInf, "0"}},
         // Enter passing the window's own "бесконечность" changes nothing.
         PrkCase{"EnterOverAnUnboundedConductance",
                 "<Enter> <Enter> <Enter>",
-                {"", "", kInf, "", "", kInf, "", "", "", "", "", ""}},
+                {"", "", kInf, "", "", "", "", "", "", "", "", ""}},
         PrkCase{
             "CapacitorConductanceGivesItsResistance",
             "<Tab> <Tab> <Tab> \"100\" <Tab> <Tab> \"0.01\" <S-Tab> <S-Tab> <S-Tab> <S-Tab> <S-Tab> \"10\"",
@@ -129,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
             {kOverflow}},
         PrkCase{"ConductanceBeyondRange",
                 FIRST_USE " <S-Tab> <S-Tab> <End> \"e-12\" <Enter>",
-                {"10", "1e-12", "", "100", "", kInf, "", "", "", "", "", ""},
+                {"10", "1e-12", "", "100", "", "", "", "", "", "", "", ""},
                 {kOverflow}}),
     kv::testing::CaseName());
 
@@ -166,12 +178,13 @@ TEST(Prk, LongNumbersShowTheirFirstDigits) {
 }
 
 TEST(Prk, LossValuesOfAnEarlierOpeningDoNotCount) {
-  // The capacitor's 100000 Ω of the first opening are gone with its field: the empty field is a short.
+  // The capacitor's 100000 Ω of the first opening are gone with its field: the empty field is no
+  // loss, not the 100000 Ω still kept.
   Played run = Play(std::string(kOpen) + FIRST_USE " <Enter> \"100000\" <C-F4> " + kOpen + FIRST_USE);
   EXPECT_EQ(run.Text(kForm, "Text1", 4), "");
-  EXPECT_EQ(run.Text(kForm, "Text1", 5), kInf);
-  EXPECT_EQ(run.Text(kForm, "Text1", 7), kInf);
-  EXPECT_EQ(run.Text(kForm, "Text1", 11), "0");
+  EXPECT_EQ(run.Text(kForm, "Text1", 5), "");
+  EXPECT_EQ(run.Text(kForm, "Text1", 7), "15.9155");
+  EXPECT_EQ(run.Text(kForm, "Text1", 11), "100000");
 }
 
 TEST(Prk, EnterWrapsOverTheSixInputs) {

@@ -1,4 +1,5 @@
 // Multi-layer coils, typed as a user types it.
+#include "base/utf8.h"
 #include "support/case_name.h"
 #include "support/replay_harness.h"
 
@@ -98,8 +99,31 @@ TEST(Rmsk, FieldsAreTrimmedAndRightAlignedOnLeaving) {
   for (int i = 1; i < 4; ++i) EXPECT_EQ(run.Text(kForm, "Text1", i), Aligned(""));
   // The whole text shows, the 5 at the field's right edge (row 1 of the window, screen row 5).
   ASSERT_FALSE(run.LastScreenRows().empty());
-  EXPECT_NE(run.LastScreenRows()[5].find("намотки :" + std::string(12, ' ') + "5 мм"), std::string::npos)
+  EXPECT_NE(run.LastScreenRows()[5].find("намотки :" + std::string(12, ' ') + "5 см"), std::string::npos)
       << run.LastScreenRows()[5];
+}
+
+TEST(Rmsk, TheDimensionsAreInCentimetres) {
+  // The formula's 0.08 is that of dimensions in centimetres: each of D, b and t is labelled "см" right
+  // of its field, the turns and the inductance keep their units.
+  Played run = Play(std::string(kOpen) + "<Screen>");
+  const std::vector<std::string> rows = run.LastScreenRows();
+  ASSERT_GE(rows.size(), 14u);
+  // Screen row = window top 3 + border + the table's row; the unit at column 41 (screen column 57).
+  const struct {
+    int row;
+    std::string label, unit;
+  } expected[] = {
+      {5, "Средний диаметр намотки :", "см"},  {7, "Ширина катушки :", "см"},
+      {9, "Толщина катушки :", "см"},          {11, "Число витков :", "вит."},
+      {13, "Индуктивность катушки :", "мкГн"},
+  };
+  for (const auto& e : expected) {
+    const std::u32string row = FromUtf8(rows[static_cast<size_t>(e.row)]);
+    EXPECT_EQ(ToUtf8(row.substr(18, FromUtf8(e.label).size())), e.label) << rows[static_cast<size_t>(e.row)];
+    EXPECT_EQ(ToUtf8(row.substr(57, FromUtf8(e.unit).size())), e.unit) << rows[static_cast<size_t>(e.row)];
+  }
+  for (const std::string& row : rows) EXPECT_EQ(row.find("мм"), std::string::npos) << row;
 }
 
 TEST(Rmsk, TheFieldTakingTheFocusHasItsCaretAtTheStart) {

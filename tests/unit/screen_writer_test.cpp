@@ -19,6 +19,7 @@ TerminalStrings FakeStrings() {
   t.move_to = [](int r, int c) { return "<" + std::to_string(r) + "," + std::to_string(c) + ">"; };
   t.fore = [](int c) { return "{F" + std::to_string(c) + "}"; };
   t.back = [](int c) { return "{B" + std::to_string(c) + "}"; };
+  t.left = "<L>";
   t.clear = "<CLR>";
   t.reset = "<R>";
   t.bold = "<BOLD>";
@@ -104,6 +105,9 @@ struct FakeTerminal {
       r.bold = true;
     } else if (cmd == "REV") {
       r.reverse = true;
+    } else if (cmd == "L") {
+      pending_wrap = false;
+      if (col > 0) --col;
     } else if (cmd == "HIDE" || cmd == "SHOW") {
       cursor_visible = cmd == "SHOW";
     } else if (cmd[0] == 'F' || cmd[0] == 'B') {
@@ -228,6 +232,46 @@ TEST_F(ScreenWriterTest, TheCursorIsShownWhereTheScreenHasIt) {
   EXPECT_EQ(FrameOf(w, screen), "<5,8>");
   screen.cursor_visible = false;
   EXPECT_EQ(FrameOf(w, screen), "<HIDE>");
+}
+
+// Backspace at the end of a field rubs out the last character and puts the caret in its place.
+TEST_F(ScreenWriterTest, BackspaceInAFieldIsAStepBackABlankAndAStepBack) {
+  auto typed_then_rubbed_out = [](TerminalStrings strings) {
+    ScreenWriter w(std::move(strings));
+    CellScreen screen;
+    screen.PutText(5, 30, "4", 0, 3);
+    screen.cursor_visible = true;
+    screen.cursor_row = 5;
+    screen.cursor_col = 31;
+    FrameOf(w, screen);
+    screen.Put(5, 31, U'5', 0, 3);
+    screen.cursor_col = 32;
+    FrameOf(w, screen);
+    screen.Put(5, 31, U' ', 0, 3);
+    screen.cursor_col = 31;
+    return FrameOf(w, screen);
+  };
+  EXPECT_EQ(typed_then_rubbed_out(FakeStrings()), "<L> <L>");
+  // xterm's strings: three bytes, not two cursor addresses around the blank.
+  TerminalStrings xterm = FakeStrings();
+  xterm.move_to = [](int r, int c) {
+    return "\033[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H";
+  };
+  xterm.left = "\b";
+  EXPECT_EQ(typed_then_rubbed_out(xterm), "\b \b");
+  // Without a one-column step the cursor is addressed.
+  xterm.left.clear();
+  EXPECT_EQ(typed_then_rubbed_out(xterm), "\033[6;32H \033[6;32H");
+  // Nor where the cursor's place is not known (after the last column).
+  ScreenWriter w(FakeStrings());
+  CellScreen screen;
+  FrameOf(w, screen);
+  screen.Put(3, 79, U'a', 7, 0);
+  screen.Put(3, 78, U'b', 7, 0);
+  screen.cursor_visible = true;
+  screen.cursor_row = 3;
+  screen.cursor_col = 78;
+  EXPECT_EQ(FrameOf(w, screen), "<3,78>ba<3,78><SHOW>");
 }
 
 TEST_F(ScreenWriterTest, PrintableKeepsEveryCellOneColumnWide) {

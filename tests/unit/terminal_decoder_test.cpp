@@ -1,6 +1,7 @@
 // The terminal input decoder: bytes in, keys, mouse reports, pastes and answers out.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -173,39 +174,70 @@ TEST(TerminalDecoder, AnswersAndControlStringsAreNeverTyped) {
   });
 }
 
-TEST(TerminalDecoder, InvalidUtf8DropsOnlyItsOwnBytes) {
+// A byte that is no part of a UTF-8 character comes from a terminal that sends Alt as the eighth bit
+// (xterm without its "meta sends escape"): Alt with the key of the lower seven bits.
+TEST(TerminalDecoder, BytesThatAreNoUtf8AreEightBitAlt) {
   ExpectDecoded({
+      {"\xe8", "A-\"h\""},  // Alt+h alone: the first byte of a character that never comes
+      {"\xe1"
+       "7",
+       "A-\"a\" \"7\""},
+      {"\xc1\xb1\xff", "A-\"A\" A-\"1\" A-BS"},
+      {"\x81\x9a", "C-A-A C-A-Z"},  // Ctrl+Alt+A, Ctrl+Alt+Z
       {"\xff"
        "7",
-       "\"7\""},
+       "A-BS \"7\""},
       {"\xc3"
        "7",
-       "\"7\""},
+       "A-\"C\" \"7\""},
       {"\xc0\xaf"
        "7",
-       "\"7\""},  // overlong
+       "A-\"@\" A-\"/\" \"7\""},  // overlong
       {"\xed\xa0\x80"
        "7",
-       "\"7\""},  // a surrogate
+       "A-\"m\" A-\" \" \"7\""},  // a surrogate
       {"\xf4\x90\x80\x80"
        "7",
-       "\"7\""},  // beyond U+10FFFF
+       "A-\"t\" C-A-P \"7\""},  // beyond U+10FFFF
       {"\xe2\x82"
        "7\xe2\x82\xac",
-       "\"7\" \"€\""},
+       "A-\"b\" C-A-B \"7\" \"€\""},
       {"\xc2\x9b"
        "7",
-       "\"7\""},  // a C1 control in UTF-8
+       "\"7\""},  // a C1 control in UTF-8 is a character, and none that is typed
       {"\xff"
        "abc\xd0\xb0",
-       "\"a\" \"b\" \"c\" \"а\""},
+       "A-BS \"a\" \"b\" \"c\" \"а\""},
 
-      // After ESC: the ESC is Esc, the bad bytes are dropped.
+      // After ESC: the ESC is Esc, the bytes Alt with their keys.
       {"\033\xff"
        "7\033\xc3"
        "7\033\xd1",
-       "Esc \"7\" Esc \"7\" Esc"},
+       "Esc A-BS \"7\" Esc A-\"C\" \"7\" Esc A-\"Q\""},
   });
+  // Inside a paste they type nothing.
+  EXPECT_EQ(Decode("\033[200~1\xe8\xff"
+                   "2\033[201~"),
+            "p\"1\" p\"2\"");
+}
+
+// A terminal writing a character set of one byte a character: its letters are typed, a byte that is
+// none of them is Alt with its key.
+TEST(TerminalDecoder, AnEightBitCharacterSetTypesItsCharacters) {
+  std::array<char32_t, 128> koi8{};
+  koi8[0xC1 - 0x80] = U'а';
+  koi8[0xF1 - 0x80] = U'Я';
+  koi8[0xA3 - 0x80] = U'ё';
+  for (size_t piece : {0, 1}) {
+    TerminalDecoder d;
+    d.SetEightBitCharacters(koi8);
+    const std::string bytes =
+        "\xc1\xf1\xa3\x95"
+        "7\033\xc1\033\x95";
+    for (size_t at = 0; at < bytes.size(); at += piece ? piece : bytes.size())
+      d.Feed(bytes.substr(at, piece ? piece : bytes.size()), 0);
+    EXPECT_EQ(Describe(d.TakeEvents()), "\"а\" \"Я\" \"ё\" C-A-U \"7\" A-\"а\" Esc C-A-U") << piece;
+  }
 }
 
 TEST(TerminalDecoder, APasteTypesItsCharactersOnly) {
@@ -250,6 +282,9 @@ TEST(TerminalDecoder, EscWaitsForWhatFollowsIt) {
       {{"\033[1;5", 0, ""}, {nullptr, 500, ""}, {"S", 600, "\"S\""}},
       {{"\033]52;c;YW", 0, ""}, {"Jj\a7", 400, "\"7\""}},
       {{"\xd0", 0, ""}, {"\xb0", 100, "\"а\""}},
+      // The first byte of a character alone: Alt+key from a terminal that sends Alt as the eighth bit,
+      // once the rest would have come.
+      {{"\xe8", 0, ""}, {nullptr, 499, ""}, {nullptr, 500, "A-\"h\""}},
   };
   for (const auto& run : runs) {
     TerminalDecoder d;
