@@ -108,6 +108,13 @@ class Control {
   void SetText(const std::string& text);
   const std::string& Caption() const { return text_; }
   void SetCaption(const std::string& text) { SetText(text); }
+  // Adds to the end of the text (or caption), as SetText would with the longer text; costs what is
+  // added, however long the text already is.
+  void AppendText(std::string_view more);
+  // The text's length in characters.
+  int TextLength() const { return length_; }
+  // The bytes of control texts checked and counted so far, in all controls: the work a text costs.
+  static uint64_t TextBytesExamined();
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool on);
@@ -206,6 +213,8 @@ class Control {
   uint64_t revision_ = 0;
   void Touch();
   void ScrollToCaret();
+  // After the text is set or added to: the caret, the scroll and Change.
+  void TextChanged(bool changed);
 };
 
 struct MenuItem {
@@ -320,7 +329,9 @@ class Form {
     size_t operator()(const NameKey& k) const {
       return std::hash<std::string_view>{}(k.name) ^ (static_cast<size_t>(k.index) * 0x9E3779B97F4A7C15ull);
     }
-    size_t operator()(const std::pair<std::string, int>& k) const { return (*this)(NameKey{k.first, k.second}); }
+    size_t operator()(const std::pair<std::string, int>& k) const {
+      return (*this)(NameKey{k.first, k.second});
+    }
   };
   struct NameEqual {
     using is_transparent = void;
