@@ -1,6 +1,10 @@
 // Printing to the printers KOLVENTA_PRINTER names, through the whole program: a directory (each job a new
 // file) and a port (a pseudo-terminal stands in for the device and reads what arrives).
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -12,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
+#include <vector>
 
 #include "base/cp866.h"
 #include "png/picture_png.h"
@@ -235,6 +240,97 @@ TEST(PrintToPortTest, NoDeviceAndNoDeviceFileAreTold) {
   }
   EXPECT_EQ(FileBytes(tmpl), "");
   unlink(tmpl);
+}
+
+// A loopback port where a scheduler that accepts connections and never answers listens, taking
+// connections until it is stopped.
+class SilentScheduler {
+ public:
+  SilentScheduler() {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    struct sockaddr_in a {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    if (bind(fd_, reinterpret_cast<sockaddr*>(&a), size) != 0 || listen(fd_, 8) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size) != 0)
+      ADD_FAILURE() << "no listening socket";
+    port_ = ntohs(a.sin_port);
+    if (!piped_) ADD_FAILURE() << "no pipe";
+    thread_ = std::thread([this] {
+      for (;;) {
+        struct pollfd p[2] = {{fd_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+        if (poll(p, 2, -1) < 0 || (p[1].revents & POLLIN)) return;
+        if (p[0].revents & POLLIN) accepted_.push_back(accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC));
+      }
+    });
+  }
+  ~SilentScheduler() {
+    const char c = 0;
+    if (write(stop_[1], &c, 1) != 1) ADD_FAILURE() << "the listener cannot be stopped";
+    thread_.join();
+    for (int fd : accepted_) close(fd);
+    close(fd_);
+    close(stop_[0]);
+    close(stop_[1]);
+  }
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1, port_ = 0;
+  int stop_[2] = {-1, -1};
+  bool piped_ = pipe2(stop_, O_CLOEXEC) == 0;
+  std::vector<int> accepted_;
+  std::thread thread_;
+};
+
+// A loopback port where nothing listens.
+int ClosedPort() {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  struct sockaddr_in a {};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof a;
+  bind(fd, reinterpret_cast<sockaddr*>(&a), size);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
+  close(fd);
+  return ntohs(a.sin_port);
+}
+
+// The report printed to the CUPS default with CUPS_SERVER at `server`, in a thread of its own (libcups
+// keeps the server it found per thread); how long the printing took.
+Played PrintThroughCups(const std::string& server, std::chrono::duration<double>& took) {
+  setenv("CUPS_SERVER", server.c_str(), 1);
+  Played run;
+  const auto start = std::chrono::steady_clock::now();
+  std::thread([&run] { run = Play(kReport, ReplayOptions{.printer = ""}); }).join();
+  took = std::chrono::steady_clock::now() - start;
+  unsetenv("CUPS_SERVER");
+  return run;
+}
+
+TEST(PrintToCupsTest, ASchedulerThatIsSilentOrNotRunningIsToldAndPrintingGoesOn) {
+  SilentScheduler silent;
+  const std::string silent_at = "127.0.0.1:" + std::to_string(silent.port());
+  const std::string closed_at = "127.0.0.1:" + std::to_string(ClosedPort());
+  const struct {
+    std::string server, message;
+  } cases[] = {
+      {silent_at,
+       "Система печати CUPS (" + silent_at + ") не отвечает: ответа нет уже 5 секунд. Печать прекращена."},
+      {closed_at, "Принтер не найден: система печати CUPS (" + closed_at + ") не запущена."},
+  };
+  for (const auto& c : cases) {
+    std::chrono::duration<double> took{};
+    Played run = PrintThroughCups(c.server, took);
+    ASSERT_EQ(run.Messages().size(), 1u) << c.server;
+    EXPECT_EQ(run.Messages()[0]["title"], "Ошибка!");
+    EXPECT_EQ(Unwrapped(run.Messages()[0]["text"]), c.message);
+    EXPECT_TRUE(run.IsOpen(kReportForm));
+    EXPECT_EQ(run.state["running"], true);
+    // The bound, not a speed: a silent scheduler used to hold the program for a minute.
+    EXPECT_LT(took.count(), 20.0) << c.server;
+  }
 }
 
 }  // namespace
