@@ -1,7 +1,9 @@
 #include "shell/command_line.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string_view>
 
@@ -231,8 +233,13 @@ std::optional<int> AnswerCommandLine(Program program, int argc, char** argv) {
   std::ostringstream out, err;
   std::optional<int> status = AnswerCommandLine(program, args, RussianEnvironment(), out, err);
   const std::string o = out.str(), e = err.str();
-  if (!o.empty() && (std::fwrite(o.data(), 1, o.size(), stdout) != o.size() || std::fflush(stdout) != 0))
+  if (!o.empty() && (std::fwrite(o.data(), 1, o.size(), stdout) != o.size() || std::fflush(stdout) != 0)) {
+    // Told, as a full disk or a closed pipe deserves.
+    const std::string why = std::strerror(errno);
+    std::fprintf(stderr, "%s: %s: %s\n", Name(program),
+                 RussianEnvironment() ? "ответ не записан" : "the answer could not be written", why.c_str());
     return 1;
+  }
   if (!e.empty()) std::fwrite(e.data(), 1, e.size(), stderr);
   return status;
 }
