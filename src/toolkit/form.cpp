@@ -121,7 +121,19 @@ void Control::SetText(const std::string& text) {
   Touch();
   text_ = WellFormed(text);
   length_ = Length(text_);
+  TextReplaced();
   TextChanged(changed);
+}
+
+double Control::Number() const {
+  if (number_read_ > text_.size()) {
+    number_ = NumberReader();
+    number_read_ = 0;
+  }
+  text_bytes_examined += text_.size() - number_read_;
+  number_.Add(std::string_view(text_).substr(number_read_));
+  number_read_ = text_.size();
+  return number_.Value();
 }
 
 void Control::AppendText(std::string_view more) {
@@ -296,11 +308,13 @@ bool Control::TypeChar(char32_t ch) {
     if (sel_start_ == 0) return false;
     const size_t before = StepChars(text_, caret_byte_, -1);
     text_.erase(before, caret_byte_ - before);
+    TextReplaced();
     caret_byte_ = before;
     --sel_start_;
     --length_;
   } else if (ch >= 32) {
     const std::string typed = ToUtf8(ch);
+    if (caret_byte_ != text_.size()) TextReplaced();
     text_.insert(caret_byte_, typed);
     caret_byte_ += typed.size();
     ++sel_start_;
@@ -320,6 +334,7 @@ bool Control::EditKey(int code) {
     case key::kDelete:
       if (sel_start_ < length_) {
         text_.erase(caret_byte_, StepChars(text_, caret_byte_, 1) - caret_byte_);
+        TextReplaced();
         --length_;
         changed = true;
       }

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/numbers.h"
+
 namespace kv {
 
 class Desktop;
@@ -113,7 +115,11 @@ class Control {
   void AppendText(std::string_view more);
   // The text's length in characters.
   int TextLength() const { return length_; }
-  // The bytes of control texts checked and counted so far, in all controls: the work a text costs.
+  // The text read as a number (ReadNumber, and its errors): after typing at the end only what was typed
+  // is read.
+  double Number() const;
+  // The bytes of control texts checked, counted and read as numbers so far, in all controls: the work a
+  // text costs.
   static uint64_t TextBytesExamined();
 
   bool Enabled() const { return enabled_; }
@@ -211,6 +217,10 @@ class Control {
   size_t caret_byte_ = 0;  // the caret, in bytes of text_
   int scroll_ = 0;
   uint64_t revision_ = 0;
+  // The text read so far as a number: its first `number_read_` bytes (more than the text: none of it).
+  mutable NumberReader number_;
+  mutable size_t number_read_ = 0;
+  void TextReplaced() { number_read_ = SIZE_MAX; }
   void Touch();
   void ScrollToCaret();
   // After the text is set or added to: the caret, the scroll and Change.

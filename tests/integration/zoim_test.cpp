@@ -89,6 +89,17 @@ TEST(Zoim, LongPastesIntoAFieldCostTheSameForEveryDigit) {
   EXPECT_LE(static_cast<double>(long_paste.text_work) / 100000,
             2 * static_cast<double>(short_paste.text_work) / 10000 + 1)
       << short_paste.text_work << " then " << long_paste.text_work;
+  // Zeros stay in range: the field takes them all, R is 0 (light red, no results), and the field is
+  // read as a number after every key by what was typed only.
+  const PastedDigits short_zeros = PasteDigits(open, 10000, '0');
+  const PastedDigits long_zeros = PasteDigits(open, 100000, '0');
+  EXPECT_EQ(TextIn(short_zeros.state, "Z_O_I_M", "Text1", 2), std::string(10000, '0'));
+  EXPECT_EQ(TextIn(long_zeros.state, "Z_O_I_M", "Text1", 2), std::string(100000, '0'));
+  EXPECT_TRUE(long_zeros.state["messages"].empty());
+  EXPECT_EQ(ControlIn(long_zeros.state, "Z_O_I_M", "Text1", 2)["back"], 12);
+  EXPECT_LE(static_cast<double>(long_zeros.text_work) / 100000,
+            2 * static_cast<double>(short_zeros.text_work) / 10000)
+      << short_zeros.text_work << " then " << long_zeros.text_work;
 }
 
 TEST(Zoim, EnterWrapsOverEnabledFieldsOnly) {

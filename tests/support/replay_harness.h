@@ -144,7 +144,8 @@ struct PastedDigits {
   Json state;
   uint64_t text_work = 0;
 };
-inline PastedDigits PasteDigits(const std::string& opening, size_t digits) {
+// `digit` 0: the digits 1 to 9 over and over; else that digit only.
+inline PastedDigits PasteDigits(const std::string& opening, size_t digits, char digit = 0) {
   auto play = [](const std::string& script, Json& state) {
     std::ostringstream out;
     const uint64_t before = Control::TextBytesExamined();
@@ -160,7 +161,7 @@ inline PastedDigits PasteDigits(const std::string& opening, size_t digits) {
   Json opened;
   const uint64_t base = play(opening, opened);
   std::string paste = "\"";
-  for (size_t i = 0; i < digits; ++i) paste.push_back(static_cast<char>('1' + i % 9));
+  for (size_t i = 0; i < digits; ++i) paste.push_back(digit ? digit : static_cast<char>('1' + i % 9));
   pasted.text_work = play(opening + " " + paste + "\"", pasted.state) - base;
   return pasted;
 }
