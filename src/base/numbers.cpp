@@ -91,6 +91,28 @@ double ReadBased(TextCursor& cur) {
   return static_cast<double>(value);
 }
 
+// The number of the significant digits `significant` (the first and the last not 0) whose first digit
+// has the decimal exponent `lead_exp` (-400 to 400), correctly rounded.
+double DecimalValue(bool negative, std::string_view significant, int64_t lead_exp) {
+  std::string canonical;
+  canonical.reserve(significant.size() + 16);
+  canonical.push_back(significant[0]);
+  if (significant.size() > 1) {
+    canonical.push_back('.');
+    canonical.append(significant, 1);
+  }
+  canonical.push_back('e');
+  canonical += std::to_string(lead_exp);
+  double value = 0.0;
+  auto [ptr, ec] = std::from_chars(canonical.data(), canonical.data() + canonical.size(), value);
+  (void)ptr;
+  if (ec == std::errc::result_out_of_range) {
+    if (lead_exp >= 0) ThrowOverflow();
+    return 0.0;
+  }
+  return negative ? -value : value;
+}
+
 double ReadDecimal(TextCursor& cur) {
   bool negative = false;
   if (cur.Peek() == '+' || cur.Peek() == '-') {
@@ -128,24 +150,7 @@ double ReadDecimal(TextCursor& cur) {
   if (lead_exp > 400) ThrowOverflow();
   if (lead_exp < -400) return 0.0;
 
-  std::string canonical;
-  canonical.reserve(last - first + 16);
-  canonical.push_back(digits[first]);
-  if (last > first) {
-    canonical.push_back('.');
-    canonical.append(digits, first + 1, last - first);
-  }
-  canonical.push_back('e');
-  canonical += std::to_string(lead_exp);
-
-  double value = 0.0;
-  auto [ptr, ec] = std::from_chars(canonical.data(), canonical.data() + canonical.size(), value);
-  (void)ptr;
-  if (ec == std::errc::result_out_of_range) {
-    if (lead_exp >= 0) ThrowOverflow();
-    return 0.0;
-  }
-  return negative ? -value : value;
+  return DecimalValue(negative, std::string_view(digits).substr(first, last - first + 1), lead_exp);
 }
 
 }  // namespace
@@ -360,6 +365,119 @@ std::string SingleText(float x) {
 std::string WithLeadingBlank(const std::string& text) {
   if (!text.empty() && text[0] == '-') return text;
   return " " + text;
+}
+
+// ---- Reading a piece at a time ----
+
+namespace {
+// More significant digits than any double's rounding depends on (767 at most): past them only whether
+// one of them is not 0 counts.
+constexpr size_t kDecidingDigits = 800;
+}  // namespace
+
+void NumberReader::Add(std::string_view more) {
+  for (char ch : more) {
+    if (phase_ == Phase::kDone) return;
+    if (IsIgnored(ch)) continue;
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+    Significant(c);
+  }
+}
+
+void NumberReader::Significant(int c) {
+  switch (phase_) {
+    case Phase::kStart:
+      if (c == '&') {
+        based_form_ = true;
+        phase_ = Phase::kAmpersand;
+        return;
+      }
+      phase_ = Phase::kWhole;
+      if (c == '+' || c == '-') {
+        negative_ = c == '-';
+        return;
+      }
+      Significant(c);
+      return;
+    case Phase::kAmpersand:
+      phase_ = Phase::kBased;
+      if (c == 'H' || c == 'O') {
+        base_ = c == 'H' ? 16 : 8;
+        return;
+      }
+      Significant(c);
+      return;
+    case Phase::kBased: {
+      const int v = DigitValue(c, base_);
+      if (v < 0) {
+        phase_ = Phase::kDone;
+        return;
+      }
+      const uint64_t b = static_cast<uint64_t>(base_);
+      if (based_ > (std::numeric_limits<uint64_t>::max() - static_cast<uint64_t>(v)) / b) {
+        based_overflow_ = true;
+        phase_ = Phase::kDone;
+        return;
+      }
+      based_ = based_ * b + static_cast<uint64_t>(v);
+      return;
+    }
+    case Phase::kWhole:
+    case Phase::kFraction:
+      if (IsDigit(c)) {
+        if (phase_ == Phase::kWhole) ++whole_digits_;
+        if (c != '0') {
+          if (first_significant_ < 0) first_significant_ = digit_count_;
+          last_significant_ = digit_count_;
+        }
+        if (first_significant_ >= 0 && kept_.size() < kDecidingDigits + 1)
+          kept_.push_back(static_cast<char>(c));
+        ++digit_count_;
+      } else if (c == '.' && phase_ == Phase::kWhole) {
+        phase_ = Phase::kFraction;
+      } else if (c == 'E' || c == 'D') {
+        phase_ = Phase::kExponentSign;
+      } else {
+        phase_ = Phase::kDone;
+      }
+      return;
+    case Phase::kExponentSign:
+      phase_ = Phase::kExponent;
+      if (c == '+' || c == '-') {
+        exponent_negative_ = c == '-';
+        return;
+      }
+      Significant(c);
+      return;
+    case Phase::kExponent:
+      if (!IsDigit(c)) {
+        phase_ = Phase::kDone;
+        return;
+      }
+      // Saturates far beyond any double's range so that long exponents cannot wrap.
+      exponent_ = std::min<int64_t>(exponent_ * 10 + (c - '0'), 1000000);
+      return;
+    case Phase::kDone:
+      return;
+  }
+}
+
+double NumberReader::Value() const {
+  if (based_form_) {
+    if (based_overflow_) ThrowOverflow();
+    return static_cast<double>(based_);
+  }
+  if (first_significant_ < 0) return 0.0;
+  const int64_t exponent = exponent_negative_ ? -exponent_ : exponent_;
+  const int64_t lead_exp = whole_digits_ - first_significant_ - 1 + exponent;
+  if (lead_exp > 400) ThrowOverflow();
+  if (lead_exp < -400) return 0.0;
+  const size_t significant = static_cast<size_t>(last_significant_ - first_significant_ + 1);
+  if (significant <= kDecidingDigits)
+    return DecimalValue(negative_, std::string_view(kept_).substr(0, significant), lead_exp);
+  // A digit that is not 0 lies beyond the deciding ones: it only tips the rounding upwards.
+  return DecimalValue(negative_, kept_.substr(0, kDecidingDigits) + "1", lead_exp);
 }
 
 }  // namespace kv

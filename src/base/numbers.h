@@ -38,6 +38,31 @@ class RunError : public std::runtime_error {
 // a sign before the ampersand reads as 0.
 double ReadNumber(std::string_view text);
 
+// ReadNumber of a text given a piece at a time: a text that only grows at its end (typed or pasted into
+// a field) costs what is added, however long it is. Value() is ReadNumber of all the pieces so far.
+class NumberReader {
+ public:
+  void Add(std::string_view more);
+  double Value() const;
+
+ private:
+  enum class Phase { kStart, kAmpersand, kBased, kWhole, kFraction, kExponentSign, kExponent, kDone };
+  void Significant(int c);
+  Phase phase_ = Phase::kStart;
+  bool negative_ = false;
+  // The digits of the whole part and the fraction, counted; the significant ones kept from the first
+  // one that is not 0, up to as many as decide a double's rounding, and whether one beyond those is not 0.
+  int64_t digit_count_ = 0, whole_digits_ = 0, first_significant_ = -1, last_significant_ = -1;
+  std::string kept_;
+  bool exponent_negative_ = false;
+  int64_t exponent_ = 0;
+  // The ampersand forms.
+  bool based_form_ = false;
+  int base_ = 8;
+  uint64_t based_ = 0;
+  bool based_overflow_ = false;
+};
+
 // A quantity times 10000 in a signed 64-bit integer: four exact decimals.
 class Fixed4 {
  public:

@@ -98,7 +98,7 @@ class Zoim : public CalculatorWindow {
     double v[4] = {0, 0, 0, 0};
     for (int i = 0; i < 4; ++i) {
       if (!Text1(i).Enabled()) continue;
-      v[i] = ReadNumber(Text1(i).Text());
+      v[i] = Text1(i).Number();
       Text1(i).SetBackColor(v[i] > 0 ? kColorInput : kColorBad);
     }
     int k = 0;

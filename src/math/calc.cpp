@@ -155,7 +155,8 @@ class Calc : public CalculatorWindowWith<CalcState> {
       Readout().SetCaption("");
       s.PointEntered = false;
     }
-    Readout().SetCaption(Readout().Caption() + digit);
+    // Appended, not set anew: a long paste of digits costs each digit the same.
+    Readout().AppendText(digit);
     s.InputKind = "NUMS";
   }
 
@@ -164,7 +165,7 @@ class Calc : public CalculatorWindowWith<CalcState> {
     if (s.InputKind != "NUMS") {
       Readout().SetCaption("0" + s.DecimalSeparator);
     } else if (!s.PointEntered) {
-      Readout().SetCaption(Readout().Caption() + s.DecimalSeparator);
+      Readout().AppendText(s.DecimalSeparator);
     }
     s.PointEntered = true;
     s.InputKind = "NUMS";

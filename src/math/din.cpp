@@ -61,7 +61,7 @@ struct DinState {
 // The number in a field; false when the text denotes one beyond a double.
 bool ReadField(const Control& field, double& x) {
   try {
-    x = ReadNumber(field.Text());
+    x = field.Number();
   } catch (const RunError&) {
     return false;
   }

@@ -106,14 +106,14 @@ class Sik : public CalculatorWindowWith<SikState> {
         if (Text1(kNumber).Text().empty()) return;
         [[fallthrough]];
       case kNumber:
-        Step([&] { s.x = ReadNumber(Text1(kNumber).Text()); });
-        Step([&] { s.n = ReadNumber(Text1(kExponent).Text()); });
+        Step([&] { s.x = Text1(kNumber).Number(); });
+        Step([&] { s.n = Text1(kExponent).Number(); });
         Step([&] { s.y = s.n != 0 ? static_cast<double>(Power(s.x, s.n)) : 1; });
         Step([&] { Text1(kAnswer).SetText(NumberText(s.y)); });
         break;
       case kAnswer:
-        Step([&] { s.y = ReadNumber(Text1(kAnswer).Text()); });
-        Step([&] { s.n = ReadNumber(Text1(kExponent).Text()); });
+        Step([&] { s.y = Text1(kAnswer).Number(); });
+        Step([&] { s.n = Text1(kExponent).Number(); });
         if (s.n != 0) {
           Step([&] { s.x = static_cast<double>(Power(s.y, Divide(1, s.n))); });
           Step([&] { Text1(kNumber).SetText(NumberText(s.x)); });

@@ -2,7 +2,15 @@
 // encryption and name-service libraries it would add several megabytes to every start of the program.
 #include <cups/cups.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "base/numbers.h"
@@ -20,6 +28,7 @@ struct CupsApi {
   decltype(&::cupsEncryption) encryption;
   decltype(&::httpConnect2) connect;
   decltype(&::httpClose) close;
+  decltype(&::httpSetTimeout) set_timeout;
   decltype(&::cupsGetNamedDest) get_named_dest;
   decltype(&::cupsFreeDests) free_dests;
   decltype(&::cupsCreateJob) create_job;
@@ -51,6 +60,7 @@ const CupsApi* LoadCups(std::string& why) {
     } else if (!(Resolve(library, "cupsServer", api.server) && Resolve(library, "ippPort", api.port) &&
                  Resolve(library, "cupsEncryption", api.encryption) &&
                  Resolve(library, "httpConnect2", api.connect) && Resolve(library, "httpClose", api.close) &&
+                 Resolve(library, "httpSetTimeout", api.set_timeout) &&
                  Resolve(library, "cupsGetNamedDest", api.get_named_dest) &&
                  Resolve(library, "cupsFreeDests", api.free_dests) &&
                  Resolve(library, "cupsCreateJob", api.create_job) &&
@@ -75,6 +85,53 @@ std::string Reason(const CupsApi& cups) {
   std::string reason = text && *text ? text : "причина неизвестна";
   if (reason.back() != '.') reason += '.';
   return reason;
+}
+
+// A print server that does not answer is waited for this long, for the connection and for each request.
+constexpr int kWaitSeconds = 5;
+
+extern "C" int GiveUpWaiting(http_t*, void* timed_out) {
+  *static_cast<bool*>(timed_out) = true;
+  return 0;
+}
+
+// Whether nothing listens where the scheduler should be (libcups tells a refused connection no
+// differently from a host that cannot be reached): its socket is missing or refuses, or every address
+// of its host refuses the connection.
+bool NothingListens(const std::string& server, int port) {
+  auto refused = [](int fd, const sockaddr* address, socklen_t length) {
+    if (fd < 0) return false;
+    int error = connect(fd, address, length) == 0 ? 0 : errno;
+    if (error == EINPROGRESS) {
+      struct pollfd p = {fd, POLLOUT, 0};
+      socklen_t size = sizeof error;
+      if (poll(&p, 1, kWaitSeconds * 1000) != 1 || getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
+        error = ETIMEDOUT;
+    }
+    close(fd);
+    return error == ECONNREFUSED || error == ENOENT;
+  };
+  if (!server.empty() && server[0] == '/') {
+    struct sockaddr_un local;
+    std::memset(&local, 0, sizeof local);
+    local.sun_family = AF_UNIX;
+    if (server.size() >= sizeof local.sun_path) return false;
+    std::memcpy(local.sun_path, server.data(), server.size());
+    return refused(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0), reinterpret_cast<sockaddr*>(&local),
+                   sizeof local);
+  }
+  struct addrinfo hints;
+  std::memset(&hints, 0, sizeof hints);
+  hints.ai_socktype = SOCK_STREAM;
+  struct addrinfo* list = nullptr;
+  if (getaddrinfo(server.c_str(), std::to_string(port).c_str(), &hints, &list) != 0) return false;
+  bool all_refused = list != nullptr;
+  for (const addrinfo* a = list; a && all_refused; a = a->ai_next) {
+    all_refused = refused(socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol),
+                          a->ai_addr, a->ai_addrlen);
+  }
+  freeaddrinfo(list);
+  return all_refused;
 }
 
 }  // namespace
@@ -104,13 +161,16 @@ int CupsPrinter::Submit(const std::string& data, const char* format, const char*
   if (!cups) return Fail(kNotReached, WrapWords(why));
   const std::string server = cups->server();
   const int port = cups->port();
+  // A local socket is named by its path, a host with its port.
+  const std::string where =
+      !server.empty() && server[0] == '/' ? server : server + ":" + std::to_string(port);
   // Our own connection, closed after the job: nothing stays open between jobs.
-  http_t* http =
-      cups->connect(server.c_str(), port, nullptr, AF_UNSPEC, cups->encryption(), 1, 30000, nullptr);
+  http_t* http = cups->connect(server.c_str(), port, nullptr, AF_UNSPEC, cups->encryption(), 1,
+                               kWaitSeconds * 1000, nullptr);
   if (!http) {
-    // A local socket is named by its path, a host with its port.
-    const std::string where =
-        !server.empty() && server[0] == '/' ? server : server + ":" + std::to_string(port);
+    if (NothingListens(server, port))
+      return Fail(kNotReached,
+                  WrapWords("Принтер не найден: система печати CUPS (" + where + ") не запущена."));
     return Fail(kNotReached, WrapWords("Принтер не найден: нет связи с системой печати CUPS (" + where +
                                        "): " + Reason(*cups)));
   }
@@ -119,8 +179,14 @@ int CupsPrinter::Submit(const std::string& data, const char* format, const char*
     http_t* http;
     ~Connection() { cups.close(http); }
   } connection{*cups, http};
+  // Every request gives up when the scheduler has been silent for the wait.
+  bool timed_out = false;
+  cups->set_timeout(http, kWaitSeconds, GiveUpWaiting, &timed_out);
+  const std::string silent = "Система печати CUPS (" + where + ") не отвечает: ответа нет уже " +
+                             std::to_string(kWaitSeconds) + " секунд. Печать прекращена.";
 
   cups_dest_t* dest = cups->get_named_dest(http, queue_.empty() ? nullptr : queue_.c_str(), nullptr);
+  if (!dest && timed_out) return Fail(kNotReached, WrapWords(silent));
   if (!dest) {
     const std::string which = queue_.empty() ? "" : " «" + queue_ + "»";
     return Fail(kNotReached, WrapWords("Принтер" + which + " не найден: " + Reason(*cups)));
@@ -132,6 +198,7 @@ int CupsPrinter::Submit(const std::string& data, const char* format, const char*
   } owned{*cups, dest};
   const std::string name = dest->name;
   auto refused = [&] {
+    if (timed_out) return Fail(kNotReached, WrapWords(silent));
     return Fail(kNotReached, WrapWords("Принтер «" + name + "» не принял задание: " + Reason(*cups)));
   };
 

@@ -1,7 +1,9 @@
 #include "shell/command_line.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string_view>
 
@@ -235,10 +237,18 @@ std::optional<int> AnswerCommandLine(Program program, int argc, char** argv) {
   if (argc <= 1) return std::nullopt;
   std::vector<std::string> args(argv + 1, argv + argc);
   std::ostringstream out, err;
-  std::optional<int> status = AnswerCommandLine(program, args, RussianMessages(), out, err);
+  const bool russian = RussianMessages();
+  std::optional<int> status = AnswerCommandLine(program, args, russian, out, err);
   const std::string o = ForTheEnvironment(out.str()), e = ForTheEnvironment(err.str());
-  if (!o.empty() && (std::fwrite(o.data(), 1, o.size(), stdout) != o.size() || std::fflush(stdout) != 0))
+  if (!o.empty() && (std::fwrite(o.data(), 1, o.size(), stdout) != o.size() || std::fflush(stdout) != 0)) {
+    // Told, as a full disk or a closed pipe deserves.
+    const std::string why = std::strerror(errno);
+    const std::string told = ForTheEnvironment(
+        std::string(Name(program)) + ": " +
+        (russian ? "ответ не записан" : "the answer could not be written") + ": " + why + "\n");
+    std::fwrite(told.data(), 1, told.size(), stderr);
     return 1;
+  }
   if (!e.empty()) std::fwrite(e.data(), 1, e.size(), stderr);
   return status;
 }

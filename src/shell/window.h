@@ -45,7 +45,7 @@ class Window : public FormHandler {
   }
 
   // The number a field's text denotes, and that number to four decimals.
-  static double NumberIn(const Control& field) { return ReadNumber(field.Text()); }
+  static double NumberIn(const Control& field) { return field.Number(); }
   static Fixed4 Fixed4In(const Control& field) { return Fixed4::FromDouble(NumberIn(field)); }
 
   // Enter in field `index` of `count` fields named `name`:

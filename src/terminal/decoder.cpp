@@ -164,6 +164,8 @@ void TerminalDecoder::Feed(std::string_view bytes, int64_t now_ms) {
 std::optional<int64_t> TerminalDecoder::Deadline() const {
   switch (state_) {
     case State::kGround:
+      // A paste whose end marker never comes ends when the terminal falls silent.
+      if (paste_) return last_ms_ + kPasteSilenceMs;
       return std::nullopt;
     case State::kEsc:
     case State::kEscEsc:
@@ -186,6 +188,9 @@ void TerminalDecoder::Tick(int64_t now_ms) {
 
 void TerminalDecoder::Settle() {
   switch (state_) {
+    case State::kGround:
+      paste_ = false;
+      return;
     case State::kEsc:
       Reset();
       Key(Named("Esc"));
@@ -299,6 +304,8 @@ void TerminalDecoder::Control(unsigned char b, bool alt) {
     default:
       break;
   }
+  // Ctrl+C ends a paste that has not ended (its end marker lost) and acts as always.
+  if (b == 3) paste_ = false;
   if (b >= 1 && b <= 26) Key(KeyInput{static_cast<int>('A' + b - 1), 0, kCtrlMask}, alt);
 }
 

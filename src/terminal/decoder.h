@@ -55,6 +55,8 @@ class TerminalDecoder {
   static constexpr int kEscTimeoutMs = 25;
   // How long the rest of a sequence that has begun is waited for before it is dropped.
   static constexpr int kSequenceTimeoutMs = 500;
+  // How long a paste whose end marker has not come may fall silent before it is taken as ended.
+  static constexpr int kPasteSilenceMs = 500;
 
   // `keys`: the terminal description's key strings and their keys; they count where the known forms
   // of the terminals do not already give a sequence its meaning.
@@ -69,7 +71,7 @@ class TerminalDecoder {
   // earlier call whose wait has run out by `now_ms` is settled first.
   void Feed(std::string_view bytes, int64_t now_ms);
   // Settles what has waited long enough by `now_ms`: a lone ESC becomes Esc, a sequence cut short is
-  // dropped.
+  // dropped, a paste without its end marker ends.
   void Tick(int64_t now_ms);
   // When Tick has something to settle; empty while nothing is waiting.
   std::optional<int64_t> Deadline() const;

@@ -54,6 +54,10 @@ char g_reset[1024];
 volatile sig_atomic_t g_reset_length = 0;
 struct termios g_tty;
 volatile sig_atomic_t g_have_tty = 0;
+// The terminal has been put back, yet a signal key (Ctrl+C, Ctrl+\) that comes now makes the line
+// discipline drop the output the terminal has not read yet, the restoring bytes among them: an ending
+// signal writes them again.
+volatile sig_atomic_t g_restored = 0;
 // Work the handlers leave for the input loop; a byte in the pipe wakes it.
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_stop = 0;
@@ -83,7 +87,9 @@ void WriteAll(const char* p, size_t left) {
 }
 
 void EmergencyRestore() {
-  if (g_active) WriteAll(g_reset, static_cast<size_t>(g_reset_length));
+  // Not while stopped in the background: the shell has the terminal then.
+  if (g_active || (g_restored && tcgetpgrp(STDIN_FILENO) == getpgrp()))
+    WriteAll(g_reset, static_cast<size_t>(g_reset_length));
   if (g_have_tty) tcsetattr(STDIN_FILENO, TCSANOW, &g_tty);
 }
 
@@ -307,6 +313,7 @@ void Terminal::TakeScreen() {
   notice_shown_ = false;
   writer_->Forget();
   PrepareEmergencyReset();
+  g_restored = 0;
   g_active = 1;
   // The program's own screen, the keypad's cursor keys, then the paste and mouse modes.
   std::string s = terminfo::String("smcup") + terminfo::String("smkx") + kPasteOn;
@@ -337,9 +344,13 @@ std::string Terminal::ResetString(bool emergency) const {
 void Terminal::Restore() {
   if (!open_) return;
   std::fflush(stdout);
+  // Written while the keys still raise no signals, so that no signal key can drop it; the same bytes
+  // are what an ending signal writes from now on, when one drops them.
   WriteToTerminal(ResetString(false));
-  if (g_have_tty) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_tty);
+  PrepareEmergencyReset(false);
+  g_restored = 1;
   g_active = 0;
+  if (g_have_tty) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_tty);
   open_ = false;
 }
 
@@ -351,6 +362,13 @@ void Terminal::Resume() {
 void Terminal::Suspend() {
   if (!open_) return;
   Restore();
+  // Until the shell takes the terminal, a signal key must not drop the restoring bytes it has not shown
+  // yet: while the program is stopped no handler of ours could write them again.
+  if (g_have_tty) {
+    struct termios keep = g_tty;
+    keep.c_lflag |= NOFLSH;
+    tcsetattr(STDIN_FILENO, TCSANOW, &keep);
+  }
   struct sigaction standard, ours;
   std::memset(&standard, 0, sizeof standard);
   standard.sa_handler = SIG_DFL;
@@ -470,8 +488,8 @@ std::map<std::string, KeyInput> Terminal::KeyStrings() const {
   return keys;
 }
 
-void Terminal::PrepareEmergencyReset() {
-  std::string s = ResetString(true);
+void Terminal::PrepareEmergencyReset(bool emergency) {
+  std::string s = ResetString(emergency);
   s.resize(std::min(s.size(), sizeof g_reset));
   // The handlers must never see a half-written string.
   sigset_t all, old;

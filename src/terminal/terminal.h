@@ -90,7 +90,8 @@ class Terminal {
  private:
   void SetUpColours();
   void DrawNotice();
-  void PrepareEmergencyReset();
+  // What the signal handlers write: the crash's reset (`emergency`), or the bytes of the last Restore.
+  void PrepareEmergencyReset(bool emergency = true);
   // What puts the terminal back as it was: modes off, the normal screen, the cursor at the bottom.
   std::string ResetString(bool emergency) const;
   // The program's modes and screen on the terminal; the next Draw writes everything.

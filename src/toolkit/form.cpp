@@ -1,6 +1,7 @@
 #include "toolkit/form.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "base/utf8.h"
@@ -19,15 +20,19 @@ bool IsContinuation(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
+uint64_t text_bytes_examined = 0;
+
 int Length(std::string_view s) {
+  text_bytes_examined += s.size();
   int n = 0;
   for (char c : s) n += IsContinuation(c) ? 0 : 1;
   return n;
 }
 
-std::string WellFormed(const std::string& s) {
+std::string WellFormed(std::string_view s) {
+  text_bytes_examined += s.size();
   std::string normal = ToUtf8(FromUtf8(s));
-  return normal == s ? s : normal;
+  return normal == s ? std::string(s) : normal;
 }
 
 // The byte where the character `chars` characters after (or before, when negative) the one at `byte`
@@ -116,13 +121,44 @@ void Control::SetText(const std::string& text) {
   Touch();
   text_ = WellFormed(text);
   length_ = Length(text_);
+  TextReplaced();
+  TextChanged(changed);
+}
+
+double Control::Number() const {
+  if (number_read_ > text_.size()) {
+    number_ = NumberReader();
+    number_read_ = 0;
+  }
+  text_bytes_examined += text_.size() - number_read_;
+  number_.Add(std::string_view(text_).substr(number_read_));
+  number_read_ = text_.size();
+  return number_.Value();
+}
+
+void Control::AppendText(std::string_view more) {
+  if (more.empty()) return;
+  Touch();
+  // A well-formed text ends with a whole character, so the piece is checked alone.
+  const std::string piece = WellFormed(more);
+  text_ += piece;
+  length_ += Length(piece);
+  TextChanged(true);
+}
+
+void Control::TextChanged(bool changed) {
+  // The caret goes to the end (labels keep it there too, so that their end is found without a scan).
+  sel_start_ = length_;
+  caret_byte_ = text_.size();
   if (kind_ == Kind::kTextBox) {
-    sel_start_ = length_;
-    caret_byte_ = text_.size();
     KeepCaretVisible();
     // Change is raised at once, inside the running handler, when the text really changes.
     if (changed) form_->desktop().RaiseChange(*this);
   }
+}
+
+uint64_t Control::TextBytesExamined() {
+  return text_bytes_examined;
 }
 
 void Control::SetEnabled(bool on) {
@@ -272,11 +308,13 @@ bool Control::TypeChar(char32_t ch) {
     if (sel_start_ == 0) return false;
     const size_t before = StepChars(text_, caret_byte_, -1);
     text_.erase(before, caret_byte_ - before);
+    TextReplaced();
     caret_byte_ = before;
     --sel_start_;
     --length_;
   } else if (ch >= 32) {
     const std::string typed = ToUtf8(ch);
+    if (caret_byte_ != text_.size()) TextReplaced();
     text_.insert(caret_byte_, typed);
     caret_byte_ += typed.size();
     ++sel_start_;
@@ -296,6 +334,7 @@ bool Control::EditKey(int code) {
     case key::kDelete:
       if (sel_start_ < length_) {
         text_.erase(caret_byte_, StepChars(text_, caret_byte_, 1) - caret_byte_);
+        TextReplaced();
         --length_;
         changed = true;
       }
@@ -329,8 +368,9 @@ bool Control::EditKey(int code) {
 
 std::u32string Control::TextFrom(int from, int count) const {
   from = std::clamp(from, 0, length_);
-  // Counted from the caret, which is where the text is being looked at.
-  size_t start = StepChars(text_, caret_byte_, from - sel_start_);
+  // Counted from the caret, which is where the text is being looked at, or from the start when nearer.
+  size_t start = from <= std::abs(from - sel_start_) ? StepChars(text_, 0, from)
+                                                     : StepChars(text_, caret_byte_, from - sel_start_);
   size_t end = StepChars(text_, start, std::max(0, count));
   return FromUtf8(std::string_view(text_).substr(start, end - start));
 }

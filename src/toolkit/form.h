@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/numbers.h"
+
 namespace kv {
 
 class Desktop;
@@ -108,6 +110,17 @@ class Control {
   void SetText(const std::string& text);
   const std::string& Caption() const { return text_; }
   void SetCaption(const std::string& text) { SetText(text); }
+  // Adds to the end of the text (or caption), as SetText would with the longer text; costs what is
+  // added, however long the text already is.
+  void AppendText(std::string_view more);
+  // The text's length in characters.
+  int TextLength() const { return length_; }
+  // The text read as a number (ReadNumber, and its errors): after typing at the end only what was typed
+  // is read.
+  double Number() const;
+  // The bytes of control texts checked, counted and read as numbers so far, in all controls: the work a
+  // text costs.
+  static uint64_t TextBytesExamined();
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool on);
@@ -204,8 +217,14 @@ class Control {
   size_t caret_byte_ = 0;  // the caret, in bytes of text_
   int scroll_ = 0;
   uint64_t revision_ = 0;
+  // The text read so far as a number: its first `number_read_` bytes (more than the text: none of it).
+  mutable NumberReader number_;
+  mutable size_t number_read_ = 0;
+  void TextReplaced() { number_read_ = SIZE_MAX; }
   void Touch();
   void ScrollToCaret();
+  // After the text is set or added to: the caret, the scroll and Change.
+  void TextChanged(bool changed);
 };
 
 struct MenuItem {
@@ -320,7 +339,9 @@ class Form {
     size_t operator()(const NameKey& k) const {
       return std::hash<std::string_view>{}(k.name) ^ (static_cast<size_t>(k.index) * 0x9E3779B97F4A7C15ull);
     }
-    size_t operator()(const std::pair<std::string, int>& k) const { return (*this)(NameKey{k.first, k.second}); }
+    size_t operator()(const std::pair<std::string, int>& k) const {
+      return (*this)(NameKey{k.first, k.second});
+    }
   };
   struct NameEqual {
     using is_transparent = void;

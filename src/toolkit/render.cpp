@@ -15,13 +15,8 @@ bool IsDark(int colour) {
 }
 
 // Words of a label wrapped into lines of at most `width` cells.
-std::vector<std::u32string> WrapLabel(const std::string& text, int width, int rows) {
-  std::u32string t = FromUtf8(text);
+std::vector<std::u32string> WrapLabel(const std::u32string& t, int width, int rows) {
   std::vector<std::u32string> lines;
-  if (rows <= 1 || static_cast<int>(t.size()) <= width) {
-    lines.push_back(t);
-    return lines;
-  }
   size_t pos = 0;
   while (pos < t.size() && static_cast<int>(lines.size()) < rows) {
     size_t remaining = t.size() - pos;
@@ -65,14 +60,30 @@ void DrawLabel(const Painter& p, const Control& c, const Look& look) {
     inner_c = col + 1;
     inner_w = w - 2;
   }
-  auto lines = WrapLabel(c.Caption(), inner_w, inner_h);
-  for (int i = 0; i < static_cast<int>(lines.size()) && i < inner_h; ++i) {
-    int len = static_cast<int>(lines[i].size());
+  if (inner_h <= 0) return;
+  const int len = c.TextLength();
+  if (inner_h == 1 || len <= inner_w) {
+    // One line: only the characters that show are taken, however long the caption (a calculator's
+    // display of a long paste). A right-aligned or centred text wider than the label shows its end
+    // or its middle.
     int start = inner_c;
     if (c.align() == 1) start = inner_c + inner_w - len;
     if (c.align() == 2) start = inner_c + (inner_w - len) / 2;
+    const int lead = start < inner_c ? inner_c - start : 0;
+    const std::u32string shown = c.TextFrom(lead, std::max(inner_w, 0));
+    for (int j = 0; j < static_cast<int>(shown.size()); ++j)
+      p.Put(inner_r, start + lead + j, shown[static_cast<size_t>(j)], look.fore, look.back);
+    return;
+  }
+  // Wrapped lines use at most a width and a blank of the text each.
+  const auto lines = WrapLabel(c.TextFrom(0, inner_h * (inner_w + 1) + 1), inner_w, inner_h);
+  for (int i = 0; i < static_cast<int>(lines.size()) && i < inner_h; ++i) {
+    int len_i = static_cast<int>(lines[i].size());
+    int start = inner_c;
+    if (c.align() == 1) start = inner_c + inner_w - len_i;
+    if (c.align() == 2) start = inner_c + (inner_w - len_i) / 2;
     int lead = start < inner_c ? inner_c - start : 0;  // right-aligned text wider than the label
-    for (int j = lead; j < len && start + j < inner_c + inner_w; ++j)
+    for (int j = lead; j < len_i && start + j < inner_c + inner_w; ++j)
       p.Put(inner_r + i, start + j, lines[i][j], look.fore, look.back);
   }
 }

@@ -39,6 +39,18 @@ for arg in --bogus -h file.txt; do
   grep -q "^Usage: kolventa \[--help | --version\]$" "$tmp/err" || fail "kolventa $arg: no usage: $(cat "$tmp/err")"
 done
 
+# An answer that cannot be written (a full disk) is a failure, told on standard error.
+if [ -w /dev/full ]; then
+  for bin in "$kolventa" "$replay"; do
+    for arg in --help --version; do
+      LANG=C.UTF-8 "$bin" "$arg" > /dev/full 2> "$tmp/err" < /dev/null
+      status=$?
+      [ "$status" -ne 0 ] || fail "$(basename "$bin") $arg into /dev/full: status 0"
+      [ -s "$tmp/err" ] || fail "$(basename "$bin") $arg into /dev/full: nothing said"
+    done
+  done
+fi
+
 # Both programs print the same version, which the package is built with too.
 "$kolventa" --version > "$tmp/v1" && "$replay" --version > "$tmp/v2" || fail "--version failed"
 [ "$(cut -d' ' -f2 "$tmp/v1")" = "$(cut -d' ' -f2 "$tmp/v2")" ] || fail "the versions differ"

@@ -183,16 +183,17 @@ told() {
 KOLVENTA_PRINTER=nosuch "$replay" >"$work/failed.out" <<KEYS || fail "replay to an unknown queue: status $?"
 $report_keys
 KEYS
-told 'Принтер «nosuch» не найден: ' "an unknown queue"
+told 'Принтер «nosuch» не найден: The printer or class does not exist.' "an unknown queue"
 KOLVENTA_PRINTER= "$replay" >"$work/failed.out" <<KEYS || fail "replay without a default: status $?"
 $report_keys
 KEYS
-told 'Принтер не найден: ' "no default destination"
+told 'Принтер не найден: No default destination.' "no default destination"
 cupsreject q || fail "cupsreject"
 PRINTER=q KOLVENTA_PRINTER= "$replay" >"$work/failed.out" <<KEYS || fail "replay to a refusing queue: status $?"
 $report_keys
 KEYS
-told 'Принтер «q» не принял задание: ' "a queue that refuses jobs"
+# CUPS's own reason, from the create-job request itself (a job number of 0 is its refusal).
+told 'Принтер «q» не принял задание: Destination \\"q\\" is not accepting jobs.' "a queue that refuses jobs"
 [ "$(lpstat -W not-completed -o q | wc -l)" -eq 0 ] || fail "a job is left in the queue"
 [ "$(lpstat -W completed -o q | wc -l)" -eq "$done_jobs" ] || fail "a refused job was printed"
 
@@ -202,7 +203,8 @@ PRINTER=q KOLVENTA_PRINTER= "$replay" >"$work/closed.out" <<KEYS || fail "replay
 $report_keys <State>
 KEYS
 state=$(tail -n 1 "$work/closed.out")
-printf "%s\n" "$state" | grep -q '"title":"Ошибка!","text":"Принтер не найден: ' || fail "no message without a scheduler: $state"
+printf "%s\n" "$state" | grep -q "\"title\":\"Ошибка!\",\"text\":\"Принтер не найден: система печати CUPS (127.0.0.1:$port) не запущена.\"" ||
+  fail "no message without a scheduler: $state"
 printf "%s\n" "$state" | grep -q "$port" || fail "the message does not name the scheduler: $state"
 printf "%s\n" "$state" | grep -q '"running":true' || fail "the program ended"
 printf "%s\n" "$state" | grep -q '"form":"R_m_s_t"' || fail "the transformer window is gone"

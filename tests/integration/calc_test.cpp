@@ -205,6 +205,22 @@ TEST(Calc, DisplayIsRightAlignedInsideItsBorder) {
   EXPECT_EQ(wide[4].substr(25, 27), U"│4567890123456789012345678│");
 }
 
+TEST(Calc, LongPastesCostTheSameForEveryDigit) {
+  // The display has no length limit; each digit costs what it adds, not what the display holds.
+  const PastedDigits short_paste = PasteDigits(kOpen, 10000);
+  const PastedDigits long_paste = PasteDigits(kOpen, 100000);
+  for (const auto* pasted : {&short_paste, &long_paste}) {
+    Played run;
+    run.state = pasted->state;
+    EXPECT_EQ(Display(run).size(), pasted == &short_paste ? 10000u : 100000u);
+    EXPECT_EQ(Display(run).substr(0, 10), "1234567891");
+  }
+  ASSERT_GT(short_paste.text_work, 0u);
+  const double per_digit_short = static_cast<double>(short_paste.text_work) / 10000;
+  const double per_digit_long = static_cast<double>(long_paste.text_work) / 100000;
+  EXPECT_LE(per_digit_long, 2 * per_digit_short) << short_paste.text_work << " then " << long_paste.text_work;
+}
+
 TEST(Calc, RegistersSurviveClosingButPendingStepsDoNot) {
   // The accumulator 12 is kept for a percent taken before the first operator.
   Played kept = Play(kOpen + "\"7+5=\" <C-F4> <State> " + kOpen + "<State> \"50%\"");

@@ -246,6 +246,17 @@ TEST(Rkpn, TheWantedButtonDisablesItsFieldWhetherClickedOrReachedByArrows) {
   }
 }
 
+TEST(Rkpn, ArrowsAtTheEndsOfTheWantedButtonsWrapWithinThemNotIntoTheBrands) {
+  for (const char* keys : {"<Up>", "<Down> <Down> <Down> <Left>"}) {
+    Played run = Play(kOpen + "<Tab> <Tab> <Tab> " + keys);
+    EXPECT_EQ(run.state["focus"]["control"], "Option2") << keys;
+    EXPECT_EQ(run.state["focus"]["index"], 2) << keys;
+    EXPECT_TRUE(run.Control(kForm, "Option2", 2)["value"].get<bool>()) << keys;
+    // The brand stays PEV-2.
+    EXPECT_TRUE(run.Control(kForm, "Option1", 3)["value"].get<bool>()) << keys;
+  }
+}
+
 TEST(Rkpn, TheWireIsSearchedOnlyWhenTheWantedDiameterOrTheBrandChanges) {
   const std::string pel = kOpen + Wanted(2) + Brand(0) + Set(0, "2500") + Set(1, "1") + "<Enter> ";
   Played run = Play(pel + "<State> <Enter> <Enter> <Tab> <Tab> <State> " + Brand(1) +

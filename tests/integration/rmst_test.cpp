@@ -372,6 +372,16 @@ TEST(Rmst, TypedPowerAgainstTheLoad) {
   EXPECT_EQ(less.MessageTexts(),
             std::vector<std::string>{"Введенная мощность меньше указанной для обмоток!"});
   EXPECT_EQ(T(less, 3), "    12");
+  // Up to 1 % below the load still carries it: a load of 11.88 W takes 11.8 W (11.918 with the 1 %),
+  // not 11 W.
+  const std::string load_11_88 = kOpen + "\"220\" <Enter> \"12\" <Enter> \".99\" <Enter> " + kPower;
+  Played within = Play(load_11_88 + "<BS> <Enter>");
+  EXPECT_TRUE(within.Messages().empty()) << within.MessageTexts().front();
+  EXPECT_EQ(T(within, 3), " 11.8");
+  Played beyond = Play(load_11_88 + "<BS> <BS> <Enter>");
+  EXPECT_EQ(beyond.MessageTexts(),
+            std::vector<std::string>{"Введенная мощность меньше указанной для обмоток!"});
+  EXPECT_EQ(T(beyond, 3), "  11.8");
   // Between the load and a larger design power it is taken as typed: 120 W (designed on Enter), then
   // 20 W. Until the Enter the primary of 120 W does not fit the core of 12 W.
   const std::string to20 =

@@ -1,4 +1,6 @@
 // Series and parallel connection of two components, typed as a user types it.
+#include <vector>
+
 #include "support/case_name.h"
 #include "support/replay_harness.h"
 
@@ -248,6 +250,32 @@ TEST(Sr, DisabledFramesAreSkippedByTab) {
   Played run = Play(kOpen + Repeat("<Tab>", 5) + "<State> <Tab> <Tab> <Tab> \"5\" <Tab> <Tab> <Tab>");
   EXPECT_EQ(run.states.at(0)["focus"]["control"], "Command1");
   EXPECT_EQ(run.state["focus"]["control"], "Option3");
+}
+
+TEST(Sr, ArrowsStayWithinTheirOptionGroupAndWrapAroundIt) {
+  // The connection's two buttons, then the component type's three: each group wraps on itself.
+  struct Case {
+    const char* keys;
+    const char* focus;
+    int index;
+    std::vector<int> selected;  // of Option1 to Option4
+  };
+  const Case cases[] = {
+      {"<Tab> <Tab> <Tab> <Down> <Down>", "Option1", 0, {0, 0, 0, 0}},
+      {"<Tab> <Tab> <Tab> <Up>", "Option1", 1, {1, 0, 0, 0}},
+      {"<Tab> <Tab> <Tab> <Tab> <Up>", "Option2", 2, {0, 2, 0, 0}},
+      {"<Tab> <Tab> <Tab> <Tab> <Down> <Down> <Down>", "Option2", 0, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    Played run = Play(kOpen + c.keys);
+    EXPECT_EQ(run.state["focus"]["control"], c.focus) << c.keys;
+    EXPECT_EQ(run.state["focus"]["index"], c.index) << c.keys;
+    for (int group = 0; group < 4; ++group) {
+      const std::string name = "Option" + std::to_string(group + 1);
+      EXPECT_TRUE(run.Control(kForm, name, c.selected[static_cast<size_t>(group)])["value"].get<bool>())
+          << c.keys << ": " << name;
+    }
+  }
 }
 
 TEST(Sr, StateSurvivesClosingAndReopening) {

@@ -74,6 +74,34 @@ TEST(Zoim, SwitchingOptionGreysTheNewResultsButKeepsTexts) {
   EXPECT_EQ(run.Text("Z_O_I_M", "Text1", 2), "4");
 }
 
+TEST(Zoim, LongPastesIntoAFieldCostTheSameForEveryDigit) {
+  // The field of R, typed into at its end. Past 309 digits R is beyond a double: the message shows
+  // once and takes the keys after it, as it does for keys typed.
+  const std::string open = std::string(kOpen) + "<Enter>";
+  const PastedDigits short_paste = PasteDigits(open, 10000);
+  const PastedDigits long_paste = PasteDigits(open, 100000);
+  for (const auto* pasted : {&short_paste, &long_paste}) {
+    EXPECT_EQ(TextIn(pasted->state, "Z_O_I_M", "Text1", 2).size(), 310u);
+    ASSERT_EQ(pasted->state["messages"].size(), 1u);
+    EXPECT_EQ(pasted->state["messages"][0]["text"], "Overflow");
+  }
+  // Nothing a field is typed into is read again whole, key by key.
+  EXPECT_LE(static_cast<double>(long_paste.text_work) / 100000,
+            2 * static_cast<double>(short_paste.text_work) / 10000 + 1)
+      << short_paste.text_work << " then " << long_paste.text_work;
+  // Zeros stay in range: the field takes them all, R is 0 (light red, no results), and the field is
+  // read as a number after every key by what was typed only.
+  const PastedDigits short_zeros = PasteDigits(open, 10000, '0');
+  const PastedDigits long_zeros = PasteDigits(open, 100000, '0');
+  EXPECT_EQ(TextIn(short_zeros.state, "Z_O_I_M", "Text1", 2), std::string(10000, '0'));
+  EXPECT_EQ(TextIn(long_zeros.state, "Z_O_I_M", "Text1", 2), std::string(100000, '0'));
+  EXPECT_TRUE(long_zeros.state["messages"].empty());
+  EXPECT_EQ(ControlIn(long_zeros.state, "Z_O_I_M", "Text1", 2)["back"], 12);
+  EXPECT_LE(static_cast<double>(long_zeros.text_work) / 100000,
+            2 * static_cast<double>(short_zeros.text_work) / 10000)
+      << short_zeros.text_work << " then " << long_zeros.text_work;
+}
+
 TEST(Zoim, EnterWrapsOverEnabledFieldsOnly) {
   // Option "U,I": fields 2 and 3 are the inputs; Enter in 3 wraps to 2.
   Played run = Play(std::string(kOpen) + "<Enter> <Enter> <Enter> <State> <Enter>");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "replay/replay.h"
+#include "toolkit/form.h"
 
 namespace kv::testing {
 
@@ -134,6 +135,35 @@ inline Played Play(const std::string& script, ReplayOptions options = {}) {
   run.state = Json::parse(last);
   run.states.pop_back();
   return run;
+}
+
+// A paste of `digits` digits typed after `opening`, without the redraw check after every key (that
+// would cost far more than the paste): the final state, and the bytes of control texts the toolkit
+// examined for the digits, beyond what opening alone costs.
+struct PastedDigits {
+  Json state;
+  uint64_t text_work = 0;
+};
+// `digit` 0: the digits 1 to 9 over and over; else that digit only.
+inline PastedDigits PasteDigits(const std::string& opening, size_t digits, char digit = 0) {
+  auto play = [](const std::string& script, Json& state) {
+    std::ostringstream out;
+    const uint64_t before = Control::TextBytesExamined();
+    Replay(ParseScript(script), out, ReplayOptions{});
+    const uint64_t work = Control::TextBytesExamined() - before;
+    // The final state is the last line.
+    std::string text = out.str();
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    state = Json::parse(text.substr(text.rfind('\n') + 1));
+    return work;
+  };
+  PastedDigits pasted;
+  Json opened;
+  const uint64_t base = play(opening, opened);
+  std::string paste = "\"";
+  for (size_t i = 0; i < digits; ++i) paste.push_back(digit ? digit : static_cast<char>('1' + i % 9));
+  pasted.text_work = play(opening + " " + paste + "\"", pasted.state) - base;
+  return pasted;
 }
 
 // Replays a script's keys and clicks through `app` and calls `on_present` each time the desktop is put on

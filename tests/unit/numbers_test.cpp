@@ -4,7 +4,10 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "support/run_error.h"
@@ -141,6 +144,66 @@ TEST(ReadNumberTest, AmpersandFormsAreHexadecimalOrOctalWholeNumbers) {
 }
 
 // ---- Fixed4 ----
+
+// ReadNumber's result, or the error code it throws.
+std::string Reading(const std::function<double()>& read) {
+  try {
+    const double x = read();
+    char text[64];
+    std::snprintf(text, sizeof text, "%a", x);
+    return text;
+  } catch (const RunError& e) {
+    return "error " + std::to_string(e.code());
+  }
+}
+
+TEST(NumberReaderTest, ReadsAPieceAtATimeWhatReadNumberReadsWhole) {
+  // Random texts of the characters that matter to a number, long ones too (a double's rounding decided
+  // by digits far out), each given in random pieces.
+  std::mt19937 random(7);
+  const std::string alphabet = "0123456789000009999.+-EeDdHhOo& x";
+  std::vector<std::string> texts = {"",
+                                    "5",
+                                    "-0",
+                                    "1.5e3",
+                                    "&H7FFF",
+                                    "&o17",
+                                    "&",
+                                    "-&H10",
+                                    " 1 2 . 5 ",
+                                    ".e5",
+                                    "1e400",
+                                    "1e-400",
+                                    "&HFFFFFFFFFFFFFFFFF",
+                                    "1" + std::string(900, '0') + "1e-900",
+                                    "2.5" + std::string(1000, '0') + "1",
+                                    std::string(2000, '9') + "e-2000"};
+  // The midpoint between 1 and the next double goes to the even one, but up when a digit far beyond
+  // the deciding ones is not 0.
+  const std::string midpoint = "1.00000000000000011102230246251565404236316680908203125";
+  texts.push_back(midpoint);
+  texts.push_back(midpoint + std::string(900, '0') + "1");
+  EXPECT_EQ(ReadNumber(midpoint), 1.0);
+  EXPECT_GT(ReadNumber(texts.back()), 1.0);
+  for (int i = 0; i < 3000; ++i) {
+    std::string t;
+    const int length = i % 10 == 0 ? 1500 : static_cast<int>(random() % 30);
+    const bool digits_only = i % 3 == 0;
+    for (int j = 0; j < length; ++j)
+      t.push_back(digits_only && j > 0 ? static_cast<char>('0' + random() % 10)
+                                       : alphabet[random() % alphabet.size()]);
+    texts.push_back(t);
+  }
+  for (const std::string& t : texts) {
+    NumberReader reader;
+    for (size_t at = 0; at < t.size();) {
+      const size_t piece = 1 + random() % 40;
+      reader.Add(std::string_view(t).substr(at, piece));
+      at += piece;
+    }
+    EXPECT_EQ(Reading([&] { return reader.Value(); }), Reading([&] { return ReadNumber(t); })) << t;
+  }
+}
 
 TEST(Fixed4Test, FromDoubleRoundsToNearestTiesToEven) {
   const struct {

@@ -1,6 +1,8 @@
 #include "png/picture_png.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,6 +96,30 @@ TEST_F(PictureFileTest, FailuresAreSaidAndLeaveNoFile) {
   }
   chmod(dir_.c_str(), 0700);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(PictureFileTest, AWriteThatFailsHalfWayLeavesNoFile) {
+  // A disk that fills up while the file is written, as root meets it too: a file size limit below the
+  // picture's bytes makes the write stop there.
+  const GraphicsScreen g = Sample();
+  const size_t size = EncodePicturePng(g, PictureInk::kScreen).size();
+  ASSERT_GT(size, 100u);
+  struct rlimit was;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+  struct rlimit half = was;
+  half.rlim_cur = size / 2;
+  void (*disposition)(int) = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &half), 0);
+  std::string why_named, why_numbered;
+  const bool named = WritePicturePng(g, PictureInk::kScreen, dir_ + "/a.png", why_named);
+  const std::string numbered = SavePictureNumbered(g, dir_, why_numbered);
+  setrlimit(RLIMIT_FSIZE, &was);
+  signal(SIGXFSZ, disposition);
+  EXPECT_FALSE(named);
+  EXPECT_EQ(why_named, "Файл " + dir_ + "/a.png не записан: File too large.");
+  EXPECT_EQ(numbered, "");
+  EXPECT_EQ(why_numbered, "Файл picture-0001.png не записан: File too large.");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 0);
 }
 
 TEST(PicturePngTest, BytesThatAreNoPngAreRefused) {

@@ -232,6 +232,15 @@ TEST_F(ScreenWriterTest, TheCursorIsShownWhereTheScreenHasIt) {
   EXPECT_EQ(FrameOf(w, screen), "<5,8>");
   screen.cursor_visible = false;
   EXPECT_EQ(FrameOf(w, screen), "<HIDE>");
+  // A terminal that cannot hide its cursor: it waits in the bottom right corner, never mid-screen.
+  TerminalStrings no_civis = FakeStrings();
+  no_civis.hide_cursor.clear();
+  ScreenWriter plain(no_civis);
+  screen.cursor_visible = true;
+  FrameOf(plain, screen);
+  screen.cursor_visible = false;
+  EXPECT_EQ(FrameOf(plain, screen), "<24,79>");
+  EXPECT_EQ(FrameOf(plain, screen, 24), "<23,79>");
 }
 
 // Backspace at the end of a field rubs out the last character and puts the caret in its place.

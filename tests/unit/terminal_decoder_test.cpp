@@ -107,6 +107,8 @@ TEST(TerminalDecoder, TheWindowsKeysInEveryEncoding) {
       // Cursor keys: normal and application mode, xterm modifiers, rxvt's Shift and Ctrl forms.
       {"\033[A\033OA\033[B\033OB\033[C\033OC\033[D\033OD", "Up Up Down Down Right Right Left Left"},
       {"\033[1;2A\033[1;5D\033[1;3C\033[a\033Od\033\033[A", "S-Up C-Left A-Right S-Up C-Left A-Up"},
+      // Meta in xterm's modifier parameter (9 and up) counts as Alt.
+      {"\033[1;9C\033[1;10A\033[21;9~\033[1;13D", "A-Right A-S-Up A-F10 C-A-Left"},
       // Home and End: xterm, VT220, rxvt.
       {"\033[H\033OH\033[1~\033[7~", "Home Home Home Home"},
       {"\033[F\033OF\033[4~\033[8~", "End End End End"},
@@ -243,7 +245,11 @@ TEST(TerminalDecoder, AnEightBitCharacterSetTypesItsCharacters) {
 TEST(TerminalDecoder, APasteTypesItsCharactersOnly) {
   ExpectDecoded({
       // Line breaks, controls and sequences inside the paste are dropped; the markers never typed.
-      {"\033[200~1.5\r\n2\t\x03\033[A\033x\xd0\xb0\033[201~\r", "p\"1\" p\".\" p\"5\" p\"2\" p\"а\" Enter"},
+      {"\033[200~1.5\r\n2\t\x01\033[A\033x\xd0\xb0\033[201~\r", "p\"1\" p\".\" p\"5\" p\"2\" p\"а\" Enter"},
+      // Ctrl+C ends a paste whose end marker was lost, and acts; what follows is keys again.
+      {"\033[200~12\x03"
+       "3\r",
+       "p\"1\" p\"2\" C-C \"3\" Enter"},
       {"\033[200~\033[<0;1;1M\033[201~", ""},
   });
 }
@@ -277,6 +283,8 @@ TEST(TerminalDecoder, EscWaitsForWhatFollowsIt) {
       {{"\033[", 0, ""}, {nullptr, 25, "A-\"[\""}},
       {{"\033O", 0, ""}, {nullptr, 25, "A-\"O\""}},
       {{"\033P", 0, ""}, {nullptr, 25, "A-\"P\""}},
+      // Two ESCs and "[", then silence: neither Esc is lost.
+      {{"\033\033[", 0, ""}, {nullptr, 24, ""}, {nullptr, 25, "Esc A-\"[\""}},
       // A sequence under way waits longer for its end, then is dropped.
       {{"\033[1;5", 0, ""}, {nullptr, 100, ""}, {"S", 200, "C-F4"}},
       {{"\033[1;5", 0, ""}, {nullptr, 500, ""}, {"S", 600, "\"S\""}},
@@ -285,6 +293,16 @@ TEST(TerminalDecoder, EscWaitsForWhatFollowsIt) {
       // The first byte of a character alone: Alt+key from a terminal that sends Alt as the eighth bit,
       // once the rest would have come.
       {{"\xe8", 0, ""}, {nullptr, 499, ""}, {nullptr, 500, "A-\"h\""}},
+      // A paste without its end marker ends after half a second of silence; the keys after it act.
+      {{"\033[200~1", 0, "p\"1\""},
+       {"2", 400, "p\"1\" p\"2\""},
+       {nullptr, 899, "p\"1\" p\"2\""},
+       {nullptr, 900, "p\"1\" p\"2\""},
+       {"3\r", 950, "p\"1\" p\"2\" \"3\" Enter"}},
+      {{"\033[200~1\033[1", 0, "p\"1\""},
+       {nullptr, 500, "p\"1\""},
+       {nullptr, 1000, "p\"1\""},
+       {"\033[B", 1100, "p\"1\" Down"}},
   };
   for (const auto& run : runs) {
     TerminalDecoder d;
@@ -314,6 +332,10 @@ TEST(TerminalDecoder, TheDeadlineFollowsTheState) {
   d.Feed("~", 120);
   EXPECT_FALSE(d.Deadline());
   EXPECT_EQ(Describe(d.TakeEvents()), "Home");
+  d.Feed("\033[200~x", 130);
+  EXPECT_EQ(d.Deadline(), 130 + TerminalDecoder::kPasteSilenceMs);
+  d.Feed("\033[201~", 140);
+  EXPECT_FALSE(d.Deadline());
 }
 
 TEST(TerminalDecoder, TheLatestAnswersAreKept) {

@@ -221,6 +221,17 @@ TEST_F(ToolkitTest, TabOrderSkipsDisabledAndTreatsAnOptionGroupAsOneStop) {
   EXPECT_EQ(desktop.FocusedControl(), &C("Option1", 0));
   Named("Tab", kShiftMask);
   EXPECT_EQ(desktop.FocusedControl(), &C("List1"));
+  // The focus on no tab stop (its field disabled under it): Shift+Tab goes to the last stop, Tab to the
+  // first.
+  C("Text1", 1).SetFocus();
+  C("Text1", 1).SetEnabled(false);
+  Named("Tab", kShiftMask);
+  EXPECT_EQ(desktop.FocusedControl(), &C("List1"));
+  C("Text1", 1).SetEnabled(true);
+  C("Text1", 1).SetFocus();
+  C("Text1", 1).SetEnabled(false);
+  Named("Tab");
+  EXPECT_EQ(desktop.FocusedControl(), &C("Option1", 0));
 }
 
 TEST_F(ToolkitTest, ArrowsMoveWithinTheOptionGroupGotFocusBeforeClick) {
@@ -421,6 +432,18 @@ TEST_F(ToolkitTest, DraggingTheTitleBarMovesTheWindow) {
   desktop.Dispatch(InputEvent::Mouse({MouseInput::Kind::kRelease, 6, 20}));
   EXPECT_EQ(form->top(), 6);
   EXPECT_EQ(form->left(), 11);
+  // Dragged away and back to where it was pressed: the window is back where it was.
+  desktop.Dispatch(InputEvent::Mouse({MouseInput::Kind::kPress, 6, 20}));
+  desktop.Dispatch(InputEvent::Mouse({MouseInput::Kind::kMove, 9, 25}));
+  desktop.Dispatch(InputEvent::Mouse({MouseInput::Kind::kMove, 6, 20}));
+  desktop.Dispatch(InputEvent::Mouse({MouseInput::Kind::kRelease, 6, 20}));
+  EXPECT_EQ(form->top(), 6);
+  EXPECT_EQ(form->left(), 11);
+  // Far to the right: four cells of the title bar stay on the screen.
+  desktop.Dispatch(InputEvent::Mouse({MouseInput::Kind::kPress, 6, 12}));
+  desktop.Dispatch(InputEvent::Mouse({MouseInput::Kind::kRelease, 6, 79}));
+  EXPECT_EQ(form->left(), kScreenCols - 4);
+  EXPECT_EQ(form->top(), 6);
 }
 
 TEST_F(ToolkitTest, AModalLevelTakesTheInputAndDropsWhatIsHalfDone) {
