@@ -52,9 +52,10 @@ def main():
     single = (template.replace("@POLICY@", common + "; connect-src 'none'")
               .replace("@STYLE@", style)
               .replace("@SCRIPTS@", inline_script(page_script) + "\n" +
-                       inline_script("Module.wasmBinary = Uint8Array.from(atob('" +
-                                     base64.b64encode(wasm).decode("ascii") +
-                                     "'), (c) => c.charCodeAt(0));") + "\n" +
+                       inline_script("(() => { const text = atob('" + base64.b64encode(wasm).decode("ascii") +
+                                     "'); const bytes = new Uint8Array(text.length);"
+                                     " for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);"
+                                     " Module.wasmBinary = bytes; })();") + "\n" +
                        inline_script(program)))
     write_whole(os.path.join(args.out, "index.html"), served)
     write_whole(os.path.join(args.out, "kolventa.html"), single)

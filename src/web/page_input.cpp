@@ -1,10 +1,10 @@
 #include "web/page_input.h"
 
-#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "app/windows.h"
 #include "base/utf8.h"
@@ -45,27 +45,40 @@ void PageInput::ShowScreen(const CellScreen& screen) {
   Put(frame_.PaintScreen(screen));
 }
 
+namespace {
+
+// The files the program writes in its directory: the copies of the transformer window.
+constexpr const char* kKeptFiles[] = {"transfor.txt"};
+
+// The whole of a file (what could be read of it).
+std::string FileBytes(const std::string& name) {
+  std::string bytes;
+  const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(n));
+  close(fd);
+  return bytes;
+}
+
+}  // namespace
+
 void PageInput::KeepFiles() {
-  DIR* dir = opendir(".");
-  if (!dir) return;
-  std::map<std::string, std::pair<long long, long long>> now;
-  while (const dirent* entry = readdir(dir)) {
+  for (const char* name : kKeptFiles) {
     struct stat st;
-    if (stat(entry->d_name, &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    now[entry->d_name] = {static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtime)};
-  }
-  closedir(dir);
-  for (const auto& [name, stamp] : now) {
+    std::optional<std::pair<long long, long long>> now;
+    if (stat(name, &st) == 0 && S_ISREG(st.st_mode))
+      now = std::pair<long long, long long>{st.st_size, st.st_mtime};
     auto it = files_.find(name);
-    if (it != files_.end() && it->second == stamp) continue;
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    host_.KeepFile(name, bytes.str());
+    const bool known = it != files_.end();
+    if (now ? known && it->second == *now : !known) continue;
+    host_.KeepFile(name, now ? FileBytes(name) : std::string());
+    if (now) {
+      files_[name] = *now;
+    } else {
+      files_.erase(it);
+    }
   }
-  for (const auto& [name, stamp] : files_)
-    if (!now.count(name)) host_.KeepFile(name, "");
-  files_ = std::move(now);
 }
 
 bool PageInput::Translate(const PageEvent& e, Desktop& desktop, InputEvent& out) {

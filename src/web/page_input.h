@@ -46,7 +46,7 @@ class PageInput : public EventSource {
   bool status_shown_ = false;
   bool restart_ = false;
   int shown_height_ = 0;
-  // The files of the working directory as last handed over: size and modification time.
+  // The files kept by the page as last handed over: size and modification time.
   std::map<std::string, std::pair<long long, long long>> files_;
 };
 

@@ -29,6 +29,9 @@
   const kolventa = {
     ready: new Promise((resolve) => { resolveReady = resolve; }),
     firstFrameMs: null,
+    // When the last frame was put on the canvas, and how many there have been.
+    lastFrameMs: null,
+    frames: 0,
     // The cell screen's 25 rows as text, as the replay tool's <Screen> prints them.
     screen() { return started ? Module.UTF8ToString(Module._kolventa_screen()) : ''; },
     // The replay tool's state, as an object.
@@ -282,6 +285,8 @@
       }
       const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, pointer, width * height * 4);
       context.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
+      kolventa.lastFrameMs = performance.now();
+      ++kolventa.frames;
       if (firstFrame) {
         firstFrame = false;
         kolventa.firstFrameMs = performance.now();
