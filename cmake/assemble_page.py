@@ -5,8 +5,23 @@ server); kolventa.html carries everything inside, the WebAssembly as base64, so 
 Each is written whole or not at all."""
 import argparse
 import base64
+import gzip
 import os
 import tempfile
+
+
+# The program's WebAssembly inside the page: gzip-compressed (a third of its size), as base64, unpacked
+# by the browser's own gzip (DecompressionStream).
+WASM_INSIDE = """Module.instantiateWasm = (imports, receive) => {
+  const text = atob('@WASM@');
+  const packed = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) packed[i] = text.charCodeAt(i);
+  new Response(new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer()
+    .then((bytes) => WebAssembly.instantiate(bytes, imports))
+    .then((result) => receive(result.instance, result.module))
+    .catch((error) => Module.page.failed(error));
+  return {};
+};"""
 
 
 def inline_script(code):
@@ -52,10 +67,8 @@ def main():
     single = (template.replace("@POLICY@", common + "; connect-src 'none'")
               .replace("@STYLE@", style)
               .replace("@SCRIPTS@", inline_script(page_script) + "\n" +
-                       inline_script("(() => { const text = atob('" + base64.b64encode(wasm).decode("ascii") +
-                                     "'); const bytes = new Uint8Array(text.length);"
-                                     " for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);"
-                                     " Module.wasmBinary = bytes; })();") + "\n" +
+                       inline_script(WASM_INSIDE.replace("@WASM@", base64.b64encode(gzip.compress(wasm, 9, mtime=0))
+                                                         .decode("ascii"))) + "\n" +
                        inline_script(program)))
     write_whole(os.path.join(args.out, "index.html"), served)
     write_whole(os.path.join(args.out, "kolventa.html"), single)

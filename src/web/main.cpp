@@ -18,6 +18,9 @@ EM_JS(void, page_show, (const uint8_t* rgba, int width, int height, int x, int y
   Module.page.show(rgba, width, height, x, y, w, h);
 });
 EM_JS(int, page_pending, (), { return Module.page.pending() ? 1 : 0; });
+// Waits until the browser has painted (or a twentieth of a second, where it paints nothing: a
+// hidden tab).
+EM_ASYNC_JS(void, page_paint, (), { await Module.page.paint(); });
 // Waits until the page has an input queued.
 EM_ASYNC_JS(void, page_wait, (), { await Module.page.wait(); });
 // The next input: numbers[0..5] type, modifiers, mouse, row, column; key and code as UTF-8.
@@ -45,6 +48,7 @@ class ScriptHost : public kv::PageHost {
   void Show(const uint8_t* rgba, int width, int height, int x, int y, int w, int h) override {
     page_show(rgba, width, height, x, y, w, h);
   }
+  void Paint() override { page_paint(); }
   bool Pending() override { return page_pending() != 0; }
   kv::PageEvent Wait() override {
     if (!page_pending()) page_wait();

@@ -30,6 +30,9 @@ class PageHost {
   // Shows `width` x `height` RGBA pixels (the cell screen 640 x 400, or a picture 640 x 480), of which
   // the rectangle from (x, y), w x h, has changed.
   virtual void Show(const uint8_t* rgba, int width, int height, int x, int y, int w, int h) = 0;
+  // Lets the browser put the frame shown last on the screen before the program goes on: a long
+  // computation follows (under a please-wait window).
+  virtual void Paint() = 0;
   // Whether an input is queued; Wait gives the next one, waiting for it when none is.
   virtual bool Pending() = 0;
   virtual PageEvent Wait() = 0;

@@ -21,7 +21,10 @@ class PageInput : public EventSource {
  public:
   explicit PageInput(PageHost& host) : host_(host) {}
   InputEvent Next(Desktop& desktop) override;
-  void Present(Desktop& desktop) override { Show(desktop); }
+  void Present(Desktop& desktop) override {
+    Show(desktop);
+    host_.Paint();
+  }
 
   // Shows the desktop as it is now, painting what changed.
   void Show(Desktop& desktop);

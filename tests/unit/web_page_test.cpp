@@ -154,7 +154,7 @@ TEST(PageFrame, APictureIsItsPixelsAndTheScreenComesBackWhole) {
 class FakePage : public PageHost {
  public:
   std::deque<PageEvent> events;
-  int shown = 0, bells = 0, pictures_numbered = 0, ended = 0;
+  int shown = 0, painted = 0, bells = 0, pictures_numbered = 0, ended = 0;
   std::vector<std::string> copied, statuses, printed_texts, downloads;
   std::vector<std::vector<uint8_t>> downloaded, printed_pictures;
   std::map<std::string, std::string> kept;
@@ -195,6 +195,7 @@ class FakePage : public PageHost {
   }
 
   void Show(const uint8_t*, int, int, int, int, int, int) override { ++shown; }
+  void Paint() override { ++painted; }
   bool Pending() override { return !events.empty(); }
   PageEvent Wait() override {
     if (events.empty()) {
@@ -281,6 +282,15 @@ TEST(PageProgram, F2DownloadsTheNumberedPictureWhichStays) {
   EXPECT_EQ(run.page.downloaded[0].size(), 640u * 480 * 4);
   EXPECT_EQ(run.page.statuses.back(), "Рисунок сохранён в picture-0002.png.");
   EXPECT_TRUE(run.program.frame().showing_picture());
+}
+
+TEST(PageProgram, APleaseWaitWindowIsPaintedBeforeTheWorkGoesOn) {
+  PageRun run;
+  run.page.Key("с", "KeyC", kAlt);  // Справочники -> Обмоточные провода: the table is filled
+  run.page.Type(U"о");
+  run.Run();
+  EXPECT_EQ(run.state["waits"], Json::array({"W_a_i_tOP"}));
+  EXPECT_EQ(run.page.painted, 1);
 }
 
 TEST(PageProgram, TheCompanionProgramIsNotInThePage) {

@@ -293,6 +293,15 @@
         resolveReady();
       }
     },
+    paint() {
+      return new Promise((resolve) => {
+        const late = setTimeout(resolve, 50);
+        requestAnimationFrame(() => setTimeout(() => {
+          clearTimeout(late);
+          resolve();
+        }, 0));
+      });
+    },
     pending() { return queue.length > 0; },
     wait() {
       return new Promise((resolve) => {
@@ -378,6 +387,10 @@
         page.status('Файл ' + name + ' не сохранён в хранилище браузера: ' + e.message);
       }
       showFileInfo();
+    },
+    // The program could not be started (a browser without WebAssembly or without gzip streams).
+    failed(error) {
+      page.status('Программа не запускается в этом браузере: ' + error);
     },
     // The run has ended: what was typed after its end goes nowhere, as after a program in a terminal.
     ended() {
