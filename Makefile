@@ -30,9 +30,10 @@ test: deps web
 	cmake --build build/asan -j $(JOBS)
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench: build web
 	./build/release/kolventa-bench
 	python3 bench/harness.py --program build/release/kolventa
+	/usr/bin/python3 bench/web_bench.py --web-dir build/web
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
