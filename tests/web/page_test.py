@@ -170,7 +170,17 @@ class PageTest(unittest.TestCase):
         after = [w for w in self.page.state()["windows"] if w["form"] == "Z_O_I_M"][0]
         self.assertEqual((after["top"], after["left"]), (before["top"] + 2, before["left"] + 3))
 
-    def test_the_bell_and_the_companion_program(self):
+    def test_the_bell_is_a_tone_and_a_flash(self):
+        # A script of the decibel window that rings the bell once (in the replay tool as well).
+        self.driver.execute_script(
+            "window.flashes = 0; new MutationObserver(() => {"
+            " if (document.getElementById('screen').classList.contains('bell')) ++window.flashes; })"
+            ".observe(document.getElementById('screen'), {attributes: true});")
+        self.page.play('<A-М> "д" <Click 13 14> <Click 5 42> "2" <C-F4> <A-М> "д" "2"')
+        self.assertEqual(self.page.state()["bells"], 1)
+        wait_for(lambda: self.driver.execute_script("return window.flashes"), "the flash")
+
+    def test_the_companion_program_is_not_in_the_page(self):
         self.page.play("<A->>")
         state = self.page.state()
         self.assertTrue(state["running"])
