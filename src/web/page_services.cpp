@@ -30,8 +30,7 @@ PageServices::PageServices(PageHost& host)
     : host_(host), decimal_comma_(host.DecimalComma()), printer_({}, std::make_unique<PagePrinter>(host)) {}
 
 bool PageServices::HandOver(const std::string& program, std::string& why) {
-  why = "Программа \"" + program +
-        "\" (страница 2) в браузере недоступна: её можно запустить только на компьютере.";
+  why = "Программа \"" + program + "\" (страница 2) в браузере недоступна.";
   return false;
 }
 
