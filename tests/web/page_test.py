@@ -156,6 +156,14 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.text("Z_O_I_M", "Text1", 2), "4")
         self.assertEqual(self.text("Z_O_I_M", "Text1", 0), "8")
 
+    def test_ctrl_insert_copies_the_focused_field(self):
+        self.driver.execute_script(
+            "window.copied = []; navigator.clipboard.writeText = (text) => {"
+            " window.copied.push(text); return Promise.resolve(); };")
+        self.page.play(OPEN_OHMS_LAW + '<Enter> "4" <Enter> "16"')
+        self.typed((Keys.CONTROL, Keys.INSERT))
+        self.assertEqual(self.driver.execute_script("return window.copied"), ["16"])
+
     def test_the_mouse_wheel_and_a_drag_by_the_title_bar(self):
         self.page.play(OPEN_OHMS_LAW)
         before = [w for w in self.page.state()["windows"] if w["form"] == "Z_O_I_M"][0]
