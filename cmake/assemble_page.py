@@ -12,16 +12,19 @@ import tempfile
 
 # The program's WebAssembly inside the page: gzip-compressed (a third of its size), as base64, unpacked
 # by the browser's own gzip (DecompressionStream).
-WASM_INSIDE = """Module.instantiateWasm = (imports, receive) => {
+WASM_INSIDE = """(() => {
   const text = atob('@WASM@');
   const packed = new Uint8Array(text.length);
   for (let i = 0; i < text.length; ++i) packed[i] = text.charCodeAt(i);
-  new Response(new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer()
-    .then((bytes) => WebAssembly.instantiate(bytes, imports))
-    .then((result) => receive(result.instance, result.module))
-    .catch((error) => Module.page.failed(error));
-  return {};
-};"""
+  // Compiled while the rest of the page is read.
+  const compiled = new Response(new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip')))
+    .arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+  Module.instantiateWasm = (imports, receive) => {
+    compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      .catch((error) => Module.page.failed(error));
+    return {};
+  };
+})();"""
 
 
 def inline_script(code):
