@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <exception>
 #include <optional>
 
 #include "app/windows.h"
@@ -160,12 +161,19 @@ void PageProgram::RunAgainAndAgain() {
         Application*& app;
         ~Forget() { app = nullptr; }
       } forget{app_};
-      app.Run(input_);
+      std::string failure;
+      try {
+        app.Run(input_);
+      } catch (const std::exception& e) {
+        // As the terminal program ends on such an error, with its text; the page offers a new run.
+        failure = e.what();
+      }
       input_.KeepFiles();
-      if (input_.TakeRestart()) continue;
+      if (input_.TakeRestart() && failure.empty()) continue;
       CellScreen notice;
       notice.PutText(12, 18, "Работа программы завершена.", 7, 0);
       notice.PutText(13, 18, "Enter или щелчок — начать снова.", 7, 0);
+      if (!failure.empty()) notice.PutText(15, 18, "Ошибка: " + failure, 12, 0, kScreenCols - 18);
       input_.ShowScreen(notice);
       host_.Ended();
       // The last run's state stays readable until the next run starts.
