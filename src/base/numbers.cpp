@@ -1,13 +1,13 @@
 #include "base/numbers.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <system_error>
+
+#include "base/exact_decimal.h"
 
 namespace kv {
 
@@ -20,32 +20,6 @@ constexpr int64_t kScale = 10000;
 [[noreturn]] void ThrowOverflow() {
   throw RunError(err::kOverflow);
 }
-
-// Exact conversions between doubles and decimal texts: <charconv>'s where the C++ library has them
-// for floating point, else the C library's, which are exact as well (strtod rounds correctly, printf
-// writes every digit asked for).
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-// False when the value lies beyond the doubles (to infinity or to zero).
-bool ParseDouble(const std::string& text, double& value) {
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  (void)ptr;
-  return ec != std::errc::result_out_of_range;
-}
-// |x| as d.ddd...e[+-]xx with `places` digits after the point; returns the end of the text.
-char* ScientificDigits(double x, int places, char* begin, char* end) {
-  return std::to_chars(begin, end, x, std::chars_format::scientific, places).ptr;
-}
-#else
-bool ParseDouble(const std::string& text, double& value) {
-  errno = 0;
-  value = std::strtod(text.c_str(), nullptr);
-  return !(errno == ERANGE && (std::isinf(value) || value == 0.0));
-}
-char* ScientificDigits(double x, int places, char* begin, char* end) {
-  const int n = std::snprintf(begin, static_cast<size_t>(end - begin), "%.*e", places, x);
-  return begin + std::clamp(n, 0, static_cast<int>(end - begin) - 1);
-}
-#endif
 
 Fixed4 FromWide(Int128 v) {
   if (v > std::numeric_limits<int64_t>::max() || v < std::numeric_limits<int64_t>::min()) ThrowOverflow();
@@ -167,7 +141,7 @@ double ReadDecimal(TextCursor& cur) {
   canonical += std::to_string(lead_exp);
 
   double value = 0.0;
-  if (!ParseDouble(canonical, value)) {
+  if (!exact::ParseDouble(canonical, value)) {
     if (lead_exp >= 0) ThrowOverflow();
     return 0.0;
   }
@@ -182,7 +156,7 @@ Significand RoundedDigits(double x, int digits) {
   // 780 places after the point hold the exact expansion of every double (at most 767 significant digits).
   constexpr int kExactPlaces = 780;
   char buf[kExactPlaces + 16];
-  const char* end = ScientificDigits(std::fabs(x), kExactPlaces, buf, buf + sizeof buf);
+  const char* end = exact::ScientificDigits(std::fabs(x), kExactPlaces, buf, buf + sizeof buf);
   // buf: d.ddd...e[+-]xxx
   std::string all;
   all.push_back(buf[0]);
