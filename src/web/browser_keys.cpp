@@ -65,14 +65,8 @@ std::optional<KeyInput> BrowserKey(std::string_view key, std::string_view code, 
     // AltGr on some systems: the character it types.
     return KeyFromChar(ch);
   }
-  if (ctrl) {
-    // Ctrl+letter by the key's place, whatever the layout, as a terminal sends it.
-    const char32_t latin = LatinOnKey(code, false);
-    if (latin == U'c' || latin == U'v') return std::nullopt;  // the browser's copy and paste
-    if (latin >= U'a' && latin <= U'z') return KeyInput{static_cast<int>(latin - 32), 0, kCtrlMask};
-    if (latin == U'\\') return KeyInput{220, 0, kCtrlMask};
-    return std::nullopt;
-  }
+  // Ctrl with a character: the browser's own keys (reload, find, copy, paste, ...); the windows use none.
+  if (ctrl) return std::nullopt;
   KeyInput k = KeyFromChar(ch);
   if (alt) {
     if (k.code == 0) {

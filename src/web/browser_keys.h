@@ -17,7 +17,7 @@ inline constexpr int kBrowserMeta = 8;
 
 // The program's key for a keydown (`key` and `code` as the browser names them, `modifiers` of the
 // kBrowser* bits); empty for a key the program has no use for, which the browser keeps (a lone
-// modifier, a dead key, Meta combinations, Ctrl+C and Ctrl+V, Shift+Insert).
+// modifier, a dead key, Meta combinations, Ctrl with a character such as Ctrl+C or Ctrl+V, Shift+Insert).
 // Alt+letter is the key's letter in either layout; where the letter is none a menu could know (a
 // layout of another script, the Option symbols of a Mac), the letter of the key's place on the Latin
 // layout.
