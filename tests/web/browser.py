@@ -39,7 +39,7 @@ class Browser:
         options.binary_location = chromium_path()
         for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                     "--disable-default-apps", "--disable-extensions", "--lang=en-US",
+                     "--disable-default-apps", "--disable-extensions", "--disable-dev-shm-usage", "--lang=en-US",
                      "--window-size=1400,1000", "--user-data-dir=" + self.profile):
             options.add_argument(flag)
         if os.geteuid() == 0:
