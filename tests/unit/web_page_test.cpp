@@ -1,6 +1,7 @@
 // The page's front end without a browser: its keys, its pixels, and whole runs against a fake page.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <map>
@@ -159,7 +160,7 @@ class FakePage : public PageHost {
   std::vector<std::string> copied, statuses, printed_texts, downloads;
   std::vector<std::vector<uint8_t>> downloaded, printed_pictures;
   std::map<std::string, std::string> kept;
-  // Read when the page runs out of input.
+  // Called when the page runs out of input.
   std::function<void()> at_end;
 
   void Key(const std::string& key, const std::string& code = "", int modifiers = 0) {
@@ -199,10 +200,8 @@ class FakePage : public PageHost {
   void Paint() override { ++painted; }
   bool Pending() override { return !events.empty(); }
   PageEvent Wait() override {
-    if (events.empty()) {
-      if (at_end) at_end();
-      throw InputExhausted{};
-    }
+    if (events.empty() && at_end) at_end();  // which may give more input
+    if (events.empty()) throw InputExhausted{};
     PageEvent e = events.front();
     events.pop_front();
     return e;
@@ -324,6 +323,24 @@ TEST(PageProgram, TheReportGoesToThePrintViewAndTheFileIsKept) {
   // The copy is handed to the page to keep, the bytes of the file.
   EXPECT_EQ(run.page.kept["transfor.txt"], FileBytes("transfor.txt"));
   EXPECT_NE(FileBytes("transfor.txt").find("\r\n"), std::string::npos);
+}
+
+TEST(PageProgram, AFileEmptiedByThePageIsDroppedFromItsStorage) {
+  FreshDirectory dir;
+  PageRun run;
+  run.page.Key("р", "KeyH", kAlt);
+  run.page.Type(U"р220");
+  run.page.Key("Enter", "Enter");
+  run.page.Click(18, 58);  // В файл
+  run.page.Key("F1", "F1");
+  run.page.at_end = [&run] {
+    // The page's button removes the file while the program waits; the next input finds it gone.
+    if (!run.page.kept["transfor.txt"].empty() && std::remove("transfor.txt") == 0)
+      run.page.Key("Escape", "Escape");
+  };
+  run.program.Run();
+  EXPECT_EQ(run.page.kept.count("transfor.txt"), 1u);
+  EXPECT_EQ(run.page.kept["transfor.txt"], "");
 }
 
 TEST(PageProgram, ARestartEndsTheRunAndStartsAFreshOne) {
