@@ -1,5 +1,6 @@
 # make run  — install what is missing, build, start the program
 # make test — install what is missing, build with sanitizers, run every test
+# make web  — build the page: build/web/kolventa.html (one file) and index.html, kolventa.js, kolventa.wasm
 # make bench — build optimised and run the benchmarks and the whole-program harness
 # make install — build, install under PREFIX (default /usr/local), staged under DESTDIR if given
 # make deb — build the Debian package build/kolventa_VERSION_ARCH.deb
@@ -7,7 +8,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: deps build run test bench install deb format clean
+.PHONY: deps build run test bench install deb format clean web
 
 deps:
 	@./scripts/install-deps
@@ -24,14 +25,20 @@ run: deps
 	cmake --build build/release -j $(JOBS) --target kolventa
 	./build/release/kolventa
 
-test: deps
+# emscripten runs its tools under the machine's Node.js, with Debian's Node.js modules.
+web: deps
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build/web-build -DCMAKE_BUILD_TYPE=Release >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build build/web-build -j $(JOBS)
+
+test: deps web
 	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DKOLVENTA_SANITIZE=ON >/dev/null
 	cmake --build build/asan -j $(JOBS)
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench: build web
 	./build/release/kolventa-bench
 	python3 bench/harness.py --program build/release/kolventa
+	/usr/bin/python3 bench/web_bench.py --web-dir build/web
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"

@@ -7,6 +7,8 @@
 #include <limits>
 #include <system_error>
 
+#include "base/exact_decimal.h"
+
 namespace kv {
 
 namespace {
@@ -104,9 +106,7 @@ double DecimalValue(bool negative, std::string_view significant, int64_t lead_ex
   canonical.push_back('e');
   canonical += std::to_string(lead_exp);
   double value = 0.0;
-  auto [ptr, ec] = std::from_chars(canonical.data(), canonical.data() + canonical.size(), value);
-  (void)ptr;
-  if (ec == std::errc::result_out_of_range) {
+  if (!exact::ParseDouble(canonical, value)) {
     if (lead_exp >= 0) ThrowOverflow();
     return 0.0;
   }
@@ -161,16 +161,16 @@ Significand RoundedDigits(double x, int digits) {
   // 780 places after the point hold the exact expansion of every double (at most 767 significant digits).
   constexpr int kExactPlaces = 780;
   char buf[kExactPlaces + 16];
-  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, kExactPlaces);
+  const char* end = exact::ScientificDigits(std::fabs(x), kExactPlaces, buf, buf + sizeof buf);
   // buf: d.ddd...e[+-]xxx
   std::string all;
   all.push_back(buf[0]);
   const char* p = buf + 2;
-  for (; p < res.ptr && *p != 'e'; ++p) all.push_back(*p);
+  for (; p < end && *p != 'e'; ++p) all.push_back(*p);
   Significand out;
   ++p;  // 'e'
   if (*p == '+') ++p;
-  std::from_chars(p, res.ptr, out.exponent);
+  std::from_chars(p, end, out.exponent);
 
   std::string& sig = out.digits;
   sig = all.substr(0, static_cast<size_t>(digits));

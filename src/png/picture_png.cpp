@@ -14,13 +14,6 @@ namespace kv {
 
 namespace {
 
-// The 16 colours of the graphics screen (the standard VGA palette).
-constexpr unsigned char kScreenPalette[16][3] = {
-    {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},   {170, 0, 170},
-    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},   {85, 255, 85}, {85, 255, 255},
-    {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
-};
-
 // libpng, loaded when the first picture is saved or printed: linked in, it and zlib would be loaded
 // at every start of the program.
 struct Libpng {
@@ -62,7 +55,7 @@ std::vector<unsigned char> EncodePicturePng(const GraphicsScreen& picture, Pictu
   std::vector<unsigned char> indices(static_cast<size_t>(w) * h);
   std::vector<unsigned char> colormap;
   if (ink == PictureInk::kScreen) {
-    colormap.assign(&kScreenPalette[0][0], &kScreenPalette[0][0] + sizeof kScreenPalette);
+    for (const Rgb& c : kScreenPalette) colormap.insert(colormap.end(), {c.r, c.g, c.b});
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
         indices[static_cast<size_t>(y) * w + x] = static_cast<unsigned char>(picture.Pixel(x, y));
@@ -139,9 +132,8 @@ std::string SavePictureNumbered(const GraphicsScreen& picture, const std::string
     why = PngUnavailable().empty() ? kNoMemory : PngUnavailable();
     return {};
   }
-  for (int n = 1; n <= 9999; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "picture-%04d.png", n);
+  for (int n = 1; n <= kMaxNumberedPictures; ++n) {
+    const std::string name = NumberedPictureName(n);
     const std::string path = dir.empty() ? std::string(name) : dir + "/" + name;
     const int error = WriteNewFile(path, png);
     if (error == 0) return name;

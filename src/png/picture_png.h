@@ -5,13 +5,9 @@
 #include <vector>
 
 #include "toolkit/graphics.h"
+#include "toolkit/picture_image.h"
 
 namespace kv {
-
-enum class PictureInk {
-  kScreen,  // as on the screen: the 16 colours, white lines and texts on black
-  kPaper,   // for paper: the background white, everything drawn black
-};
 
 // The whole 640 x 480 screen as PNG file bytes (texts included; they are pixels of the screen).
 // Empty when memory runs out or libpng cannot be loaded.

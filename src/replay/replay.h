@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "shell/application.h"
+#include "shell/run_state.h"
 #include "toolkit/keys.h"
 #include "toolkit/printer.h"
+#include "toolkit/recording_printer.h"
 
 namespace kv {
 
@@ -49,29 +51,6 @@ struct ReplayOptions {
   bool check_redraw = false;
 };
 
-// The replay's printer: it records each line it takes (a picture as its bit-image lines), answers with
-// the scripted errors, and passes the jobs on to a real printer when it has one.
-class RecordingPrinter : public Printer {
- public:
-  RecordingPrinter(std::vector<int> answers, std::unique_ptr<Printer> next)
-      : answers_(std::move(answers)), next_(std::move(next)) {}
-  int PrintLine(const std::string& cp866_line) override;
-  int EndPrinting() override;
-  void CancelPrinting() override;
-  int PrintPicture(const GraphicsScreen& picture) override;
-  // The lines printed so far, as UTF-8 text.
-  const std::vector<std::string>& printed() const { return printed_; }
-
- private:
-  // The next scripted answer, 0 once they are used up.
-  int Answer();
-  int Passed(int code);
-  std::vector<int> answers_;
-  size_t next_answer_ = 0;
-  std::unique_ptr<Printer> next_;
-  std::vector<std::string> printed_;
-};
-
 // The services of a headless run: the bell and the hand-over are only recorded, and so are the lines
 // printed.
 class ReplayServices : public SystemServices {
@@ -95,10 +74,5 @@ class ReplayServices : public SystemServices {
 // no picture to write or cannot write the file.
 std::string Replay(const std::vector<ScriptToken>& tokens, std::ostream& out,
                    const ReplayOptions& options = {});
-
-// The state of a program run as one line of JSON ("printed": the lines the replay's printer printed).
-std::string StateJson(Application& app);
-// The screen as printed by <Screen>.
-std::string ScreenText(Application& app);
 
 }  // namespace kv

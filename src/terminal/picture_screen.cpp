@@ -9,6 +9,7 @@
 #include "png/picture_png.h"
 #include "terminal/terminal.h"
 #include "toolkit/keys.h"
+#include "toolkit/picture_image.h"
 
 namespace kv {
 namespace {
@@ -110,10 +111,10 @@ bool PictureScreen::Present(const GraphicsScreen* picture, Terminal& terminal, c
 bool PictureScreen::UsesEvent(const InputEvent& e, const GraphicsScreen* picture) {
   if (!picture || e.type != InputEvent::Type::kKey) return false;
   const KeyInput& k = e.key;
-  if (k.code != key::kF1 + 1 || k.shift != 0) return false;
+  if (!IsSavePictureKey(k)) return false;
   std::string why;
   const std::string name = SavePictureNumbered(*picture, "", why);
-  message_ = name.empty() ? why : "Рисунок сохранён в " + name + ".";
+  message_ = name.empty() ? why : PictureSavedMessage(name);
   message_pending_ = true;
   return true;
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -104,6 +106,19 @@ struct Played {
   }
 };
 
+// With KOLVENTA_SCRIPT_LOG naming a file, each script played with the default options is appended to it
+// with the states it gave, a line of JSON each, for the page's tests to play again in the browser.
+inline void LogScript(const std::string& script, const ReplayOptions& options, const Played& run) {
+  const char* log = std::getenv("KOLVENTA_SCRIPT_LOG");
+  if (!log || !*log || options.decimal_comma || !options.printer_errors.empty() || options.printer) return;
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  Json line = {{"test", test ? std::string(test->test_suite_name()) + "." + test->name() : std::string()},
+               {"script", script},
+               {"states", run.states},
+               {"state", run.state}};
+  std::ofstream(log, std::ios::app) << line.dump() << "\n";
+}
+
 inline Played Play(const std::string& script, ReplayOptions options = {}) {
   Played run;
   std::ostringstream out;
@@ -134,6 +149,7 @@ inline Played Play(const std::string& script, ReplayOptions options = {}) {
   // The last line is always the final state; it was also collected into `states`.
   run.state = Json::parse(last);
   run.states.pop_back();
+  LogScript(script, options, run);
   return run;
 }
 

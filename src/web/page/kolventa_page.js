@@ -1,0 +1,440 @@
+// The page around the program: the canvas, the keyboard and the mouse, the browser's services, and
+// window.kolventa, through which tests read the program back. The program (kolventa.js and its
+// WebAssembly) calls Module.page; nothing here asks the network for anything.
+'use strict';
+
+(function () {
+  const SHIFT = 1, CTRL = 2, ALT = 4, META = 8;
+  const EVENT_KEY = 1, EVENT_MOUSE = 2, EVENT_PASTE = 3, EVENT_RESTART = 4;
+  const MOUSE_PRESS = 0, MOUSE_RELEASE = 1, MOUSE_MOVE = 2, MOUSE_WHEEL_UP = 3, MOUSE_WHEEL_DOWN = 4;
+  const CELL_WIDTH = 8, CELL_HEIGHT = 16, COLS = 80, ROWS = 25;
+  const PICTURE_WIDTH = 640, PICTURE_HEIGHT = 480;
+  const STORAGE = 'kolventa.';
+  const KEPT_FILE = 'transfor.txt';
+
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d', {alpha: false});
+  const statusLine = document.getElementById('status');
+  const printView = document.getElementById('print-view');
+
+  const queue = [];
+  let wake = null;        // resolves the program's wait
+  let waiting = false;    // the program waits for input
+  let started = false;
+  const settledWaiters = [];
+  let firstFrame = true;
+  let resolveReady;
+  let scale = 1;
+
+  const kolventa = {
+    ready: new Promise((resolve) => { resolveReady = resolve; }),
+    firstFrameMs: null,
+    // When the last frame was put on the canvas, and how many there have been.
+    lastFrameMs: null,
+    frames: 0,
+    // The cell screen's 25 rows as text, as the replay tool's <Screen> prints them.
+    screen() { return started ? Module.UTF8ToString(Module._kolventa_screen()) : ''; },
+    // The replay tool's state, as an object.
+    state() {
+      const text = started ? Module.UTF8ToString(Module._kolventa_state()) : '';
+      return text ? JSON.parse(text) : null;
+    },
+    // The picture shown, as a 640x480 PNG data URL; null when none is.
+    picture() {
+      const pointer = started ? Module._kolventa_picture() : 0;
+      return pointer ? pictureCanvas(pointer).toDataURL('image/png') : null;
+    },
+    // Resolves once the program has handled every input queued and waits for the next.
+    settled() {
+      return new Promise((resolve) => {
+        settledWaiters.push(resolve);
+        checkSettled();
+      });
+    },
+    // Ends the run at once and starts a new one; resolves once it waits for input.
+    restart() {
+      push({type: EVENT_RESTART});
+      return kolventa.settled();
+    },
+    // The bytes kept for transfor.txt (an empty array when there are none).
+    keptFile() { return loadFile(KEPT_FILE) || new Uint8Array(0); },
+    // The text the last print job put in the print view.
+    printViewText() { return printView.textContent; },
+  };
+  window.kolventa = kolventa;
+
+  function checkSettled() {
+    if (!started || !waiting || queue.length) return;
+    while (settledWaiters.length) settledWaiters.shift()();
+  }
+
+  function push(event) {
+    queue.push(event);
+    if (wake) {
+      const w = wake;
+      wake = null;
+      waiting = false;
+      w();
+    }
+  }
+
+  // ---- Storage of the files the program writes ----
+
+  function toBase64(bytes) {
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }
+
+  function fromBase64(text) {
+    const raw = atob(text);
+    const bytes = new Uint8Array(raw.length);
+    for (let i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
+    return bytes;
+  }
+
+  function loadFile(name) {
+    try {
+      const stored = localStorage.getItem(STORAGE + 'file.' + name);
+      return stored === null ? null : fromBase64(stored);
+    } catch (e) {
+      return null;
+    }
+  }
+
+  function showFileInfo() {
+    const bytes = loadFile(KEPT_FILE);
+    document.getElementById('file-info').textContent =
+        KEPT_FILE + (bytes && bytes.length ? ' (' + bytes.length + ' байт)' : ' (пусто)');
+  }
+
+  function download(name, blob) {
+    const url = URL.createObjectURL(blob);
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  document.getElementById('file-download').addEventListener('click', () => {
+    const bytes = loadFile(KEPT_FILE);
+    if (!bytes || !bytes.length) {
+      page.status('Файл ' + KEPT_FILE + ' пуст: кнопка «В файл» окна трансформатора дописывает в него.');
+      return;
+    }
+    download(KEPT_FILE, new Blob([bytes], {type: 'text/plain'}));
+  });
+
+  document.getElementById('file-empty').addEventListener('click', () => {
+    if (!confirm('Очистить ' + KEPT_FILE + '? Все копии окна в нём будут потеряны.')) return;
+    try {
+      localStorage.removeItem(STORAGE + 'file.' + KEPT_FILE);
+    } catch (e) {
+    }
+    try {
+      Module.FS.unlink(KEPT_FILE);
+    } catch (e) {
+    }
+    showFileInfo();
+  });
+
+  // ---- Pictures ----
+
+  function pictureCanvas(pointer) {
+    const c = document.createElement('canvas');
+    c.width = PICTURE_WIDTH;
+    c.height = PICTURE_HEIGHT;
+    const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, pointer, PICTURE_WIDTH * PICTURE_HEIGHT * 4);
+    c.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(pixels), PICTURE_WIDTH, PICTURE_HEIGHT), 0, 0);
+    return c;
+  }
+
+  // ---- The screen ----
+
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const bar = document.getElementById('bar').offsetHeight + statusLine.offsetHeight + 12;
+    const room = Math.min(window.innerWidth * ratio / canvas.width, (window.innerHeight - bar) * ratio / canvas.height);
+    scale = Math.max(1, Math.floor(room));
+    canvas.style.width = canvas.width * scale / ratio + 'px';
+    canvas.style.height = canvas.height * scale / ratio + 'px';
+  }
+  window.addEventListener('resize', fit);
+
+  // The cell under a point of the page; clamped to the screen when `clamp`, else null outside it.
+  function cellAt(event, clamp) {
+    if (canvas.height !== ROWS * CELL_HEIGHT) return null;
+    const box = canvas.getBoundingClientRect();
+    let col = Math.floor((event.clientX - box.left) / box.width * COLS);
+    let row = Math.floor((event.clientY - box.top) / box.height * ROWS);
+    if (clamp) {
+      col = Math.min(Math.max(col, 0), COLS - 1);
+      row = Math.min(Math.max(row, 0), ROWS - 1);
+    } else if (col < 0 || row < 0 || col >= COLS || row >= ROWS) {
+      return null;
+    }
+    return {row, col};
+  }
+
+  // ---- Keys and mouse ----
+
+  function modifiers(e) {
+    return (e.shiftKey ? SHIFT : 0) | (e.ctrlKey ? CTRL : 0) | (e.altKey ? ALT : 0) | (e.metaKey ? META : 0);
+  }
+
+  // Whether the program takes the key (else the browser keeps it: Ctrl+V, a lone Shift, ...).
+  function wanted(key, code, mods) {
+    const buffer = Module._kolventa_key_buffer();
+    Module.stringToUTF8(key, buffer, 256);
+    Module.stringToUTF8(code, buffer + 256, 64);
+    return Module._kolventa_key_wanted(mods) !== 0;
+  }
+
+  window.addEventListener('keydown', (e) => {
+    if (!started || e.isComposing) return;
+    const mods = modifiers(e);
+    if (!wanted(e.key, e.code, mods)) return;
+    e.preventDefault();
+    push({type: EVENT_KEY, key: e.key, code: e.code, mods});
+  });
+
+  document.addEventListener('paste', (e) => {
+    if (!started) return;
+    const text = (e.clipboardData || window.clipboardData).getData('text');
+    e.preventDefault();
+    for (const ch of text) push({type: EVENT_PASTE, key: ch, code: '', mods: 0});
+  });
+
+  let dragging = false;
+  let lastCell = null;
+  canvas.addEventListener('mousedown', (e) => {
+    canvas.focus();
+    if (e.button !== 0 || !started) return;
+    const cell = cellAt(e, false);
+    if (!cell) return;
+    e.preventDefault();
+    dragging = true;
+    lastCell = cell;
+    push({type: EVENT_MOUSE, mouse: MOUSE_PRESS, row: cell.row, col: cell.col});
+  });
+  window.addEventListener('mousemove', (e) => {
+    if (!dragging) return;
+    const cell = cellAt(e, true);
+    if (!cell || (lastCell && cell.row === lastCell.row && cell.col === lastCell.col)) return;
+    lastCell = cell;
+    push({type: EVENT_MOUSE, mouse: MOUSE_MOVE, row: cell.row, col: cell.col});
+  });
+  window.addEventListener('mouseup', (e) => {
+    if (!dragging || e.button !== 0) return;
+    dragging = false;
+    const cell = cellAt(e, true) || lastCell;
+    if (cell) push({type: EVENT_MOUSE, mouse: MOUSE_RELEASE, row: cell.row, col: cell.col});
+  });
+  let wheelRest = 0;
+  canvas.addEventListener('wheel', (e) => {
+    const cell = cellAt(e, false);
+    if (!cell || !started) return;
+    e.preventDefault();
+    // A notch of a mouse wheel is one (at least half a notch's pixels, or a line); a touchpad's small
+    // steps add up to one.
+    const step = e.deltaMode === 0 ? 100 : e.deltaMode === 1 ? 3 : 1;
+    if (Math.sign(e.deltaY) !== Math.sign(wheelRest)) wheelRest = 0;
+    wheelRest += e.deltaY;
+    let notches = Math.trunc(wheelRest / step);
+    if (notches === 0 && Math.abs(e.deltaY) >= step / 2) notches = Math.sign(e.deltaY);
+    wheelRest = notches ? 0 : wheelRest;
+    for (let i = 0; i < Math.abs(notches); ++i) {
+      push({type: EVENT_MOUSE, mouse: notches < 0 ? MOUSE_WHEEL_UP : MOUSE_WHEEL_DOWN, row: cell.row, col: cell.col});
+    }
+  }, {passive: false});
+
+  // The on-page keys, for those the browser keeps for itself.
+  for (const button of document.querySelectorAll('#bar button[data-key]')) {
+    button.addEventListener('mousedown', (e) => e.preventDefault());  // the focus stays on the screen
+    button.addEventListener('click', () => {
+      if (!started) return;
+      const key = button.dataset.key;
+      push({type: EVENT_KEY, key, code: key, mods: button.hasAttribute('data-ctrl') ? CTRL : 0});
+      canvas.focus();
+    });
+  }
+
+  // ---- Printing ----
+
+  function print() {
+    // After the program has shown its frame.
+    setTimeout(() => window.print(), 0);
+  }
+
+  // ---- What the program calls ----
+
+  let audio = null;
+  const page = {
+    show(pointer, width, height, x, y, w, h) {
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+        fit();
+        x = 0;
+        y = 0;
+        w = width;
+        h = height;
+      }
+      const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, pointer, width * height * 4);
+      context.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
+      kolventa.lastFrameMs = performance.now();
+      ++kolventa.frames;
+      if (firstFrame) {
+        firstFrame = false;
+        kolventa.firstFrameMs = performance.now();
+        resolveReady();
+      }
+    },
+    paint() {
+      return new Promise((resolve) => {
+        const late = setTimeout(resolve, 50);
+        requestAnimationFrame(() => setTimeout(() => {
+          clearTimeout(late);
+          resolve();
+        }, 0));
+      });
+    },
+    pending() { return queue.length > 0; },
+    wait() {
+      return new Promise((resolve) => {
+        wake = resolve;
+        waiting = true;
+        started = true;
+        checkSettled();
+      });
+    },
+    take(numbers, key, keySize, code, codeSize) {
+      const e = queue.shift();
+      Module.HEAP32.set([e.type, e.mods || 0, e.mouse || 0, e.row || 0, e.col || 0], numbers >> 2);
+      Module.stringToUTF8(e.key || '', key, keySize);
+      Module.stringToUTF8(e.code || '', code, codeSize);
+    },
+    bell() {
+      canvas.classList.add('bell');
+      setTimeout(() => canvas.classList.remove('bell'), 80);
+      try {
+        audio = audio || new (window.AudioContext || window.webkitAudioContext)();
+        const tone = audio.createOscillator(), gain = audio.createGain();
+        tone.frequency.value = 880;
+        gain.gain.value = 0.1;
+        tone.connect(gain).connect(audio.destination);
+        tone.start();
+        tone.stop(audio.currentTime + 0.1);
+      } catch (e) {
+        // The flash alone.
+      }
+    },
+    decimalComma() {
+      try {
+        const part = new Intl.NumberFormat().formatToParts(1.5).find((p) => p.type === 'decimal');
+        return !!part && part.value === ',';
+      } catch (e) {
+        return false;
+      }
+    },
+    copy(text) {
+      if (navigator.clipboard && navigator.clipboard.writeText) {
+        navigator.clipboard.writeText(text).catch(() => copyByCommand(text));
+      } else {
+        copyByCommand(text);
+      }
+    },
+    status(text) { statusLine.textContent = text; },
+    downloadPicture(name, pointer) {
+      pictureCanvas(pointer).toBlob((blob) => download(name, blob), 'image/png');
+    },
+    nextPictureNumber() {
+      let n = 1;
+      try {
+        n = Math.max(1, parseInt(localStorage.getItem(STORAGE + 'pictures') || '0', 10) + 1);
+        if (n > 9999) n = 1;
+        localStorage.setItem(STORAGE + 'pictures', String(n));
+      } catch (e) {
+      }
+      return n;
+    },
+    printText(text) {
+      printView.replaceChildren();
+      const pre = document.createElement('pre');
+      pre.textContent = text;
+      printView.appendChild(pre);
+      print();
+    },
+    printPicture(pointer) {
+      printView.replaceChildren();
+      const img = document.createElement('img');
+      img.alt = 'Схема';
+      img.src = pictureCanvas(pointer).toDataURL('image/png');
+      printView.appendChild(img);
+      print();
+    },
+    keepFile(name, bytes) {
+      try {
+        if (bytes.length) {
+          localStorage.setItem(STORAGE + 'file.' + name, toBase64(bytes));
+        } else {
+          localStorage.removeItem(STORAGE + 'file.' + name);
+        }
+      } catch (e) {
+        page.status('Файл ' + name + ' не сохранён в хранилище браузера: ' + e.message);
+      }
+      showFileInfo();
+    },
+    // The program could not be started (a browser without WebAssembly or without gzip streams).
+    failed(error) {
+      page.status('Программа не запускается в этом браузере: ' + error);
+    },
+    // The run has ended: what was typed after its end goes nowhere, as after a program in a terminal.
+    ended() {
+      statusLine.textContent = '';
+      const restarts = queue.filter((e) => e.type === EVENT_RESTART);
+      queue.splice(0, queue.length, ...restarts);
+    },
+  };
+
+  function copyByCommand(text) {
+    const area = document.createElement('textarea');
+    area.value = text;
+    document.body.appendChild(area);
+    area.select();
+    try {
+      document.execCommand('copy');
+    } catch (e) {
+    }
+    area.remove();
+    canvas.focus();
+  }
+
+  // The files kept from earlier visits are in the program's directory before it starts.
+  function restoreFiles() {
+    try {
+      for (let i = 0; i < localStorage.length; ++i) {
+        const key = localStorage.key(i);
+        if (!key.startsWith(STORAGE + 'file.')) continue;
+        const name = key.slice((STORAGE + 'file.').length);
+        if (name.includes('/')) continue;
+        Module.FS.writeFile(name, fromBase64(localStorage.getItem(key)));
+      }
+    } catch (e) {
+      page.status('Хранилище браузера недоступно: ' + KEPT_FILE + ' не будет сохранён.');
+    }
+  }
+
+  window.Module = {
+    page,
+    preRun: [restoreFiles],
+    print: (text) => console.log(text),
+    printErr: (text) => console.error(text),
+  };
+  fit();
+  showFileInfo();
+  canvas.focus();
+})();

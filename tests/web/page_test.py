@@ -1,0 +1,366 @@
+"""The page (build/web) in headless Chromium, driven as a user drives it: keys, clicks and a paste in,
+the screen, the state (the replay tool's) and the pictures out.
+
+    page_test.py [--web-dir build/web] [--replay kolventa-replay] [unittest options]
+
+The page is opened from disk (file://), and index.html once from a server on this machine."""
+import argparse
+import base64
+import functools
+import http.server
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+
+import png_pixels  # noqa: E402
+from browser import Browser  # noqa: E402
+from page import Page, control, is_open, web_dir  # noqa: E402
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+GOLDEN = os.path.join(ROOT, "tests", "golden")
+OPTIONS = {"web_dir": None, "replay": None}
+
+OPEN_OHMS_LAW = '<A-Р> "з" '
+# The transformer of 220 V with one secondary of 12 V 1 A, and its buttons.
+TRANSFORMER = '<A-Р> "р" "220" <Enter> "12" <Enter> "1" <Enter> '
+PRINT_REPORT = "<Click 18 47> "
+TO_FILE = "<Click 18 58> "
+
+
+def file_url(name):
+    return "file://" + os.path.join(os.path.abspath(OPTIONS["web_dir"]), name)
+
+
+def data_url_bytes(url):
+    prefix = "data:image/png;base64,"
+    assert url.startswith(prefix), url[:40]
+    return base64.b64decode(url[len(prefix):])
+
+
+def wait_for(condition, what, seconds=20):
+    """Polls until `condition()` is true."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise AssertionError("timed out waiting for " + what)
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.downloads = tempfile.mkdtemp(prefix="kolventa-downloads-")
+        cls.browser = Browser(downloads=cls.downloads)
+        cls.page = Page(cls.browser, file_url("kolventa.html"))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        shutil.rmtree(cls.downloads, ignore_errors=True)
+
+    def setUp(self):
+        self.page.open(clear_storage=True)
+        self.driver = self.browser.driver
+        self.canvas = self.driver.find_element(By.ID, "screen")
+
+    # ---- Helpers ----
+
+    def typed(self, *keys):
+        """Real keys through the browser's input, one by one."""
+        actions = ActionChains(self.driver)
+        for k in keys:
+            if isinstance(k, tuple):  # (modifier, key)
+                actions.key_down(k[0]).send_keys(k[1]).key_up(k[0])
+            else:
+                actions.send_keys(k)
+        actions.perform()
+        self.page.settle()
+
+    def click_cell(self, row, col):
+        box = self.canvas.rect
+        x = (col + 0.5) * box["width"] / 80 - box["width"] / 2
+        y = (row + 0.5) * box["height"] / 25 - box["height"] / 2
+        ActionChains(self.driver).move_to_element_with_offset(self.canvas, int(x), int(y)).click().perform()
+        self.page.settle()
+
+    def text(self, form, name, index=None):
+        c = control(self.page.state(), form, name, index)
+        self.assertIsNotNone(c, "no control %s(%s) in %s" % (name, index, form))
+        return c["text"]
+
+    # ---- Keys, mouse, paste ----
+
+    def test_ohms_law_typed_key_by_key(self):
+        self.typed((Keys.ALT, "р"), "з", Keys.ENTER, "4", Keys.ENTER, "1", "6")
+        self.assertEqual(self.text("Z_O_I_M", "Text1", 0), "8")
+        self.assertEqual(self.text("Z_O_I_M", "Text1", 1), "2")
+        self.assertIn("Закон Ома и мощность", self.page.screen())
+
+    def test_a_click_on_exit_closes_the_window(self):
+        self.page.play(OPEN_OHMS_LAW)
+        self.assertTrue(is_open(self.page.state(), "Z_O_I_M"))
+        where = self.page.find_on_screen("Выход")
+        self.assertIsNotNone(where, self.page.screen())
+        self.click_cell(where[0], where[1] + 1)
+        state = self.page.state()
+        self.assertFalse(is_open(state, "Z_O_I_M"))
+        self.assertTrue(state["running"])
+
+    def test_alt_letter_opens_the_menus_in_either_layout(self):
+        cases = [
+            ("the Russian letter", (Keys.ALT, "р")),
+            ("the Latin letter on its key", (Keys.ALT, "h")),
+        ]
+        for what, key in cases:
+            with self.subTest(what):
+                self.page.restart()
+                self.typed(key)
+                self.assertIn("Закон Ома и мощность", self.page.screen())
+                self.typed("з")
+                self.assertTrue(is_open(self.page.state(), "Z_O_I_M"))
+        # A key whose letter no menu knows (a Greek layout, a Mac's Option symbols): its place counts.
+        self.page.restart()
+        self.driver.execute_script(
+            "window.dispatchEvent(new KeyboardEvent('keydown', {key: 'ψ', code: 'KeyH', altKey: true, bubbles: true}))")
+        self.page.settle()
+        self.assertIn("Закон Ома и мощность", self.page.screen())
+
+    def test_the_window_keys_and_the_on_page_keys(self):
+        self.page.play(OPEN_OHMS_LAW)
+        self.driver.find_element(By.CSS_SELECTOR, "#bar button[data-key='F4'][data-ctrl]").click()
+        self.page.settle()
+        self.assertFalse(is_open(self.page.state(), "Z_O_I_M"))
+        self.page.play(OPEN_OHMS_LAW + "<C-F4>")
+        self.assertFalse(is_open(self.page.state(), "Z_O_I_M"))
+
+    def test_a_paste_types_into_the_focused_field(self):
+        self.page.play(OPEN_OHMS_LAW + "<Enter>")
+        self.driver.execute_script(
+            "const data = new DataTransfer(); data.setData('text/plain', '4\\r\\n');"
+            "document.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true}));")
+        self.page.settle()
+        self.typed(Keys.ENTER, "16")
+        self.assertEqual(self.text("Z_O_I_M", "Text1", 2), "4")
+        self.assertEqual(self.text("Z_O_I_M", "Text1", 0), "8")
+
+    def test_ctrl_insert_copies_the_focused_field(self):
+        self.driver.execute_script(
+            "window.copied = []; navigator.clipboard.writeText = (text) => {"
+            " window.copied.push(text); return Promise.resolve(); };")
+        self.page.play(OPEN_OHMS_LAW + '<Enter> "4" <Enter> "16"')
+        self.typed((Keys.CONTROL, Keys.INSERT))
+        self.assertEqual(self.driver.execute_script("return window.copied"), ["16"])
+
+    def test_the_mouse_wheel_and_a_drag_by_the_title_bar(self):
+        self.page.play(OPEN_OHMS_LAW)
+        before = [w for w in self.page.state()["windows"] if w["form"] == "Z_O_I_M"][0]
+        title = self.page.find_on_screen("Закон Ома")
+        box = self.canvas.rect
+        cell_w, cell_h = box["width"] / 80, box["height"] / 25
+        start_x = (title[1] + 0.5) * cell_w - box["width"] / 2
+        start_y = (title[0] + 0.5) * cell_h - box["height"] / 2
+        ActionChains(self.driver).move_to_element_with_offset(self.canvas, int(start_x), int(start_y)) \
+            .click_and_hold().move_by_offset(int(3 * cell_w), int(2 * cell_h)).release().perform()
+        self.page.settle()
+        after = [w for w in self.page.state()["windows"] if w["form"] == "Z_O_I_M"][0]
+        self.assertEqual((after["top"], after["left"]), (before["top"] + 2, before["left"] + 3))
+
+    def test_the_bell_is_a_tone_and_a_flash(self):
+        # A script of the decibel window that rings the bell once (in the replay tool as well).
+        self.driver.execute_script(
+            "window.flashes = 0; new MutationObserver(() => {"
+            " if (document.getElementById('screen').classList.contains('bell')) ++window.flashes; })"
+            ".observe(document.getElementById('screen'), {attributes: true});")
+        self.page.play('<A-М> "д" <Click 13 14> <Click 5 42> "2" <C-F4> <A-М> "д" "2"')
+        self.assertEqual(self.page.state()["bells"], 1)
+        wait_for(lambda: self.driver.execute_script("return window.flashes"), "the flash")
+
+    def test_the_companion_program_is_not_in_the_page(self):
+        self.page.play("<A->>")
+        state = self.page.state()
+        self.assertTrue(state["running"])
+        self.assertIsNone(state["handover"])
+        self.assertEqual(len(state["messages"]), 1)
+        self.assertIn("kolvent2.exe", state["messages"][0]["text"])
+        self.assertIn("недоступна", state["messages"][0]["text"])
+
+    def test_esc_ends_the_run_and_enter_starts_another(self):
+        self.page.play(OPEN_OHMS_LAW + "<C-F4> <Esc>")
+        self.assertFalse(self.page.state()["running"])
+        self.typed(Keys.ENTER)
+        state = self.page.state()
+        self.assertTrue(state["running"])
+        self.assertEqual([w["form"] for w in state["windows"]], ["Kolventa"])
+
+    # ---- Pictures ----
+
+    def check_picture(self, golden_name):
+        with open(os.path.join(GOLDEN, golden_name + ".keys"), encoding="utf-8") as f:
+            self.page.play(f.read())
+        with open(os.path.join(GOLDEN, golden_name + ".png"), "rb") as f:
+            golden = png_pixels.rgb_pixels(f.read())
+        url = self.page.picture()
+        self.assertIsNotNone(url, "no picture is shown")
+        shown = png_pixels.rgb_pixels(data_url_bytes(url))
+        self.assertIsNone(png_pixels.first_difference(shown, golden))
+        # The canvas shows it: 640 x 480 at a whole-number scale.
+        size = self.driver.execute_script(
+            "const c = document.getElementById('screen'); return [c.width, c.height, c.getBoundingClientRect().width * devicePixelRatio];")
+        self.assertEqual(size[:2], [640, 480])
+        self.assertEqual(size[2] % 640, 0)
+        return golden
+
+    def test_both_pictures_equal_the_golden_ones_and_f2_downloads_them(self):
+        for n, name in enumerate(("phase_shifters", "oscillators"), start=1):
+            with self.subTest(name):
+                self.page.restart()
+                golden = self.check_picture(name)
+                for old in os.listdir(self.downloads):
+                    os.unlink(os.path.join(self.downloads, old))
+                self.page.play("<F2>")
+                self.assertIsNotNone(self.page.picture(), "F2 ended the picture")
+                file_name = "picture-%04d.png" % n
+                path = os.path.join(self.downloads, file_name)
+                wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, file_name)
+                with open(path, "rb") as f:
+                    self.assertIsNone(png_pixels.first_difference(png_pixels.rgb_pixels(f.read()), golden))
+                self.assertIn(file_name, self.driver.find_element(By.ID, "status").text)
+                self.page.play('"x"')
+                self.assertIsNone(self.page.picture())
+                self.assertIsNone(self.page.state()["picture"])
+
+    # ---- Printing and the file ----
+
+    def test_the_print_view_holds_the_report(self):
+        self.page.play(TRANSFORMER + PRINT_REPORT)
+        wait_for(lambda: self.driver.execute_script("return window.printed") == 1, "the print dialog")
+        printed = self.page.state()["printed"]
+        self.assertGreater(len(printed), 10)
+        view = self.driver.execute_script("return window.kolventa.printViewText();")
+        self.assertEqual(view.split("\n")[:len(printed)], printed)
+        # Shown only on paper: the page hides it on the screen.
+        self.assertFalse(self.driver.find_element(By.ID, "print-view").is_displayed())
+
+    def test_a_picture_prints_black_on_white(self):
+        self.page.play('<A-Ч> "р" "1000" <Enter> "1000" <Enter> ".1" <Tab> <Tab> <Tab> <Enter>')
+        wait_for(lambda: self.driver.execute_script("return window.printed") == 1, "the print dialog")
+        url = self.driver.execute_script("return document.querySelector('#print-view img').src")
+        width, height, pixels = png_pixels.rgb_pixels(data_url_bytes(url))
+        self.assertEqual((width, height), (640, 480))
+        self.assertEqual(set(pixels), {0, 255})
+        self.assertEqual(pixels[:3], b"\xff\xff\xff")
+
+    def terminal_copies(self, script):
+        """The bytes the replay tool (the program headless) appends to transfor.txt for `script`."""
+        with tempfile.TemporaryDirectory() as folder:
+            subprocess.run([OPTIONS["replay"]], input=script.encode(), cwd=folder, check=True,
+                           stdout=subprocess.DEVNULL)
+            with open(os.path.join(folder, "transfor.txt"), "rb") as f:
+                return f.read()
+
+    def kept_file(self):
+        return bytes(self.driver.execute_script("return Array.from(window.kolventa.keptFile());"))
+
+    def test_to_file_twice_keeps_the_terminal_programs_bytes_across_reloads(self):
+        script = TRANSFORMER + TO_FILE + TO_FILE
+        self.page.play(script)
+        self.assertEqual(self.page.state()["messages"], [])
+        kept = self.kept_file()
+        expected = self.terminal_copies(script)
+        self.assertEqual(kept, expected)
+        self.assertEqual(kept[:len(kept) // 2], kept[len(kept) // 2:])
+        self.assertTrue(kept.endswith(b"\r\n"))
+        # Another visit appends after them.
+        self.page.open()
+        self.page.play(TRANSFORMER + TO_FILE)
+        self.assertEqual(self.kept_file(), expected + expected[:len(expected) // 2])
+        self.assertIn("байт", self.driver.find_element(By.ID, "file-info").text)
+        # Downloaded as it is, and emptied.
+        for old in os.listdir(self.downloads):
+            os.unlink(os.path.join(self.downloads, old))
+        self.driver.find_element(By.ID, "file-download").click()
+        path = os.path.join(self.downloads, "transfor.txt")
+        wait_for(lambda: os.path.exists(path) and os.path.getsize(path) == len(expected) * 3 // 2, "transfor.txt")
+        with open(path, "rb") as f:
+            self.assertEqual(f.read(), expected + expected[:len(expected) // 2])
+        self.driver.find_element(By.ID, "file-empty").click()
+        self.assertEqual(self.kept_file(), b"")
+        self.page.play(TO_FILE)
+        self.assertEqual(self.kept_file(), expected[:len(expected) // 2])
+
+    # ---- The page itself ----
+
+    def test_no_request_leaves_the_page(self):
+        self.page.play(TRANSFORMER + PRINT_REPORT + TO_FILE + "<Esc>" + OPEN_OHMS_LAW + '"12"')
+        resources = self.driver.execute_script(
+            "return performance.getEntriesByType('resource').map((r) => r.name);")
+        self.assertEqual(resources, [])
+
+    def test_the_screen_is_drawn_crisp_at_a_whole_number_scale(self):
+        size = self.driver.execute_script(
+            "const c = document.getElementById('screen'); const r = c.getBoundingClientRect();"
+            "return [c.width, c.height, r.width * devicePixelRatio, r.height * devicePixelRatio,"
+            " getComputedStyle(c).imageRendering];")
+        self.assertEqual(size[:2], [640, 400])
+        self.assertEqual(size[2] % 640, 0)
+        self.assertEqual(size[2] / 640, size[3] / 400)
+        self.assertEqual(size[4], "pixelated")
+
+
+class ServedPageTest(unittest.TestCase):
+    """index.html with kolventa.js and kolventa.wasm from a web server on this machine."""
+
+    def test_the_served_page_runs_the_program(self):
+        class Quiet(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+
+        handler = functools.partial(Quiet, directory=OPTIONS["web_dir"])
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        thread = threading.Thread(target=server.serve_forever, daemon=True)
+        thread.start()
+        browser = Browser()
+        try:
+            page = Page(browser, "http://127.0.0.1:%d/index.html" % server.server_address[1])
+            page.open()
+            page.play(OPEN_OHMS_LAW + '<Enter> "4" <Enter> "16"')
+            state = page.state()
+            self.assertEqual(control(state, "Z_O_I_M", "Text1", 0)["text"], "8")
+            names = browser.driver.execute_script(
+                "return performance.getEntriesByType('resource').map((r) => r.name.split('/').pop());")
+            self.assertEqual(sorted(names), ["kolventa.js", "kolventa.wasm"])
+        finally:
+            browser.close()
+            server.shutdown()
+            server.server_close()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--web-dir", default=web_dir())
+    parser.add_argument("--replay", default=os.path.join(ROOT, "build", "asan", "kolventa-replay"))
+    args, rest = parser.parse_known_args()
+    OPTIONS["web_dir"] = os.path.abspath(args.web_dir)
+    OPTIONS["replay"] = os.path.abspath(args.replay)
+    if not os.path.exists(os.path.join(args.web_dir, "kolventa.html")):
+        print("no page in %s: build it with make web" % args.web_dir, file=sys.stderr)
+        return 1
+    program = unittest.main(argv=[sys.argv[0]] + rest, exit=False)
+    return 0 if program.result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
