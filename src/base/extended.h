@@ -283,6 +283,9 @@ constexpr Extended Abs(Extended x) {
 constexpr bool IsFinite(Extended x) {
   return x.IsFinite();
 }
+constexpr bool IsInfinite(Extended x) {
+  return x.IsInfinite();
+}
 // Whole numbers: toward zero, toward minus infinity, to the nearest with ties to even. Exact.
 Extended Trunc(Extended x);
 Extended Floor(Extended x);
