@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <ostream>
 // After <cstdint>: MPFR declares its intmax_t functions only then.
 #include <mpfr.h>
 
@@ -30,6 +32,15 @@ inline Extended operator""_ext(const char* digits) {
 // The largest finite value.
 inline Extended ExtendedMax() {
   return Extended::Round(false, ~uint64_t{0}, 16383 - 63, false);
+}
+
+// For test messages: the nearest double and the exact bits.
+inline std::ostream& operator<<(std::ostream& os, const Extended& x) {
+  if (!x.IsFinite() || x.IsZero()) return os << static_cast<double>(x);
+  char bits[48];
+  std::snprintf(bits, sizeof bits, " (0x%016llxp%d)", static_cast<unsigned long long>(x.Significand()),
+                x.Exponent() - 63);
+  return os << static_cast<double>(x) << bits;
 }
 
 }  // namespace kv
