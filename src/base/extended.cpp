@@ -344,21 +344,20 @@ std::optional<Extended> ExactPowerOf(Extended x, Extended y) {
 }  // namespace
 
 Extended::operator double() const {
-  if (kind_ == Kind::kNaN) return std::bit_cast<double>(uint64_t{0x7ff8000000000000u});
+  if (kind_ == Kind::kNaN) return BitCast<double>(uint64_t{0x7ff8000000000000u});
   const uint64_t sign = negative_ ? uint64_t{1} << 63 : 0;
-  if (kind_ == Kind::kZero) return std::bit_cast<double>(sign);
-  if (kind_ == Kind::kInfinite) return std::bit_cast<double>(sign | 0x7ff0000000000000u);
+  if (kind_ == Kind::kZero) return BitCast<double>(sign);
+  if (kind_ == Kind::kInfinite) return BitCast<double>(sign | 0x7ff0000000000000u);
   const auto r = extended_detail::RoundToBits(significand_, static_cast<int64_t>(exponent_) - 63, false, 53,
                                               -1074, 1023);
-  if (r.overflow) return std::bit_cast<double>(sign | 0x7ff0000000000000u);
-  if (r.q == 0) return std::bit_cast<double>(sign);
+  if (r.overflow) return BitCast<double>(sign | 0x7ff0000000000000u);
+  if (r.q == 0) return BitCast<double>(sign);
   const uint64_t q = static_cast<uint64_t>(r.q);
-  if (q < (uint64_t{1} << 52)) return std::bit_cast<double>(sign | q);  // subnormal (lsb -1074)
+  if (q < (uint64_t{1} << 52)) return BitCast<double>(sign | q);  // subnormal (lsb -1074)
   const int top_shift = 52 - (63 - std::countl_zero(q));
   const uint64_t m = q << top_shift;
   const int64_t top = r.lsb - top_shift + 52;
-  return std::bit_cast<double>(sign | (static_cast<uint64_t>(top + 1023) << 52) |
-                               (m & ((uint64_t{1} << 52) - 1)));
+  return BitCast<double>(sign | (static_cast<uint64_t>(top + 1023) << 52) | (m & ((uint64_t{1} << 52) - 1)));
 }
 
 Extended::operator float() const {
@@ -367,15 +366,14 @@ Extended::operator float() const {
   const uint32_t sign = negative_ ? uint32_t{1} << 31 : 0;
   const auto r =
       extended_detail::RoundToBits(significand_, static_cast<int64_t>(exponent_) - 63, false, 24, -149, 127);
-  if (r.overflow) return std::bit_cast<float>(sign | 0x7f800000u);
-  if (r.q == 0) return std::bit_cast<float>(sign);
+  if (r.overflow) return BitCast<float>(sign | 0x7f800000u);
+  if (r.q == 0) return BitCast<float>(sign);
   const uint32_t q = static_cast<uint32_t>(r.q);
-  if (q < (uint32_t{1} << 23)) return std::bit_cast<float>(sign | q);
+  if (q < (uint32_t{1} << 23)) return BitCast<float>(sign | q);
   const int top_shift = 23 - (31 - std::countl_zero(q));
   const uint32_t m = q << top_shift;
   const int64_t top = r.lsb - top_shift + 23;
-  return std::bit_cast<float>(sign | (static_cast<uint32_t>(top + 127) << 23) |
-                              (m & ((uint32_t{1} << 23) - 1)));
+  return BitCast<float>(sign | (static_cast<uint32_t>(top + 127) << 23) | (m & ((uint32_t{1} << 23) - 1)));
 }
 
 Extended Trunc(Extended x) {

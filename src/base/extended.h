@@ -14,6 +14,13 @@ namespace kv {
 
 __extension__ typedef unsigned __int128 UInt128;
 
+// std::bit_cast, which not every standard library in use has yet.
+template <class To, class From>
+constexpr To BitCast(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  return __builtin_bit_cast(To, from);
+}
+
 class Extended {
  public:
   constexpr Extended() = default;  // +0
@@ -107,7 +114,7 @@ class Extended {
     return Finite(negative, m << shift, 63 - shift);
   }
   static constexpr Extended OfDouble(double d) {
-    const uint64_t bits = std::bit_cast<uint64_t>(d);
+    const uint64_t bits = BitCast<uint64_t>(d);
     const bool negative = (bits >> 63) != 0;
     const int biased = static_cast<int>((bits >> 52) & 0x7ff);
     const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);

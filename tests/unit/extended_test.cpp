@@ -427,6 +427,47 @@ TEST_F(ExtendedTest, ConversionsRoundToNearestEven) {
   EXPECT_EQ(Extended(-7).ToInt64(), -7);
 }
 
+// A digest of the bits of many results, the same on every machine and compiler (x86-64 with GCC and Clang,
+// WebAssembly): a change of any result, or a machine that computes one differently, shows here.
+TEST(ExtendedDigest, SameBitsOnEveryMachine) {
+  uint64_t seed = 12345;
+  const auto next = [&seed] {  // splitmix64: the same numbers everywhere, unlike the standard engines' uses
+    uint64_t z = (seed += 0x9e3779b97f4a7c15u);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+    return z ^ (z >> 31);
+  };
+  const auto random = [&next](int low, int high) {
+    const int e = low + static_cast<int>(next() % static_cast<uint64_t>(high - low + 1));
+    const bool negative = (next() & 1) != 0;
+    const uint64_t significand = next() | (uint64_t{1} << 63);
+    return Extended::Round(negative, significand, e - 63, false);
+  };
+  uint64_t digest = 1469598103934665603u;  // FNV-1a over the significand, the exponent and the kind
+  const auto put = [&digest](Extended x) {
+    const uint64_t words[3] = {
+        x.Significand(), static_cast<uint64_t>(static_cast<int64_t>(x.Exponent())),
+        static_cast<uint64_t>(x.SignBit() * 2 + x.IsNaN() * 4 + x.IsInfinite() * 8 + x.IsZero() * 16)};
+    for (uint64_t w : words) {
+      for (int i = 0; i < 8; ++i) {
+        digest ^= (w >> (8 * i)) & 0xff;
+        digest *= 1099511628211u;
+      }
+    }
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const Extended a = random(-80, 80);
+    const Extended b = random(-80, 80);
+    const Extended c = random(-4, 4);
+    const Extended y = random(-3, 5);
+    for (Extended r : {a + b, a - b, a * b, a / b, Sqrt(Abs(a)), Exp(c), Log(Abs(a)), Log10(Abs(a)),
+                       Pow(Abs(c), y), Sin(a), Cos(c), Tan(a), Atan(a), Extended(static_cast<double>(a * b)),
+                       Extended(static_cast<float>(a)), NearbyInt(c * 1000), Floor(c * 100)})
+      put(r);
+  }
+  EXPECT_EQ(digest, 0xd2604a5a85606bc4u);
+}
+
 TEST_F(ExtendedTest, ComparesAsNumbers) {
   EXPECT_TRUE(Extended(-0.0) == Extended(0));
   EXPECT_TRUE(Extended(-1) < Extended(-0.5));
