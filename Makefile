@@ -1,5 +1,6 @@
 # make run  — install what is missing, build, start the program
-# make test — install what is missing, build with sanitizers, run every test
+# make test — install what is missing, build the page, build with sanitizers, run every test; then
+#             again in a build whose long double is a double, which must show the same digits
 # make web  — build the page: build/web/kolventa.html (one file) and index.html, kolventa.js, kolventa.wasm
 # make bench — build optimised and run the benchmarks and the whole-program harness
 # make install — build, install under PREFIX (default /usr/local), staged under DESTDIR if given
@@ -7,6 +8,8 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 DESTDIR ?=
+# long double as double (x86 only; elsewhere long double is not the 80-bit type anyway).
+LONG_DOUBLE_64 := $(shell [ "$$(uname -m)" = x86_64 ] && echo -mlong-double-64)
 
 .PHONY: deps build run test bench install deb format clean web
 
@@ -34,6 +37,12 @@ test: deps web
 	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DKOLVENTA_SANITIZE=ON >/dev/null
 	cmake --build build/asan -j $(JOBS)
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
+	# Again with long double as double, as on the machines without an 80-bit one: every test, and the
+	# same digits as the build above.
+	cmake -S . -B build/ld64 -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS=$(LONG_DOUBLE_64)" \
+	  -DKOLVENTA_COMPARE_WITH=$(CURDIR)/build/asan -DKOLVENTA_WEB_TESTS=OFF >/dev/null
+	cmake --build build/ld64 -j $(JOBS)
+	cd build/ld64 && ctest --output-on-failure -j $(JOBS)
 
 bench: build web
 	./build/release/kolventa-bench

@@ -237,22 +237,22 @@ std::string DecimalText(double x, int digits, char letter) {
 
 }  // namespace
 
-int16_t ToInt16(long double x) {
-  if (!std::isfinite(x)) throw RunError(err::kOverflow);
-  const long double r = std::nearbyint(x);
-  if (r < -32768.0L || r > 32767.0L) throw RunError(err::kOverflow);
-  return static_cast<int16_t>(r);
+int16_t ToInt16(Extended x) {
+  if (!IsFinite(x)) throw RunError(err::kOverflow);
+  const Extended r = NearbyInt(x);
+  if (r < -32768 || r > 32767) throw RunError(err::kOverflow);
+  return static_cast<int16_t>(r.ToInt64());
 }
 
-double ToDouble(long double x) {
+double ToDouble(Extended x) {
   const double d = static_cast<double>(x);
   if (!std::isfinite(d)) throw RunError(err::kOverflow);
   return d;
 }
 
-float ToSingle(long double x) {
+float ToSingle(Extended x) {
   // 2^128 - 2^103 is the midpoint above the largest float: from there on the value rounds to infinity.
-  if (!(std::fabs(x) < 0x1p128L - 0x1p103L)) throw RunError(err::kOverflow);
+  if (!(Abs(x) < 0x1p128 - 0x1p103)) throw RunError(err::kOverflow);
   return static_cast<float>(x);
 }
 
@@ -288,16 +288,12 @@ double ReadNumber(std::string_view text) {
   return ReadDecimal(cur);
 }
 
-Fixed4 Fixed4::FromDouble(long double x) {
-  if (!std::isfinite(x)) ThrowOverflow();
-  const long double y = x * 10000.0L;  // in extended precision, rounded once
-  if (!(std::fabs(y) < 0x1p64L)) ThrowOverflow();
-  // Below 2^64 the fraction y - floor(y) is exact, so the tie test is exact too.
-  long double whole = std::floor(y);
-  const long double frac = y - whole;
-  if (frac > 0.5L || (frac == 0.5L && std::fmod(whole, 2.0L) != 0.0L)) whole += 1.0L;
-  if (whole < -0x1p63L || whole >= 0x1p63L) ThrowOverflow();
-  return FromRaw(static_cast<int64_t>(whole));
+Fixed4 Fixed4::FromDouble(Extended x) {
+  if (!IsFinite(x)) ThrowOverflow();
+  const Extended y = x * 10000;         // in extended precision, rounded once
+  const Extended whole = NearbyInt(y);  // ties to even
+  if (whole < -0x1p63 || whole >= 0x1p63) ThrowOverflow();
+  return FromRaw(whole.ToInt64());
 }
 
 Fixed4 Fixed4::FromInt(int64_t n) {
@@ -350,7 +346,7 @@ std::string Fixed4Text(Fixed4 x) {
   return out;
 }
 
-std::string Fixed4Text(long double x) {
+std::string Fixed4Text(Extended x) {
   return Fixed4Text(Fixed4::FromDouble(x));
 }
 

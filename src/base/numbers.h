@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/extended.h"
+
 namespace kv {
 
 // Run-time error codes and their standard texts.
@@ -73,12 +75,12 @@ class Fixed4 {
     return f;
   }
   // x times 10000 rounded to nearest, ties to even; RunError(kOverflow) outside the range.
-  static Fixed4 FromDouble(long double x);
+  static Fixed4 FromDouble(Extended x);
   // A whole number n (n times 10000 exactly); RunError(kOverflow) outside the range.
   static Fixed4 FromInt(int64_t n);
   constexpr int64_t raw() const { return raw_; }
-  long double ToLongDouble() const { return static_cast<long double>(raw_) / 10000.0L; }
-  double ToDouble() const { return static_cast<double>(ToLongDouble()); }
+  Extended ToExtended() const { return Extended(raw_) / 10000; }
+  double ToDouble() const { return static_cast<double>(ToExtended()); }
 
   // Exact; RunError(kOverflow) when the result leaves the range.
   friend Fixed4 operator+(Fixed4 a, Fixed4 b);
@@ -88,7 +90,7 @@ class Fixed4 {
   friend Fixed4 operator*(Fixed4 a, Fixed4 b);
   // a / b rounded to four decimals (half to even); RunError(kDivisionByZero) for b = 0 (kOverflow for 0 / 0,
   // the invalid operation), RunError(kOverflow) when out of range. Calculations that divide in floating
-  // point go through ToLongDouble and FromDouble instead.
+  // point go through ToExtended and FromDouble instead.
   friend Fixed4 operator/(Fixed4 a, Fixed4 b);
   constexpr auto operator<=>(const Fixed4&) const = default;
 
@@ -98,31 +100,31 @@ class Fixed4 {
 
 // The two conversions of the formulas that compute with four-decimal values: a value in extended
 // precision, and a result rounded to four decimals (RunError(kOverflow) outside the range).
-inline long double ToLongDouble(Fixed4 x) {
-  return x.ToLongDouble();
+inline Extended ToExtended(Fixed4 x) {
+  return x.ToExtended();
 }
-inline Fixed4 ToFixed4(long double x) {
+inline Fixed4 ToFixed4(Extended x) {
   return Fixed4::FromDouble(x);
 }
 // A four-decimal value as the double nearest it, for the formulas that take it as a double.
-inline long double AsDouble(Fixed4 x) {
+inline Extended AsDouble(Fixed4 x) {
   return x.ToDouble();
 }
 
 // A value stored in a 16-bit integer: to the nearest, ties to the even one; RunError(kOverflow) outside
 // the 16-bit range.
-int16_t ToInt16(long double x);
+int16_t ToInt16(Extended x);
 // A value stored in a double, rounded to nearest; RunError(kOverflow) where it would round to an
 // infinity (and for NaN).
-double ToDouble(long double x);
+double ToDouble(Extended x);
 // A value stored in single precision, rounded to nearest; RunError(kOverflow) where it would round to
 // an infinity (and for NaN).
-float ToSingle(long double x);
+float ToSingle(Extended x);
 
 // Result texts. Both give no leading blank (what a field shows); WithLeadingBlank adds it for texts that
 // do not start with "-" (report lines keep it).
 std::string Fixed4Text(Fixed4 x);
-std::string Fixed4Text(long double x);  // converts through Fixed4::FromDouble (may throw kOverflow)
+std::string Fixed4Text(Extended x);  // converts through Fixed4::FromDouble (may throw kOverflow)
 // 15 significant digits, "D" exponent where plain notation would not do. Infinities and NaN have no text:
 // RunError(kOverflow).
 std::string NumberText(double x);

@@ -4,10 +4,10 @@
 
 namespace kv::iek {
 
-long double ShieldedInductance(double d, double l, double l0, double screen_d, double screen_h) {
-  const double across = static_cast<double>(Power(d / static_cast<long double>(screen_d), 3));
-  const double along = static_cast<double>(Power(l / (2.0L * screen_h), 2));
-  return l0 * (1.0L - across) * (1.0L - along);
+Extended ShieldedInductance(double d, double l, double l0, double screen_d, double screen_h) {
+  const double across = static_cast<double>(Power(d / Extended(screen_d), 3));
+  const double along = static_cast<double>(Power(l / (Extended(2.0) * screen_h), 2));
+  return l0 * (Extended(1.0) - across) * (Extended(1.0) - along);
 }
 
 }  // namespace kv::iek

@@ -152,9 +152,9 @@ class Iksss : public CalculatorWindow {
       const double l = Number(kPath);
       if (!(l > 0)) return;
       // Ampere-turns per centimetre, held as a double (infinite beyond its range).
-      const long double ratio = Number(kCurrent) * static_cast<long double>(Number(kTurns)) / l;
+      const Extended ratio = Number(kCurrent) * Extended(Number(kTurns)) / l;
       const double at =
-          std::fabs(ratio) <= DBL_MAX ? static_cast<double>(ratio) : std::copysign(HUGE_VAL, ratio);
+          Abs(ratio) <= DBL_MAX ? static_cast<double>(ratio) : (ratio.SignBit() ? -HUGE_VAL : HUGE_VAL);
       if (at > iksss::kMaxAmpereTurns) {
         for (int f : {kTurns, kPath, kCurrent}) Text1(f).SetBackColor(kColorBad);
         Label1(0).SetText("");
@@ -180,8 +180,8 @@ class Iksss : public CalculatorWindow {
   void Inductance() const {
     const double n = Number(kTurns), mu = Number(kPermeability), section = Number(kSection);
     // The path is read only where it is divided.
-    const double path = static_cast<long double>(mu) * section > 0 ? Number(kPath) : 0;
-    const std::optional<long double> l = iksss::Inductance(n, path, mu, section);
+    const double path = Extended(mu) * section > 0 ? Number(kPath) : 0;
+    const std::optional<Extended> l = iksss::Inductance(n, path, mu, section);
     if (!l) return;
     const std::string text = Fixed4Text(*l);
     if (text.size() > kResultWidth) throw RunError(err::kOverflow);

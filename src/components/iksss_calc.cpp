@@ -7,7 +7,7 @@ namespace kv::iksss {
 namespace {
 
 // Single-precision pi.
-constexpr long double kPi = 3.1415925f;
+constexpr Extended kPi = 3.1415925f;
 static_assert(kPi == 3.1415925025939941);
 // The initial permeability of the steel, as the current-dependent formula holds it.
 constexpr double kInitialPermeability = 449.99998807907104;
@@ -15,17 +15,17 @@ constexpr double kInitialPermeability = 449.99998807907104;
 }  // namespace
 
 Fixed4 Permeability(double ampere_turns) {
-  return ToFixed4(2000 * static_cast<long double>(ampere_turns) + kInitialPermeability);
+  return ToFixed4(2000 * Extended(ampere_turns) + kInitialPermeability);
 }
 
-std::optional<long double> Inductance(double turns, double path, double permeability, double section) {
-  const long double n = turns;
+std::optional<Extended> Inductance(double turns, double path, double permeability, double section) {
+  const Extended n = turns;
   const float x = ToSingle(4 * kPi * n * n * Power(10, -9));
-  const long double mu_s = static_cast<long double>(permeability) * section;
+  const Extended mu_s = Extended(permeability) * section;
   float y = 0;
   if (mu_s > 0) y = ToSingle(path / mu_s);
   if (!(y > 0)) return std::nullopt;
-  return static_cast<long double>(x) / y;
+  return Extended(x) / y;
 }
 
 }  // namespace kv::iksss

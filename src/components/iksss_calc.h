@@ -17,6 +17,6 @@ Fixed4 Permeability(double ampere_turns);
 // L = X / Y with X = 4π·N²·10⁻⁹ and Y = l / (μ·S), both in single precision, for the turns N, the
 // magnetic path l, the permeability μ and the cross-section S. None without a positive Y.
 // RunError(kOverflow) for X or Y beyond single precision.
-std::optional<long double> Inductance(double turns, double path, double permeability, double section);
+std::optional<Extended> Inductance(double turns, double path, double permeability, double section);
 
 }  // namespace kv::iksss

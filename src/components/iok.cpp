@@ -100,7 +100,7 @@ class Iok : public CalculatorWindow {
 
   void Steps(int k) {
     const double d0 = Read(kDiameter);
-    if (d0 > 0 && Read(kLength) / static_cast<long double>(d0) > 6) {
+    if (d0 > 0 && Read(kLength) / Extended(d0) > 6) {
       MsgBox(JoinLines({"Приближенная формула обеспечивает приемлемую точность вычислений",
                         "при условии,что длина катушки не превышает 5-6 ее диаметров!"}),
              mb::kOk, "Внимание!");
@@ -113,7 +113,7 @@ class Iok : public CalculatorWindow {
       Text1(kTurns).SetText(WithLeadingBlank(NumberText(iok::DesignTurns(wanted))));
       const float d = iok::DesignDiameter(wanted, Read(kTurns));
       Text1(kDiameter).SetText(WithLeadingBlank(SingleText(d)));
-      const long double l = iok::DesignLength(wanted, Read(kDiameter), Read(kTurns));
+      const Extended l = iok::DesignLength(wanted, Read(kDiameter), Read(kTurns));
       Text1(kLength).SetText(WithLeadingBlank(Fixed4Text(l)));
     } else {
       const double d = Read(kDiameter);
@@ -130,7 +130,7 @@ class Iok : public CalculatorWindow {
     const double n = Read(kTurns);
     if (n > 0) {
       const double l = Read(kLength);
-      ShowResult(Label1(0), [&] { return Fixed4Text(l / static_cast<long double>(n) * 10); });
+      ShowResult(Label1(0), [&] { return Fixed4Text(l / Extended(n) * 10); });
     }
   }
 };

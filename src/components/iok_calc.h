@@ -2,6 +2,8 @@
 // Lengths in centimetres, inductances in microhenries.
 #pragma once
 
+#include "base/extended.h"
+
 namespace kv::iok {
 
 // The inductance of a coil of diameter d and length l with n turns, in single precision.
@@ -14,6 +16,6 @@ double DesignTurns(double inductance);
 // for a diameter beyond the 16-bit range of millimetres.
 float DesignDiameter(double inductance, double turns);
 // The winding length that gives the inductance with that diameter and those turns.
-long double DesignLength(double inductance, double d, double turns);
+Extended DesignLength(double inductance, double d, double turns);
 
 }  // namespace kv::iok

@@ -82,7 +82,7 @@ enum { kTurns, kSection, kDiameter, kMeanTurn, kLength, kResistance };
 constexpr size_t kWidth = 12;
 
 // Single-precision pi.
-constexpr long double kPi = 3.1415925f;
+constexpr Extended kPi = 3.1415925f;
 static_assert(kPi == 3.1415925025939941);
 // Four times the resistivity of copper, Ω·mm²/m.
 constexpr double kFourRho = 0.0704;
@@ -113,7 +113,7 @@ std::string FieldText(Fixed4 x) {
 
 // Resistance of 1 m of wire of bare diameter d: 4ρ / (π d²), d² to four decimals first.
 Fixed4 ResistancePerMetre(Fixed4 d) {
-  return ToFixed4(Divide(kFourRho, kPi * ToLongDouble(d * d)));
+  return ToFixed4(Divide(kFourRho, kPi * ToExtended(d * d)));
 }
 
 const CalculatorTraits kTraits{};
@@ -233,7 +233,7 @@ class Rkpn : public CalculatorWindowWith<RkpnState> {
         s.R1 = ResistancePerMetre(s.d);
         s.Dins = Brand().A * s.d + Brand().B;
       }
-      if (s.Dins > Fixed4()) s.n = ToFixed4(Divide(100, Power(ToLongDouble(s.Dins), 2)));
+      if (s.Dins > Fixed4()) s.n = ToFixed4(Divide(100, Power(ToExtended(s.Dins), 2)));
     }
 
     // The wanted value.
@@ -242,13 +242,13 @@ class Rkpn : public CalculatorWindowWith<RkpnState> {
       s.N = s.S * s.n;
       Show(kTurns, s.N);
     } else if (wanted == kSection) {
-      if (s.n > Fixed4()) s.S = ToFixed4(Number(kTurns) / ToLongDouble(s.n));
+      if (s.n > Fixed4()) s.S = ToFixed4(Number(kTurns) / ToExtended(s.n));
       Show(kSection, s.S);
     } else if (wanted == kDiameter) {
       s.S = Reading(kSection);
-      if (s.S > Fixed4()) s.n = ToFixed4(Number(kTurns) / ToLongDouble(s.S));
+      if (s.S > Fixed4()) s.n = ToFixed4(Number(kTurns) / ToExtended(s.S));
       if (s.n > Fixed4()) {
-        s.Dins = ToFixed4(Power(100 / ToLongDouble(s.n), 0.5L));
+        s.Dins = ToFixed4(Power(100 / ToExtended(s.n), 0.5));
       } else if (s.n < Fixed4()) {
         MsgBox("Число витков и(или) сечение не может быть отрицательным!", mb::kOk, "Ошибка!");
       }
@@ -258,8 +258,8 @@ class Rkpn : public CalculatorWindowWith<RkpnState> {
     }
 
     // Length of wire and resistance.
-    s.P = ToFixed4(Number(kMeanTurn) * ToLongDouble(s.S));
-    s.Lw = ToFixed4(ToLongDouble(s.P * s.n) / 100);
+    s.P = ToFixed4(Number(kMeanTurn) * ToExtended(s.S));
+    s.Lw = ToFixed4(ToExtended(s.P * s.n) / 100);
     for (int i = kTurns; i <= kMeanTurn; ++i) Align(i);
     Show(kLength, s.Lw);
     if (wanted == kDiameter && s.d <= Fixed4()) {

@@ -138,7 +138,7 @@ bool SameButWindings(const DesignValues& a, const DesignValues& b) {
 Fixed4 LoadPower(const std::vector<std::string>& lines) {
   Fixed4 sum;
   for (const std::string& line : lines) {
-    const long double volts = Column(line, 3, 9), amps = Column(line, 11, 16);
+    const Extended volts = Column(line, 3, 9), amps = Column(line, 11, 16);
     sum = sum + ToFixed4(volts * amps);
   }
   return sum;
@@ -445,7 +445,7 @@ class Rmst : public CalculatorWindowWith<RmstState> {
     PowerCheck();
     if (Closed()) return;
     s.CoreArea = CoreAreaFor(s.DesignPower);
-    if (!s.UserSet[5]) s.TongueWidth = ToInt16(Power(s.CoreArea, 0.5L));
+    if (!s.UserSet[5]) s.TongueWidth = ToInt16(Power(s.CoreArea, 0.5));
     if (!s.UserSet[7] && !s.UserSet[8] && !s.UserSet[9]) {
       const Plate p = StandardPlate(s.TongueWidth);
       s.TongueWidth = p.a;
@@ -465,13 +465,13 @@ class Rmst : public CalculatorWindowWith<RmstState> {
   }
 
   // S = 125 * sqrt(P), mm².
-  static int16_t CoreAreaFor(Fixed4 power) { return ToInt16(125 * Power(power.ToLongDouble(), 0.5L)); }
+  static int16_t CoreAreaFor(Fixed4 power) { return ToInt16(125 * Power(power.ToExtended(), 0.5)); }
 
   // c = S / a; without a tongue width there is no stack thickness.
   int16_t StackFor() const {
     const RmstState& s = state();
     if (s.TongueWidth == 0) return 0;
-    return ToInt16(static_cast<long double>(s.CoreArea) / s.TongueWidth);
+    return ToInt16(Extended(s.CoreArea) / s.TongueWidth);
   }
 
   std::string StackText() const {
@@ -495,7 +495,7 @@ class Rmst : public CalculatorWindowWith<RmstState> {
       Text1(3).SetText(PowerText(s.DesignPower));
     } else if (s.EnteredPower < s.DesignPower) {
       // Not less than the windings take.
-      if (ToFixed4(s.EnteredPower.ToLongDouble() * kLoadTolerance) < LoadPower(Lines())) {
+      if (ToFixed4(s.EnteredPower.ToExtended() * kLoadTolerance) < LoadPower(Lines())) {
         MsgBox("Введенная мощность меньше указанной для обмоток!", mb::kOk, "Внимание!");
         if (Closed()) return;
         Text1(3).SetText(PowerText(s.DesignPower));
@@ -509,7 +509,7 @@ class Rmst : public CalculatorWindowWith<RmstState> {
   // A typed stack thickness, on Enter: the power of the core as typed.
   void CoreCheck() {
     RmstState& s = state();
-    const long double a = NumberIn(Text1(5)), c = NumberIn(Text1(6));
+    const Extended a = NumberIn(Text1(5)), c = NumberIn(Text1(6));
     // Without a tongue width the stack carries nothing.
     const Fixed4 core = a > 0 ? ToFixed4(Power(a * c / 125, 2)) : Fixed4();
     if (core > s.DesignPower) {
@@ -524,7 +524,7 @@ class Rmst : public CalculatorWindowWith<RmstState> {
         s.StackThickness = StackFor();
         Text1(6).SetText(StackText());
       }
-    } else if (ToFixed4(core.ToLongDouble() * kLoadTolerance) < LoadPower(Lines())) {
+    } else if (ToFixed4(core.ToExtended() * kLoadTolerance) < LoadPower(Lines())) {
       MsgBox("Железо с таким набором не обеспечит требуемую мощность!", mb::kOk, "Внимание!");
       if (Closed()) return;
       Text1(6).SetText(StackText());

@@ -93,19 +93,19 @@ std::string PrintNumber(T x) {
   return BlankText(x) + " ";
 }
 
-constexpr double kWireFactor = 1.13;               // d = 1.13 * sqrt(I / j), mm
-constexpr double kInsulation = 0.07;               // relative thickness of the enamel
-constexpr double kInsulationAdd = 0.015;           // and its constant part, mm
-constexpr long double kTurnsFactor = 45000000.0L;  // turns per volt = 45e6 / (B * S)
+constexpr double kWireFactor = 1.13;           // d = 1.13 * sqrt(I / j), mm
+constexpr double kInsulation = 0.07;           // relative thickness of the enamel
+constexpr double kInsulationAdd = 0.015;       // and its constant part, mm
+constexpr Extended kTurnsFactor = 45000000.0;  // turns per volt = 45e6 / (B * S)
 
 // floor(turns per volt * voltage).
-double TurnsOf(Fixed4 turns_per_volt, long double volts) {
-  return ToDouble(std::floor(ToLongDouble(turns_per_volt) * volts));
+double TurnsOf(Fixed4 turns_per_volt, Extended volts) {
+  return ToDouble(Floor(ToExtended(turns_per_volt) * volts));
 }
 
 // d = 1.13 * sqrt(I / j).
-Fixed4 WireFor(long double current, long double density) {
-  return ToFixed4(kWireFactor * Power(current / density, 0.5L));
+Fixed4 WireFor(Extended current, Extended density) {
+  return ToFixed4(kWireFactor * Power(current / density, 0.5));
 }
 
 }  // namespace
@@ -189,17 +189,16 @@ double Column(const std::string& line, int from, int to) {
 
 DesignResults Results(const DesignValues& v) {
   DesignResults r;
-  if (v.primary_volts > 0) r.primary_current = SizeText(ToFixed4(ToLongDouble(v.power) / v.primary_volts));
-  r.window_area = SizeText(
-      ToFixed4(static_cast<long double>(v.window_width) * static_cast<long double>(v.window_height) / 100));
-  const long double flux = static_cast<long double>(v.induction) * v.core_area;
+  if (v.primary_volts > 0) r.primary_current = SizeText(ToFixed4(ToExtended(v.power) / v.primary_volts));
+  r.window_area = SizeText(ToFixed4(Extended(v.window_width) * Extended(v.window_height) / 100));
+  const Extended flux = Extended(v.induction) * v.core_area;
   // Without an induction or a core there are no turns, and no fill of the window.
   const bool turns_known = flux > 0;
   if (turns_known) r.turns_per_volt = ToFixed4(kTurnsFactor / flux);
   const bool primary_known = v.primary_volts > 0;
   // A current density typed too small to hold gives no wires.
   const bool wires_known = v.density > Fixed4();
-  const long double j = ToLongDouble(v.density);
+  const Extended j = ToExtended(v.density);
 
   if (primary_known && turns_known)
     r.primary_turns = RightOf(BlankText(TurnsOf(r.turns_per_volt, v.primary_volts)), 6);
@@ -213,13 +212,13 @@ DesignResults Results(const DesignValues& v) {
     if (turns_known) turns = RightOf(BlankText(TurnsOf(r.turns_per_volt, Column(line, 4, 9))), 6);
     if (wires_known) {
       r.wire = WireFor(Column(line, 12, 17), j);
-      const long double d = ToLongDouble(r.wire);
-      r.insulated = ToFixed4(ToLongDouble(ToFixed4(d * kInsulation)) + d + kInsulationAdd);
+      const Extended d = ToExtended(r.wire);
+      r.insulated = ToFixed4(ToExtended(ToFixed4(d * kInsulation)) + d + kInsulationAdd);
       diameter = RightOf(BlankText(r.wire), 7);
     }
     line = WithResults(line, turns, diameter);
     if (turns_known && wires_known) {
-      const long double ins = ToLongDouble(r.insulated);
+      const Extended ins = ToExtended(r.insulated);
       r.copper = r.copper + ToFixed4(Column(line, 19, 24) * ins * ins);
     }
   }
@@ -227,14 +226,13 @@ DesignResults Results(const DesignValues& v) {
   const bool copper_known = turns_known && wires_known && primary_known;
   if (copper_known) {
     // The primary with its bare wire.
-    const long double d1 = ReadNumber(r.primary_diameter);
+    const Extended d1 = ReadNumber(r.primary_diameter);
     r.copper = r.copper + ToFixed4(d1 * d1 * ReadNumber(r.primary_turns));
-    r.copper_area = FirstOf(BlankText(static_cast<double>(ToLongDouble(r.copper) / 100)), 6);
+    r.copper_area = FirstOf(BlankText(static_cast<double>(ToExtended(r.copper) / 100)), 6);
   }
   const double area = ReadNumber(r.window_area);
   if (copper_known && area > 0)
-    r.fill = FirstOf(
-        BlankText(static_cast<double>(ReadNumber(r.copper_area) / static_cast<long double>(area) * 100)), 6);
+    r.fill = FirstOf(BlankText(static_cast<double>(ReadNumber(r.copper_area) / Extended(area) * 100)), 6);
   return r;
 }
 

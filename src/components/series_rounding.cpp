@@ -76,9 +76,9 @@ double PreferredSeries::SeriesNearest(double x) const {
   if (c.empty() || !(x >= 1)) return x;  // NaN too
   // A candidate is strictly nearer than the one before it exactly when x lies above their midpoint.
   // Two doubles within a factor of ten add exactly in extended precision, so the test is exact.
-  const long double twice = 2.0L * x;
+  const Extended twice = Extended(2.0) * x;
   for (size_t i = 1; i < c.size(); ++i)
-    if (!(twice > static_cast<long double>(c[i - 1]) + c[i])) return c[i - 1];
+    if (!(twice > Extended(c[i - 1]) + c[i])) return c[i - 1];
   return c.back();
 }
 

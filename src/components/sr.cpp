@@ -187,7 +187,7 @@ class Sr : public CalculatorWindowWith<SrState> {
     try {
       a = NumberIn(Text1(kPart1));
       b = NumberIn(Text1(kPart2));
-      const long double sum = static_cast<long double>(a) + b;
+      const Extended sum = Extended(a) + b;
       if (!ProductLaw()) {
         t = ToDouble(sum);
       } else if (sum > 0) {
@@ -220,9 +220,9 @@ class Sr : public CalculatorWindowWith<SrState> {
       if (k > 0) series.SetSeries(kSeriesOf[k - 1]);
       if (ProductLaw()) {
         if (k == 0) {
-          a = b = ToDouble(2.0L * t);
+          a = b = ToDouble(Extended(2.0) * t);
         } else {
-          b = precise ? series.SeriesAtOrAbove(t) : series.SeriesNearest(ToDouble(2.0L * t));
+          b = precise ? series.SeriesAtOrAbove(t) : series.SeriesNearest(ToDouble(Extended(2.0) * t));
           if (!(b > t)) {
             // No partner can bring the total down to T: one part of B, if anything.
             s.B = b;
@@ -231,13 +231,13 @@ class Sr : public CalculatorWindowWith<SrState> {
             Write(kPart2, b);
             return;
           }
-          a = series.SeriesNearest(ToDouble(t / (static_cast<long double>(b) - t) * b));
+          a = series.SeriesNearest(ToDouble(t / (Extended(b) - t) * b));
         }
       } else if (k == 0) {
         a = b = t / 2;
       } else {
         b = precise ? series.SeriesAtOrBelow(t) : series.SeriesNearest(t / 2);
-        a = series.SeriesNearest(ToDouble(static_cast<long double>(t) - b));
+        a = series.SeriesNearest(ToDouble(Extended(t) - b));
       }
     } catch (const RunError& e) {
       Text1(kPart1).SetText("");

@@ -117,12 +117,12 @@ class Zoim : public CalculatorWindow {
   // Computes the option's two results, each written before the next is computed; the second uses the
   // first as a double, not its rounded text. False when a result is beyond what can be shown.
   bool Solve(int k, double v[4]) {
-    const long double U = v[kU], I = v[kI], R = v[kR], P = v[kP];
+    const Extended U = v[kU], I = v[kI], R = v[kR], P = v[kP];
     double first = 0, second = 0;
     switch (k) {
       case 0:
         if (!(R > 0 && P > 0)) return true;
-        first = static_cast<double>(std::pow(R * P, 0.5L));
+        first = static_cast<double>(Pow(R * P, 0.5));
         if (!ShowFixed4(Text1(kU), first)) return false;
         second = static_cast<double>(first / R);
         break;

@@ -205,8 +205,8 @@ class Calc : public CalculatorWindowWith<CalcState> {
       double x = 0;
       if (!ReadDisplay(x)) return;
       s.Operand = x;
-      const long double a = s.Accumulator, b = s.Operand;
-      long double r = a;
+      const Extended a = s.Accumulator, b = s.Operand;
+      Extended r = a;
       if (s.PendingOperator == "+") {
         r = a + b;
       } else if (s.PendingOperator == "-") {
@@ -244,7 +244,7 @@ class Calc : public CalculatorWindowWith<CalcState> {
     if (!ReadDisplay(x)) return;
     double percentage = 0;
     try {
-      percentage = ToDouble(static_cast<long double>(x) * s.Accumulator / 100);
+      percentage = ToDouble(Extended(x) * s.Accumulator / 100);
     } catch (const RunError& e) {
       ReportError(e);
       return;

@@ -9,14 +9,14 @@ namespace kv::pkc {
 namespace {
 
 // Single-precision pi, as the angle conversions use it.
-constexpr long double kPi = 3.1415925f;
+constexpr Extended kPi = 3.1415925f;
 static_assert(kPi == 3.1415925025939941);
 
-long double Radians(long double degrees) {
+Extended Radians(Extended degrees) {
   return degrees * kPi / 180;
 }
 
-long double Degrees(long double radians) {
+Extended Degrees(Extended radians) {
   return radians / kPi * 180;
 }
 
@@ -28,12 +28,12 @@ Fixed4 Fold(Fixed4 a) {
 }  // namespace
 
 Fixed4 Modulus(Fixed4 a, Fixed4 b) {
-  return ToFixed4(Power(Power(ToLongDouble(a), 2) + Power(ToLongDouble(b), 2), 0.5L));
+  return ToFixed4(Power(Power(ToExtended(a), 2) + Power(ToExtended(b), 2), 0.5));
 }
 
 Fixed4 Angle(Fixed4 a, Fixed4 b) {
   if (a.raw() != 0 && b.raw() != 0) {
-    const long double t = Degrees(std::atan(Divide(ToLongDouble(b), ToLongDouble(a))));
+    const Extended t = Degrees(Atan(Divide(ToExtended(b), ToExtended(a))));
     return ToFixed4(a.raw() > 0 ? t : t + 180);
   }
   if (a.raw() != 0) return Fixed4::FromInt(a.raw() > 0 ? 0 : 180);
@@ -43,7 +43,7 @@ Fixed4 Angle(Fixed4 a, Fixed4 b) {
 Fixed4 ReciprocalAngle(Fixed4 u, Fixed4 v) {
   Fixed4 f;
   if (u.raw() != 0 && v.raw() != 0) {
-    const long double t = Degrees(std::atan(Divide(ToLongDouble(v), ToLongDouble(u))));
+    const Extended t = Degrees(Atan(Divide(ToExtended(v), ToExtended(u))));
     f = ToFixed4(u.raw() > 0 ? -t : -(t + 180));
   } else if (u.raw() != 0) {
     f = Fixed4::FromInt(u.raw() > 0 ? 0 : 180);
@@ -73,7 +73,7 @@ void FromReciprocal(Complex& z, Fixed4 u, Fixed4 v) {
   z.u = u;
   z.v = v;
   z.r = Modulus(u, v);
-  if (z.r.raw() > 0) z.m = ToFixed4(Divide(1, ToLongDouble(z.r)));
+  if (z.r.raw() > 0) z.m = ToFixed4(Divide(1, ToExtended(z.r)));
   z.f = ReciprocalAngle(u, v);
 }
 
@@ -84,23 +84,23 @@ void FromPower(Complex& z, Fixed4 n, Fixed4 p, Fixed4 q) {
   z.s = Modulus(p, q);
   z.g = Fold(Angle(p, q));
   if (n.raw() > 0) {
-    z.m = ToFixed4(Power(ToLongDouble(z.s), Divide(1, ToLongDouble(n))));
-    z.f = ToFixed4(Divide(ToLongDouble(z.g), ToLongDouble(n)));
+    z.m = ToFixed4(Power(ToExtended(z.s), Divide(1, ToExtended(n))));
+    z.f = ToFixed4(Divide(ToExtended(z.g), ToExtended(n)));
   } else {
     z.n = z.m = z.f = Fixed4();
   }
 }
 
 void Algebraic(Complex& z) {
-  z.x = ToFixed4(ToLongDouble(z.m) * std::cos(Radians(ToLongDouble(z.f))));
-  z.y = ToFixed4(ToLongDouble(z.m) * std::sin(Radians(ToLongDouble(z.f))));
+  z.x = ToFixed4(ToExtended(z.m) * Cos(Radians(ToExtended(z.f))));
+  z.y = ToFixed4(ToExtended(z.m) * Sin(Radians(ToExtended(z.f))));
 }
 
 void Reciprocal(Complex& z) {
   if (z.m.raw() > 0) {
-    z.r = ToFixed4(Divide(1, ToLongDouble(z.m)));
-    z.u = ToFixed4(ToLongDouble(z.r) * std::cos(Radians(-ToLongDouble(z.f))));
-    z.v = ToFixed4(ToLongDouble(z.r) * std::sin(Radians(-ToLongDouble(z.f))));
+    z.r = ToFixed4(Divide(1, ToExtended(z.m)));
+    z.u = ToFixed4(ToExtended(z.r) * Cos(Radians(-ToExtended(z.f))));
+    z.v = ToFixed4(ToExtended(z.r) * Sin(Radians(-ToExtended(z.f))));
   } else {
     z.r = z.u = z.v = Fixed4();
   }
@@ -108,10 +108,10 @@ void Reciprocal(Complex& z) {
 
 void RaiseTo(Complex& z, Fixed4 n) {
   z.n = n;
-  z.s = ToFixed4(Power(ToLongDouble(z.m), ToLongDouble(n)));
+  z.s = ToFixed4(Power(ToExtended(z.m), ToExtended(n)));
   z.g = z.f * n;
-  z.p = ToFixed4(ToLongDouble(z.s) * std::cos(Radians(ToLongDouble(z.g))));
-  z.q = ToFixed4(ToLongDouble(z.s) * std::sin(Radians(ToLongDouble(z.g))));
+  z.p = ToFixed4(ToExtended(z.s) * Cos(Radians(ToExtended(z.g))));
+  z.q = ToFixed4(ToExtended(z.s) * Sin(Radians(ToExtended(z.g))));
 }
 
 }  // namespace kv::pkc

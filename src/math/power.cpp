@@ -9,26 +9,26 @@ namespace kv {
 namespace {
 
 // A value that would not survive being stored as a double.
-long double CheckRange(long double r) {
+Extended CheckRange(Extended r) {
   if (!std::isfinite(static_cast<double>(r))) throw RunError(err::kOverflow);
   return r;
 }
 
 }  // namespace
 
-long double Power(long double x, long double n) {
-  if (!std::isfinite(x) || !std::isfinite(n)) throw RunError(err::kOverflow);
+Extended Power(Extended x, Extended n) {
+  if (!IsFinite(x) || !IsFinite(n)) throw RunError(err::kOverflow);
   if (n == 0) return 1;
   if (x == 0) {
     if (n < 0) throw RunError(err::kIllegalFunctionCall);
     return 0;
   }
-  if (x < 0 && std::trunc(n) != n) throw RunError(err::kIllegalFunctionCall);
+  if (x < 0 && Trunc(n) != n) throw RunError(err::kIllegalFunctionCall);
   // For a negative x and a whole n the sign is that of (-1)^n.
-  return CheckRange(std::pow(x, n));
+  return CheckRange(Pow(x, n));
 }
 
-long double Divide(long double a, long double b) {
+Extended Divide(Extended a, Extended b) {
   if (b == 0) throw RunError(a == 0 ? err::kOverflow : err::kDivisionByZero);
   return CheckRange(a / b);
 }

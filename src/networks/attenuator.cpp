@@ -14,8 +14,8 @@ constexpr Fixed4 kOne = Fixed4::FromRaw(10000);
 constexpr Fixed4 kTwo = Fixed4::FromRaw(20000);
 
 // log10(e) in single precision, as the decibel formula takes it.
-constexpr long double kLog10E = 0.4342945f;
-static_assert(static_cast<double>(kLog10E) == 0.4342944920063019);
+constexpr Extended kLog10E = 0.4342945f;
+static_assert(kLog10E == 0.4342944920063019);
 
 std::string Cut(const std::string& text) {
   return text.substr(0, 5);
@@ -29,7 +29,7 @@ constexpr Fixed4 Raw(int64_t raw) {
 }  // namespace
 
 Fixed4 Decibels(Fixed4 k) {
-  return ToFixed4(std::log(AsDouble(k)) * kLog10E * 20);
+  return ToFixed4(Log(AsDouble(k)) * kLog10E * 20);
 }
 
 Fixed4 Ratio(Fixed4 a) {

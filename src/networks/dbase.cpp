@@ -11,7 +11,7 @@ namespace kv {
 
 namespace {
 
-constexpr long double kPi = 3.1415925f;
+constexpr Extended kPi = 3.1415925f;
 
 void ResistorH(GraphicsScreen& g) {
   g.Draw("R10 BD4 U8 R20 D8 NL20 BU4 R10");
@@ -54,7 +54,7 @@ void CoilLeft(GraphicsScreen& g) {
 }
 
 // The texts of numbers written after a text.
-std::string Fixed4After(long double x) {
+std::string Fixed4After(Extended x) {
   return GraphicsScreen::NumberAfterText(Fixed4Text(x));
 }
 std::string NumberAfter(double x) {

@@ -21,7 +21,7 @@ void FromReactance(Network& n);
 bool FromImpedance(Network& n);
 
 // Degrees and radians with the single-precision pi.
-long double Degrees(double radians);
+Extended Degrees(double radians);
 double Radians(double degrees);
 
 }  // namespace kv::fc

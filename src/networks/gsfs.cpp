@@ -124,7 +124,7 @@ class Gsfs : public CalculatorWindowWith<GsfsState> {
     GsfsState& st = state();
     try {
       st.R = NumberIn(Text1(kR));
-      st.C = static_cast<double>(NumberIn(Text1(kC)) / 1000000000000.0L);
+      st.C = static_cast<double>(NumberIn(Text1(kC)) / Extended(1000000000000.0));
       if (st.LastField < kF1) {
         if (st.R > 0 && st.C > 0) {
           st.F1 = gsfs::TypeOne(st.C, st.R);

@@ -2,14 +2,16 @@
 
 #include <cmath>
 
+#include "base/extended.h"
+
 namespace kv::gsfs {
 
 namespace {
 
 // Single-precision pi (and 2); the square root of 6 as the power 6^0.5.
-constexpr long double kPi = 3.1415925f;
-constexpr long double kTwo = 2.0f;
-const long double kSqrt6 = std::pow(6.0L, 0.5L);
+constexpr Extended kPi = 3.1415925f;
+constexpr Extended kTwo = 2.0f;
+const Extended kSqrt6 = Pow(Extended(6.0), 0.5);
 
 }  // namespace
 

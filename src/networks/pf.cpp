@@ -110,11 +110,11 @@ class Pf : public CalculatorWindowWith<PfState> {
       if (st.LastField < kPhase) {
         const double f = NumberIn(Text1(kFrequency));
         const double rf = NumberIn(Text1(kRf));
-        const double cf = static_cast<double>(NumberIn(Text1(kCf)) / 1000000.0L);
+        const double cf = static_cast<double>(NumberIn(Text1(kCf)) / Extended(1000000.0));
         st.F = f;
         st.Rf = rf;
         st.Cf = cf;
-        if (static_cast<long double>(st.F) * st.Rf * st.Cf > 0) {
+        if (Extended(st.F) * st.Rf * st.Cf > 0) {
           st.Fi = pf::PhaseShift(st.F, st.Rf, st.Cf);
           ShowFixed4(Text1(kPhase), pf::Degrees(st.Fi));
         }

@@ -2,27 +2,29 @@
 
 #include <cmath>
 
+#include "base/extended.h"
+
 namespace kv::pf {
 
 namespace {
 
 // Single-precision pi, and 2 pi with the single-precision 2.
-constexpr long double kPi = 3.1415925f;
-constexpr long double kTwoPi = 2.0f * 3.1415925f;
+constexpr Extended kPi = 3.1415925f;
+constexpr Extended kTwoPi = 2.0f * 3.1415925f;
 
 }  // namespace
 
 double PhaseShift(double f, double rf, double cf) {
-  return static_cast<double>(2 * std::atan(1 / (kTwoPi * rf * cf * f)));
+  return static_cast<double>(2 * Atan(1 / (kTwoPi * rf * cf * f)));
 }
 
 std::optional<double> Resistance(double fi, double f, double cf) {
-  const long double t = std::tan(static_cast<long double>(fi) / 2);
+  const Extended t = Tan(Extended(fi) / 2);
   if (!(t * f * cf > 0)) return std::nullopt;
   return static_cast<double>(1 / (kTwoPi * t * cf * f));
 }
 
-long double Degrees(double radians) {
+Extended Degrees(double radians) {
   return radians / kPi * 180;
 }
 

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "base/extended.h"
+
 namespace kv::pf {
 
 // 2 · atan(1 / (2π · Rf · Cf · F)), for a positive product.
@@ -12,7 +14,7 @@ double PhaseShift(double f, double rf, double cf);
 std::optional<double> Resistance(double fi, double f, double cf);
 
 // Degrees and radians with the single-precision pi.
-long double Degrees(double radians);
+Extended Degrees(double radians);
 double Radians(double degrees);
 
 }  // namespace kv::pf

@@ -159,7 +159,7 @@ class Prk : public CalculatorWindowWith<PrkState> {
   // A field's value; the window's own "бесконечность" stands for an infinite one.
   double Unbounded(int field, double scale) const {
     if (Text1(field).Text() == kInfinity) return std::numeric_limits<double>::infinity();
-    return static_cast<double>(Value(field) / static_cast<long double>(scale));
+    return static_cast<double>(Value(field) / Extended(scale));
   }
 
   // The loss of one branch, typed as a resistance r (ohms) or as a conductance g (millisiemens in its

@@ -10,10 +10,10 @@ namespace kv::prk {
 namespace {
 
 // Single-precision pi and the single-precision 2 beside it; their product is exact.
-constexpr long double kTwoPi = 2.0f * 3.1415925f;
+constexpr Extended kTwoPi = 2.0f * 3.1415925f;
 static_assert(kTwoPi == 6.2831850051879883);
 
-constexpr long double kInf = std::numeric_limits<long double>::infinity();
+constexpr Extended kInf = Extended::Infinity();
 
 // A four-decimal quantity that may be infinite.
 struct Quantity {
@@ -21,32 +21,32 @@ struct Quantity {
   bool infinite = false;
 
   // Four decimals of x; an infinite x stays infinite.
-  static Quantity Of(long double x) {
-    if (std::isinf(x) && x > 0) return {Fixed4(), true};
+  static Quantity Of(Extended x) {
+    if (IsInfinite(x) && x > 0) return {Fixed4(), true};
     return {Fixed4::FromDouble(x)};
   }
-  long double Value() const { return infinite ? kInf : value.ToLongDouble(); }
+  Extended Value() const { return infinite ? kInf : value.ToExtended(); }
   bool Positive() const { return infinite || value > Fixed4(); }
-  std::string Text(long double unit = 1) const {
-    return infinite ? std::string(kInfinity) : Fixed4Text(Fixed4::FromDouble(value.ToLongDouble() / unit));
+  std::string Text(Extended unit = 1) const {
+    return infinite ? std::string(kInfinity) : Fixed4Text(Fixed4::FromDouble(value.ToExtended() / unit));
   }
 };
 
 // a / b for a quotient that is positive where it is taken: infinite over finite is infinite, finite over
 // infinite is 0.
-long double Quotient(long double a, long double b) {
-  if (std::isinf(a) || std::isinf(b)) return a / b;
+Extended Quotient(Extended a, Extended b) {
+  if (IsInfinite(a) || IsInfinite(b)) return a / b;
   return Divide(a, b);
 }
 
 }  // namespace
 
 double Henries(double microhenries) {
-  return static_cast<double>(microhenries / 1000000.0L);
+  return static_cast<double>(microhenries / Extended(1000000.0));
 }
 
 double Farads(double picofarads) {
-  return static_cast<double>(picofarads / 1000000000000.0L);
+  return static_cast<double>(picofarads / Extended(1000000000000.0));
 }
 
 double Reciprocal(double x) {
@@ -56,16 +56,16 @@ double Reciprocal(double x) {
 }
 
 std::string CoilConductanceText(double siemens) {
-  return Fixed4Text(siemens * 1000.0L);
+  return Fixed4Text(siemens * Extended(1000.0));
 }
 
 std::string CapacitorConductanceText(double siemens) {
-  return NumberText(static_cast<double>(siemens * 1000.0L));
+  return NumberText(static_cast<double>(siemens * Extended(1000.0)));
 }
 
 void Parameters(const Circuit& circuit, const std::function<void(Result, const std::string&)>& show) {
-  const long double l = circuit.l, c = circuit.c;
-  const Quantity f0 = Quantity::Of(Divide(1, Power(l * c, 0.5L) * kTwoPi));
+  const Extended l = circuit.l, c = circuit.c;
+  const Quantity f0 = Quantity::Of(Divide(1, Power(l * c, 0.5) * kTwoPi));
   show(kFrequency, f0.Text(1000000));
   // The damping rate: an infinite loss in either branch makes it infinite.
   const Quantity d = Quantity::Of(circuit.rl / l + circuit.gc / c);
@@ -78,7 +78,7 @@ void Parameters(const Circuit& circuit, const std::function<void(Result, const s
        f0.Positive() ? Quantity::Of(Quotient(bw.Value(), f0.Value())).Text() : std::string(kInfinity));
   show(kSeriesResistance, Quantity::Of(d.Value() * l).Text());
   // The test of D × C is in double precision; the reciprocal keeps the extended product.
-  const long double dc = d.Value() * c;
+  const Extended dc = d.Value() * c;
   show(kParallelResistance,
        static_cast<double>(dc) > 0 ? Quantity::Of(Quotient(1, dc)).Text() : std::string(kInfinity));
 }

@@ -155,7 +155,7 @@ class Psc : public CalculatorWindowWith<PscState> {
   void ShowPad(double a, double b) const {
     PscState& s = state();
     s = psc::DesignPad(a, b);
-    const std::string half = NumberText(static_cast<double>(ToLongDouble(s.r1) / 2));
+    const std::string half = NumberText(static_cast<double>(ToExtended(s.r1) / 2));
     Put(kZ1, Fixed4Text(s.z1));
     Put(kZ1Sym, Fixed4Text(s.z1));
     Put(kZ2, Fixed4Text(s.z2));

@@ -32,7 +32,7 @@ constexpr float kTolerance = 0.05f;
 
 // A brand coefficient as the search holds it, in single precision.
 float Single(Fixed4 x) {
-  return static_cast<float>(x.ToLongDouble());
+  return static_cast<float>(x.ToExtended());
 }
 
 }  // namespace
@@ -79,9 +79,9 @@ WireData WireQuantities(const WireBrand& brand, Fixed4 d) {
   w.d = d;
   w.Dins = brand.A * d + brand.B;
   // d·d is rounded to four decimals before π is applied.
-  w.S = Fixed4::FromDouble(static_cast<long double>(kPi) * (d * d).ToLongDouble() / 4);
+  w.S = Fixed4::FromDouble(Extended(kPi) * (d * d).ToExtended() / 4);
   w.I = w.S * Fixed4::FromInt(2);
-  w.R = Fixed4::FromDouble(static_cast<long double>(kResistivity) / w.S.ToLongDouble());
+  w.R = Fixed4::FromDouble(Extended(kResistivity) / w.S.ToExtended());
   w.W = brand.C * w.S + brand.D;
   return w;
 }
@@ -90,10 +90,10 @@ FoundWire FindWire(int brand, Fixed4 target) {
   FoundWire none;
   if (brand < 0 || brand >= kWireBrandCount || target <= Fixed4()) return none;
   const WireBrand& b = WireBrands[static_cast<size_t>(brand)];
-  const long double a = Single(b.A), offset = Single(b.B);
-  const Fixed4 tolerance = Fixed4::FromDouble(target.ToLongDouble() * static_cast<long double>(kTolerance));
+  const Extended a = Single(b.A), offset = Single(b.B);
+  const Fixed4 tolerance = Fixed4::FromDouble(target.ToExtended() * Extended(kTolerance));
   for (Fixed4 d : BrandDiameters(brand)) {
-    const Fixed4 dins = Fixed4::FromDouble(a * d.ToLongDouble() + offset);
+    const Fixed4 dins = Fixed4::FromDouble(a * d.ToExtended() + offset);
     const Fixed4 diff = dins - target;
     if ((diff < Fixed4() ? -diff : diff) < tolerance) return FoundWire{true, d, dins};
   }

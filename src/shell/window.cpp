@@ -51,7 +51,7 @@ void Window::ReportError(const RunError& e) const {
   MsgBox(e.what(), mb::kOk, "Ошибка!");
 }
 
-bool Window::ShowFixed4(Control& field, long double x) const {
+bool Window::ShowFixed4(Control& field, Extended x) const {
   return ShowResult(field, [x] { return Fixed4Text(x); });
 }
 

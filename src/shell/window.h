@@ -59,7 +59,7 @@ class Window : public FormHandler {
 
   // Writes a result as four exact decimals. When it is beyond the range the error is shown, the field
   // is emptied and false returned.
-  bool ShowFixed4(Control& field, long double x) const;
+  bool ShowFixed4(Control& field, Extended x) const;
   // The same with up to 15 significant digits.
   bool ShowNumber(Control& field, double x) const;
   // A message box with the error's text.

@@ -126,6 +126,11 @@ inline Played Play(const std::string& script, ReplayOptions options = {}) {
   options.check_redraw = true;
   Replay(ParseScript(script), out, options);
   run.output = out.str();
+  // Two builds are compared by the replays they record (tests/tools/same_digits.py).
+  if (const char* record = std::getenv("KOLVENTA_REPLAY_RECORD")) {
+    std::ofstream file(record, std::ios::app | std::ios::binary);
+    file << script << "\n" << run.output << '\0' << "--- replay\n";
+  }
   std::istringstream in(run.output);
   std::string line, last;
   while (std::getline(in, line)) {

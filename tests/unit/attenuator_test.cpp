@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "support/extended_literal.h"
 #include "support/run_error.h"
 
 namespace kv::attenuator {
@@ -13,7 +14,7 @@ namespace {
 using testing::ErrorCode;
 constexpr int kNone = testing::kNoError;
 
-Fixed4 V(long double x) {
+Fixed4 V(Extended x) {
   return Fixed4::FromDouble(x);
 }
 
@@ -30,7 +31,7 @@ std::array<std::string, 10> AllResistors(Fixed4 z, Fixed4 k) {
 
 TEST(AttenuatorTest, ResistorValues) {
   const struct {
-    long double z, k;
+    Extended z, k;
     std::array<std::string, 10> r;
   } cases[] = {
       {75,
@@ -52,7 +53,7 @@ TEST(AttenuatorTest, ResistorValues) {
         "125000000", "333333333.3334", "500000000"}},
       // R(10) halves the double of 74.6475, just below 37.32375.
       {75,
-       1.9953L,
+       1.9953_ext,
        {"24.9215", "75.3542", "100.3934", "74.6475", "75", "56.0296", "225.7083", "12.4608", "28.0148",
         "37.3237"}},
   };
@@ -61,14 +62,14 @@ TEST(AttenuatorTest, ResistorValues) {
 
 TEST(AttenuatorTest, ResistorOverflows) {
   const struct {
-    long double z, k;
+    Extended z, k;
     int first_failing;  // the first R(i) beyond the range, 0 for none
   } cases[] = {
-      {1000000000, 1000000, 1},    // (K - 1) Z
-      {1, 500000000000000, 3},     // Z K 2
-      {50000000000, 1.0001L, 7},   // (K + 1) Z / (K - 1), the others still in range
-      {0, 0, 6},                   // 0 / 0 once everything has been zeroed
-      {922337203685477, 1.5L, 2},  // Z / (K - 1)
+      {1000000000, 1000000, 1},       // (K - 1) Z
+      {1, 500000000000000, 3},        // Z K 2
+      {50000000000, 1.0001_ext, 7},   // (K + 1) Z / (K - 1), the others still in range
+      {0, 0, 6},                      // 0 / 0 once everything has been zeroed
+      {922337203685477, 1.5_ext, 2},  // Z / (K - 1)
   };
   for (const auto& c : cases) {
     Resistors r{};
@@ -94,17 +95,23 @@ TEST(AttenuatorTest, WithoutLossSeriesResistorsAreShortAndShuntsOpen) {
 
 TEST(AttenuatorTest, DecibelsAndRatio) {
   const struct {
-    long double k;
+    Extended k;
     const char* a;
-  } decibels[] = {{10, "20"},         {100, "40"},      {2, "6.0206"},
-                  {1.0001L, ".0009"}, {1000000, "120"}, {922337203685477, "299.2978"}};
+  } decibels[] = {{10, "20"},       {100, "40"},
+                  {2, "6.0206"},    {1.0001_ext, ".0009"},
+                  {1000000, "120"}, {922337203685477, "299.2978"}};
   for (const auto& c : decibels) EXPECT_EQ(Fixed4Text(Decibels(V(c.k))), c.a) << c.k;
 
   const struct {
-    long double a;
+    Extended a;
     const char* k;
-  } ratios[] = {{0, "1"},           {6, "1.9953"},           {20, "10"}, {40, "100"}, {120, "1000000"},
-                {.0009L, "1.0001"}, {280, "100000000000000"}};
+  } ratios[] = {{0, "1"},
+                {6, "1.9953"},
+                {20, "10"},
+                {40, "100"},
+                {120, "1000000"},
+                {.0009_ext, "1.0001"},
+                {280, "100000000000000"}};
   for (const auto& c : ratios) EXPECT_EQ(Fixed4Text(Ratio(V(c.a))), c.k) << c.a;
 
   // Beyond four decimals' range, and beyond a double.

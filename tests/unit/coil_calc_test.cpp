@@ -105,7 +105,7 @@ TEST(IronCoreCoil, InductanceAndPermeability) {
       {1000, 10, 650, 4, "3.2673"},
   };
   for (const auto& c : cases) {
-    const std::optional<long double> l = iksss::Inductance(c.turns, c.path, c.permeability, c.section);
+    const std::optional<Extended> l = iksss::Inductance(c.turns, c.path, c.permeability, c.section);
     ASSERT_TRUE(l) << c.shown;
     EXPECT_EQ(Fixed4Text(*l), c.shown);
   }

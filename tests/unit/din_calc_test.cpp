@@ -118,9 +118,19 @@ Texts ReferenceFromNepers(double nepers, int k) {
   return {NumberText(ratio), NumberText(Round4Ref(Log10E() * nepers * 20)), NumberText(nepers)};
 }
 
+// q rounded to the 64-bit mantissa (a normal quadruple value within the extended range).
+Quad ToExtendedPrecision(Quad q) {
+  if (q == 0) return q;
+  int e = 0;
+  const Quad m = ldexpq(frexpq(fabsq(q), &e), 113);  // a whole number of 113 bits
+  const Extended x = Extended::Round(q < 0, static_cast<UInt128>(m), e - 113, false);
+  const Quad back = ldexpq(static_cast<Quad>(x.Significand()), x.Exponent() - 63);
+  return x.SignBit() ? -back : back;
+}
+
 Texts ReferenceFromDecibels(double decibels, int k) {
-  const long double exponent = static_cast<long double>(static_cast<Quad>(decibels) / k);
-  const double ratio = static_cast<double>(powq(10, static_cast<Quad>(exponent)));
+  const Quad exponent = ToExtendedPrecision(static_cast<Quad>(decibels) / k);
+  const double ratio = static_cast<double>(powq(10, exponent));
   if (!(ratio > 0) || std::isinf(ratio) || std::fabs(decibels) > 6000) return {};
   const double nepers = static_cast<double>(logq(static_cast<Quad>(ratio)) * k / 20);
   return {NumberText(ratio), NumberText(decibels), NumberText(nepers)};

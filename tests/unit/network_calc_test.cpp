@@ -26,7 +26,7 @@ TEST(MatchingPad, LeastLossPad) {
     EXPECT_EQ(Fixed4Text(pad.amin), c.amin) << c.a;
     EXPECT_EQ(Fixed4Text(pad.r1), c.r1) << c.a;
     EXPECT_EQ(Fixed4Text(pad.r2), c.r2) << c.a;
-    EXPECT_EQ(NumberText(static_cast<double>(ToLongDouble(pad.r1) / 2)), c.half_r1) << c.a;
+    EXPECT_EQ(NumberText(static_cast<double>(ToExtended(pad.r1) / 2)), c.half_r1) << c.a;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "support/extended_literal.h"
 #include "support/run_error.h"
 
 namespace kv {
@@ -207,32 +208,32 @@ TEST(NumberReaderTest, ReadsAPieceAtATimeWhatReadNumberReadsWhole) {
 
 TEST(Fixed4Test, FromDoubleRoundsToNearestTiesToEven) {
   const struct {
-    long double x;
+    Extended x;
     int64_t raw;
   } cases[] = {
       {0, 0},
-      {-0.0L, 0},
-      {2.5L, 25000},
-      {-0.25L, -2500},
-      {1.0L / 3, 3333},
-      {2.0L / 3, 6667},
-      {-2.0L / 3, -6667},
-      {0.00004L, 0},
-      {-0.00004L, 0},
+      {-0.0_ext, 0},
+      {2.5_ext, 25000},
+      {-0.25_ext, -2500},
+      {1.0_ext / 3, 3333},
+      {2.0_ext / 3, 6667},
+      {-2.0_ext / 3, -6667},
+      {0.00004_ext, 0},
+      {-0.00004_ext, 0},
       // Long double texts whose product by 10000 is exactly a half: ties go to the even neighbour.
-      {0.00005L, 0},
-      {0.00015L, 2},
-      {0.00025L, 2},
-      {-0.00005L, 0},
-      {-0.00015L, -2},
-      {-0.00025L, -2},
+      {0.00005_ext, 0},
+      {0.00015_ext, 2},
+      {0.00025_ext, 2},
+      {-0.00005_ext, 0},
+      {-0.00015_ext, -2},
+      {-0.00025_ext, -2},
       // The doubles nearest these texts lie off the half, and the extended product keeps that.
       {0.00005, 1},  // 5.0000000000000002e-05
       {0.00015, 1},  // 1.4999999999999999e-04
       {0.00025, 3},  // 2.5000000000000001e-04
-      {922337203685477.0L, 9223372036854770000},
-      {922337203685477.5L, 9223372036854775000},
-      {-922337203685477.5L, -9223372036854775000},
+      {922337203685477.0_ext, 9223372036854770000},
+      {922337203685477.5_ext, 9223372036854775000},
+      {-922337203685477.5_ext, -9223372036854775000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<double>(c.x));
@@ -241,10 +242,9 @@ TEST(Fixed4Test, FromDoubleRoundsToNearestTiesToEven) {
 }
 
 TEST(Fixed4Test, FromDoubleOutsideTheRangeIsOverflow) {
-  for (long double x :
-       {922337203685477.625L, -922337203685477.625L, 922337203685478.0L, 1e15L, -1e300L, LDBL_MAX,
-        std::numeric_limits<long double>::infinity(), -std::numeric_limits<long double>::infinity(),
-        std::numeric_limits<long double>::quiet_NaN()}) {
+  for (Extended x :
+       {922337203685477.625_ext, -922337203685477.625_ext, 922337203685478.0_ext, 1e15_ext, -1e300_ext,
+        ExtendedMax(), Extended::Infinity(), -Extended::Infinity(), Extended::NaN()}) {
     SCOPED_TRACE(static_cast<double>(x));
     EXPECT_EQ(ErrorCode([&] { Fixed4::FromDouble(x); }), err::kOverflow);
   }
@@ -257,15 +257,15 @@ TEST(Fixed4Test, FromIntAndBackToFloatingPoint) {
   EXPECT_EQ(ErrorCode([] { Fixed4::FromInt(922337203685478); }), err::kOverflow);
   EXPECT_EQ(ErrorCode([] { Fixed4::FromInt(-922337203685478); }), err::kOverflow);
   EXPECT_EQ(R(25000).ToDouble(), 2.5);
-  EXPECT_EQ(R(-1).ToLongDouble(), -0.0001L);
-  EXPECT_EQ(R(kMin).ToLongDouble(), -922337203685477.5808L);
+  EXPECT_EQ(R(-1).ToExtended(), -0.0001_ext);
+  EXPECT_EQ(R(kMin).ToExtended(), -922337203685477.5808_ext);
 }
 
 TEST(Fixed4Test, ComparesScaledIntegers) {
   EXPECT_LT(Fixed4::FromInt(1), R(10001));
   EXPECT_GT(R(1), Fixed4{});
   EXPECT_LT(R(-1), Fixed4{});
-  EXPECT_EQ(Fixed4::FromDouble(1.00001L), Fixed4::FromInt(1));
+  EXPECT_EQ(Fixed4::FromDouble(1.00001_ext), Fixed4::FromInt(1));
   EXPECT_NE(R(kMin), R(kMax));
 }
 
@@ -382,19 +382,19 @@ TEST(Fixed4TextTest, ScaledValues) {
 
 TEST(Fixed4TextTest, FloatingPointValuesAreRoundedFirst) {
   const struct {
-    long double x;
+    Extended x;
     const char* text;
   } cases[] = {
-      {2.5L, "2.5"},      {0.5L, ".5"},     {1.0L / 3, ".3333"}, {2.0L / 3, ".6667"},
-      {1234, "1234"},     {-0.25L, "-.25"}, {0.00004L, "0"},     {-0.00004L, "0"},
-      {0, "0"},           {-0.0L, "0"},     {0.40984L, ".4098"}, {53.13010235415598L, "53.1301"},
+      {2.5_ext, "2.5"},   {0.5_ext, ".5"},     {1.0_ext / 3, ".3333"}, {2.0_ext / 3, ".6667"},
+      {1234, "1234"},     {-0.25_ext, "-.25"}, {0.00004_ext, "0"},     {-0.00004_ext, "0"},
+      {0, "0"},           {-0.0_ext, "0"},     {0.40984_ext, ".4098"}, {53.13010235415598_ext, "53.1301"},
       {0.00005, ".0001"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<double>(c.x));
     EXPECT_EQ(Fixed4Text(c.x), c.text);
   }
-  EXPECT_EQ(ErrorCode([] { Fixed4Text(1e15L); }), err::kOverflow);
+  EXPECT_EQ(ErrorCode([] { Fixed4Text(1e15_ext); }), err::kOverflow);
 }
 
 TEST(NumberTextTest, FifteenDigitsPlainOrWithExponent) {
@@ -502,13 +502,12 @@ namespace kv {
 namespace {
 
 TEST(StoredConversionsTest, SingleRoundsToNearestUntilInfinity) {
-  const long double max = FLT_MAX;
-  EXPECT_EQ(ToSingle(33.5L), 33.5f);
+  const Extended max = FLT_MAX;
+  EXPECT_EQ(ToSingle(33.5_ext), 33.5f);
   EXPECT_EQ(ToSingle(-max), -FLT_MAX);
   // Above the largest float but below the midpoint to the next power of two it still rounds down.
-  EXPECT_EQ(ToSingle(max + 0x1p102L), FLT_MAX);
-  for (long double x :
-       {0x1p128L - 0x1p103L, -(0x1p128L - 0x1p103L), 1e39L, std::numeric_limits<long double>::quiet_NaN()})
+  EXPECT_EQ(ToSingle(max + 0x1p102_ext), FLT_MAX);
+  for (Extended x : {0x1p128_ext - 0x1p103_ext, -(0x1p128_ext - 0x1p103_ext), 1e39_ext, Extended::NaN()})
     EXPECT_EQ(ErrorCode([x] { ToSingle(x); }), err::kOverflow) << static_cast<double>(x);
 }
 
@@ -536,18 +535,17 @@ TEST(RoundedDigitsTest, HalfUpOnTheExactExpansion) {
 }
 
 TEST(StoredConversionsTest, DoubleRoundsToNearestUntilInfinity) {
-  const long double max = DBL_MAX;
-  EXPECT_EQ(ToDouble(0.1L), 0.1);
-  EXPECT_EQ(ToDouble(max + 0x1p969L), DBL_MAX);  // below the midpoint to 2^1024
-  for (long double x : {0x1p1024L - 0x1p970L, -1e309L, std::numeric_limits<long double>::infinity(),
-                        std::numeric_limits<long double>::quiet_NaN()})
+  const Extended max = DBL_MAX;
+  EXPECT_EQ(ToDouble(0.1_ext), 0.1);
+  EXPECT_EQ(ToDouble(max + 0x1p969_ext), DBL_MAX);  // below the midpoint to 2^1024
+  for (Extended x : {0x1p1024_ext - 0x1p970_ext, -1e309_ext, Extended::Infinity(), Extended::NaN()})
     EXPECT_EQ(ErrorCode([x] { ToDouble(x); }), err::kOverflow) << static_cast<double>(x);
 }
 
 TEST(StoredConversionsTest, SixteenBitsToNearestEven) {
-  EXPECT_EQ(ToInt16(2.5L), 2);
-  EXPECT_EQ(ToInt16(-32768.4L), -32768);
-  for (long double x : {32767.5L, std::numeric_limits<long double>::infinity()})
+  EXPECT_EQ(ToInt16(2.5_ext), 2);
+  EXPECT_EQ(ToInt16(-32768.4_ext), -32768);
+  for (Extended x : {32767.5_ext, Extended::Infinity()})
     EXPECT_EQ(ErrorCode([x] { ToInt16(x); }), err::kOverflow) << static_cast<double>(x);
 }
 

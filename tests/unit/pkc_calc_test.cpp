@@ -5,10 +5,12 @@
 
 #include <string>
 
+#include "support/extended_literal.h"
+
 namespace kv::pkc {
 namespace {
 
-Fixed4 V(long double x) {
+Fixed4 V(Extended x) {
   return Fixed4::FromDouble(x);
 }
 
@@ -18,7 +20,7 @@ std::string T(Fixed4 x) {
 
 TEST(ComplexConversions, FromTheAlgebraicForm) {
   const struct {
-    long double x, y, n;
+    Extended x, y, n;
     const char *m, *f, *u, *v, *p, *q;
   } cases[] = {
       {3, 4, 0, "5", "53.1301", ".12", "-.16", "1", "0"},
@@ -64,7 +66,7 @@ TEST(ComplexConversions, FromThePolarForm) {
 
 TEST(ComplexConversions, FromTheReciprocal) {
   Complex z;
-  FromReciprocal(z, V(.2L), V(.4L));
+  FromReciprocal(z, V(.2_ext), V(.4_ext));
   Algebraic(z);
   EXPECT_EQ(T(z.x), "1");
   EXPECT_EQ(T(z.y), "-2");
@@ -93,7 +95,7 @@ TEST(ComplexConversions, RootFromThePower) {
 
 TEST(ComplexConversions, AnglesOnTheAxes) {
   const struct {
-    long double a, b;
+    Extended a, b;
     const char *angle, *reciprocal;
   } cases[] = {
       {1, 0, "0", "0"},     {-1, 0, "180", "180"}, {0, 1, "90", "-90"},

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "base/utf8.h"
+#include "support/extended_literal.h"
 #include "toolkit/keys.h"
 
 namespace kv::rmst {
@@ -37,17 +38,17 @@ TEST(RmstPlates, NextStandardWidthAtOrAbove) {
 
 TEST(RmstConversions, SixteenBitsToNearestEven) {
   const struct {
-    long double x;
+    Extended x;
     int expected;
-  } cases[] = {{2.5L, 2},  {3.5L, 4},         {-2.5L, -2},        {19.68L, 20},
-               {0.49L, 0}, {32767.4L, 32767}, {-32768.4L, -32768}};
+  } cases[] = {{2.5_ext, 2},  {3.5_ext, 4},         {-2.5_ext, -2},        {19.68_ext, 20},
+               {0.49_ext, 0}, {32767.4_ext, 32767}, {-32768.4_ext, -32768}};
   for (const auto& c : cases) EXPECT_EQ(ToInt16(c.x), c.expected) << static_cast<double>(c.x);
-  for (long double x : {32767.5L, -32768.6L, 1e30L, std::numeric_limits<long double>::infinity()})
+  for (Extended x : {32767.5_ext, -32768.6_ext, 1e30_ext, Extended::Infinity()})
     EXPECT_THROW(ToInt16(x), RunError) << static_cast<double>(x);
-  EXPECT_EQ(ToSingle(33.5L), 33.5f);
-  EXPECT_EQ(ToSingle(static_cast<long double>(FLT_MAX)), FLT_MAX);
-  EXPECT_THROW(ToSingle(1e39L), RunError);
-  EXPECT_THROW(ToSingle(std::numeric_limits<long double>::quiet_NaN()), RunError);
+  EXPECT_EQ(ToSingle(33.5_ext), 33.5f);
+  EXPECT_EQ(ToSingle(Extended(FLT_MAX)), FLT_MAX);
+  EXPECT_THROW(ToSingle(1e39_ext), RunError);
+  EXPECT_THROW(ToSingle(Extended::NaN()), RunError);
 }
 
 TEST(RmstTexts, FirstCharactersKeepTheWholePart) {
@@ -188,7 +189,7 @@ TEST(RmstResults, TwelveVoltsFromTheMains) {
   const DesignResults r = Results({.primary_volts = 220,
                                    .induction = 7000,
                                    .power = Fixed4::FromInt(12),
-                                   .density = Fixed4::FromDouble(3.8L),
+                                   .density = Fixed4::FromDouble(3.8_ext),
                                    .core_area = 433,
                                    .window_width = 11,
                                    .window_height = 33,
@@ -213,7 +214,7 @@ TEST(RmstResults, PrimaryWireFollowsTheCurrentAsShown) {
   const DesignResults r = Results({.primary_volts = 12,
                                    .induction = 7000,
                                    .power = Fixed4::FromInt(200),
-                                   .density = Fixed4::FromDouble(2.5L),
+                                   .density = Fixed4::FromDouble(2.5_ext),
                                    .core_area = 1768,
                                    .window_width = 21,
                                    .window_height = 52.5f,
@@ -224,15 +225,15 @@ TEST(RmstResults, PrimaryWireFollowsTheCurrentAsShown) {
 }
 
 TEST(RmstResults, WhatIsNotKnownStaysEmpty) {
-  const Fixed4 earlier_wire = Fixed4::FromDouble(0.5L);
+  const Fixed4 earlier_wire = Fixed4::FromDouble(0.5_ext);
   const struct {
     const char* name;
     double primary_volts, induction;
     Fixed4 density;
     const char *current, *turns, *diameter;
   } cases[] = {
-      {"NoPrimaryVoltage", 0, 7000, Fixed4::FromDouble(2.5L), kNoCurrent, "", kNoDiameter},
-      {"NoInduction", 220, 0, Fixed4::FromDouble(2.5L), " .0545", "", " .166"},
+      {"NoPrimaryVoltage", 0, 7000, Fixed4::FromDouble(2.5_ext), kNoCurrent, "", kNoDiameter},
+      {"NoInduction", 220, 0, Fixed4::FromDouble(2.5_ext), " .0545", "", " .166"},
       {"NoCurrentDensity", 220, 7000, Fixed4(), " .0545", "  3266", kNoDiameter},
   };
   for (const auto& c : cases) {
@@ -260,7 +261,7 @@ TEST(RmstResults, TurnsBeyondADoubleAreAnOverflow) {
   EXPECT_THROW(Results({.primary_volts = 1e305,
                         .induction = 1,
                         .power = Fixed4::FromInt(12),
-                        .density = Fixed4::FromDouble(2.5L),
+                        .density = Fixed4::FromDouble(2.5_ext),
                         .core_area = 1,
                         .windings = {Winding(2, "12", "1")}}),
                RunError);

@@ -26,16 +26,6 @@ NOT_IN_THE_PAGE = (
     "RmstFile.AFileThatCannotBeWrittenIsReported",
 )
 
-# Scripts whose digits still differ in the page because some formulas compute in `long double`, which is
-# 128-bit in software there (and whose powl and expl are only double-precision): they come right once the
-# formulas use the project's portable extended type. Listed by test name; each is still played, and one
-# that gives the same states now is reported, so that the list shrinks.
-EXPECTED_UNTIL_EXTENDED = (
-    "Conversions/DinCases.FillsTheOtherTwoFields/PowerDecibelsNearTheLargestDouble",
-    "Conversions/DinCases.FillsTheOtherTwoFields/PowerDecibelsGivingASubnormalRatio",
-    "Conversions/DinCases.FillsTheOtherTwoFields/PowerDecibels3101GivingASubnormalRatio",
-)
-
 # Plays one script in a fresh run: the states at its <State> tokens and at its end.
 PLAY = PLAY_FUNCTION + r"""
 const [events, done] = arguments;
@@ -98,7 +88,7 @@ def main():
         return 1
     runs = [r for r in collect(os.path.abspath(args.tests)) if args.only in r["test"]]
     browser = Browser()
-    failures, expected, mended, played = [], [], [], 0
+    failures, played = [], 0
     try:
         page = Page(browser, "file://" + page_file)
         page.open()
@@ -126,16 +116,11 @@ def main():
                     if canonical(w) != canonical(g):
                         difference = first_difference(g, w)
                         break
-            if run["test"] in EXPECTED_UNTIL_EXTENDED:
-                (expected if difference else mended).append(run["test"])
-            elif difference:
+            if difference:
                 failures.append("%s\n  script: %s\n  page against replay: %s" % (run["test"], run["script"], difference))
     finally:
         browser.close()
-    print("%d scripts played in the page, %d differ, %d differ as expected until the extended type, "
-          "%d listed as such now agree" % (played, len(failures), len(expected), len(mended)))
-    for name in sorted(set(mended)):
-        print("now the same in the page (take it off EXPECTED_UNTIL_EXTENDED): " + name)
+    print("%d scripts played in the page, %d differ" % (played, len(failures)))
     for failure in failures:
         print("DIFFERS: " + failure)
     return 1 if failures or played == 0 else 0
