@@ -116,8 +116,10 @@ def compare_integration(a, b):
         records = [run(0, a), run(1, b)]
         for record in records:
             with open(record, "rb") as f:
-                # Temporary files and directories have names of their own in each run.
+                # Temporary files and directories have names of their own in each run;
                 text = re.sub(rb"/tmp/kolventa-[^/ \\\"\xc2]*", b"/tmp/kolventa-TMP", f.read())
+                # so have the test print servers' loopback ports.
+                text = re.sub(rb"127\.0\.0\.1:[0-9]+", b"127.0.0.1:PORT", text)
                 outputs.append(text.split(b"\0--- replay\n"))
     ra, rb = outputs
     differing = [i for i, (x, y) in enumerate(zip(ra, rb)) if x != y]
