@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "toolkit/graphics.h"
+#include "toolkit/picture_drawing.h"
 
 namespace kv {
 
@@ -16,6 +17,9 @@ enum class PictureInk {
 // The whole 640 x 480 screen as PNG file bytes (texts included; they are pixels of the screen).
 // Empty when memory runs out or libpng cannot be loaded.
 std::vector<unsigned char> EncodePicturePng(const GraphicsScreen& picture, PictureInk ink);
+// A picture drawn at another size as PNG file bytes, one bit a pixel, lit pixels white on black. Empty
+// when memory runs out or libpng cannot be loaded.
+std::vector<unsigned char> EncodeBitmapPng(const PictureBitmap& bitmap);
 // Why no picture can be encoded, for the user; empty while libpng (loaded at the first picture) is there.
 std::string PngUnavailable();
 
