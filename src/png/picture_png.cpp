@@ -43,6 +43,8 @@ struct Libpng {
   decltype(&png_write_row) write_row = nullptr;
   decltype(&png_write_end) write_end = nullptr;
   decltype(&png_get_io_ptr) get_io_ptr = nullptr;
+  decltype(&png_set_compression_mem_level) set_compression_mem_level = nullptr;
+  decltype(&png_set_compression_window_bits) set_compression_window_bits = nullptr;
   bool rows_loaded = false;
 };
 
@@ -68,7 +70,9 @@ const Libpng& Png() {
                     get(p.set_longjmp_fn, "png_set_longjmp_fn") & get(p.set_write_fn, "png_set_write_fn") &
                     get(p.set_ihdr, "png_set_IHDR") & get(p.write_info, "png_write_info") &
                     get(p.write_row, "png_write_row") & get(p.write_end, "png_write_end") &
-                    get(p.get_io_ptr, "png_get_io_ptr");
+                    get(p.get_io_ptr, "png_get_io_ptr") &
+                    get(p.set_compression_mem_level, "png_set_compression_mem_level") &
+                    get(p.set_compression_window_bits, "png_set_compression_window_bits");
     return p;
   }();
   return png;
@@ -150,6 +154,10 @@ std::vector<unsigned char> EncodeBitmapPng(const PictureBitmap& bitmap) {
     return {};
   }
   png.set_write_fn(p, &out, AppendPngBytes, FlushNothing);
+  // A picture is mostly long runs of black: a small window compresses it as well, in a few kilobytes
+  // of memory instead of a quarter of a megabyte.
+  png.set_compression_mem_level(p, 2);
+  png.set_compression_window_bits(p, 10);
   png.set_ihdr(p, info, static_cast<png_uint_32>(bitmap.width()), static_cast<png_uint_32>(bitmap.height()),
                1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);

@@ -125,23 +125,28 @@ stop_xterm
 
 # Font sizes giving cells of about 9x19, 7x14, 10x20 and 12x24 pixels, at 80x25 and 120x40; at 80x31
 # with 12x24 cells the picture is 960x720, one and a half times the screen. The text is read back
-# where the picture is 0.95 and 1.5 times the screen.
-for run in "11 80x25 Rf" "8 80x25" "12 80x25" "14 80x25" "8 120x40" "14 80x31 Rf"; do
+# where the picture is 0.95 and 1.5 times the screen. Each run: font size, terminal size, the least
+# likeness. Where the picture is about 1.5 times the screen its texts are twice the font, a third
+# larger than the PNG's scaled: the likeness there is about 0.63, so 0.6 is asked for.
+for run in "11 80x25 0.7 Rf" "8 80x25 0.7" "12 80x25 0.7" "14 80x25 0.7" "11 120x40 0.6" "8 120x40 0.7" \
+  "14 80x31 0.6 Rf"; do
   set -- $run
   start_xterm "$1" "$2"
   phase_shifters
   xdotool key Return
   cols=${2%x*}
   rows=${2#*x}
+  least=$3
   like() {
     shot picture || return 1
     if [ $# -ge 1 ]; then
-      likeness=$("$LIKENESS_TOOL" "$WORK/picture.png" "$WORK/reference.png" "$cols" "$rows" 7 27 "Rf= 1000 Ом")
+      likeness=$("$LIKENESS_TOOL" "$WORK/picture.png" "$WORK/reference.png" "$cols" "$rows" "$least" 7 27 \
+        "Rf= 1000 Ом")
     else
-      likeness=$("$LIKENESS_TOOL" "$WORK/picture.png" "$WORK/reference.png" "$cols" "$rows")
+      likeness=$("$LIKENESS_TOOL" "$WORK/picture.png" "$WORK/reference.png" "$cols" "$rows" "$least")
     fi
   }
-  if [ $# -ge 3 ]; then
+  if [ $# -ge 4 ]; then
     poll like text || fail "the picture at size $1, $2 is not the picture: $likeness"
   else
     poll like || fail "the picture at size $1, $2 is not the picture: $likeness"

@@ -1,11 +1,11 @@
-// kolventa-picture-likeness SHOT.png PICTURE.png COLS ROWS [ROW COL TEXT]: whether a screenshot of a
+// kolventa-picture-likeness SHOT.png PICTURE.png COLS ROWS [NCC [ROW COL TEXT]]: whether a screenshot of a
 // terminal of COLS x ROWS cells (no border) shows the picture PICTURE.png (640 x 480) as it should:
 // in the top left cells the 4:3 screen fills above the bottom row, with the picture's longest
 // horizontal and vertical runs of lit pixels (at least 0.8 of the PNG's scaled to that area), nothing
 // lit in the strip the PNG leaves dark at its left, and a close likeness (normalised cross-correlation
-// of both blurred by 2 pixels at least 0.7). With ROW COL TEXT also that text of the picture (text
-// row and column from 1) is the font's letters at the picture's whole scale. Prints the figures;
-// status 1 when a check fails, 2 for bad arguments.
+// of both blurred by 2 pixels at least NCC, 0.7 unless given). With ROW COL TEXT also that text of the
+// picture (text row and column from 1) is the font's letters at the picture's whole scale. Prints the
+// figures; status 1 when a check fails, 2 for bad arguments.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -145,8 +145,9 @@ bool TextFound(const Gray& shot, const std::string& text, int x, int y, int scal
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5 && argc != 8) {
-    std::fprintf(stderr, "usage: kolventa-picture-likeness SHOT.png PICTURE.png COLS ROWS [ROW COL TEXT]\n");
+  if (argc != 5 && argc != 6 && argc != 9) {
+    std::fprintf(stderr,
+                 "usage: kolventa-picture-likeness SHOT.png PICTURE.png COLS ROWS [NCC [ROW COL TEXT]]\n");
     return 2;
   }
   Gray shot, picture;
@@ -182,15 +183,16 @@ int main(int argc, char** argv) {
   for (int y = 0; y < shot.height - ch; ++y)
     for (int x = 0; x < dark_strip; ++x) lit_in_strip += shot.at(x, y) > 0.5;
   const double ncc = Correlation(Blur(shown), Blur(mean));
-  bool ok = across >= 0.8 * want_across && down >= 0.8 * want_down && lit_in_strip == 0 && ncc >= 0.7;
+  bool ok = across >= 0.8 * want_across && down >= 0.8 * want_down && lit_in_strip == 0 &&
+            ncc >= (argc >= 6 ? std::atof(argv[5]) : 0.7);
   std::printf("area=%dx%d across=%d/%d down=%d/%d strip=%d lit=%d ncc=%.3f", w, h, across, want_across, down,
               want_down, dark_strip, lit_in_strip, ncc);
-  if (argc == 8) {
-    const int row = std::atoi(argv[5]), col = std::atoi(argv[6]);
+  if (argc == 9) {
+    const int row = std::atoi(argv[6]), col = std::atoi(argv[7]);
     const int scale = kv::PictureTextScale(w, h);
     const int x = static_cast<int>(std::lround(8.0 * (col - 1) * w / 640)),
               y = static_cast<int>(std::lround(16.0 * (row - 1) * h / 480));
-    const bool found = TextFound(shot, argv[7], x, y, scale);
+    const bool found = TextFound(shot, argv[8], x, y, scale);
     std::printf(" text(scale %d)=%s", scale, found ? "found" : "missing");
     ok = ok && found;
   }
