@@ -140,9 +140,9 @@ void FlushNothing(png_structp) {}
 
 }  // namespace
 
-std::vector<unsigned char> EncodeBitmapPng(const PictureBitmap& bitmap) {
+std::vector<unsigned char> EncodePictureAtPng(const GraphicsScreen& picture, int width, int height) {
   const Libpng& png = Png();
-  if (!png.rows_loaded || bitmap.width() == 0 || bitmap.height() == 0) return {};
+  if (!png.rows_loaded || width <= 0 || height <= 0) return {};
   std::vector<unsigned char> bytes;
   PngOutput out{&bytes};
   png_structp p = png.create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -158,11 +158,15 @@ std::vector<unsigned char> EncodeBitmapPng(const PictureBitmap& bitmap) {
   // of memory instead of a quarter of a megabyte.
   png.set_compression_mem_level(p, 2);
   png.set_compression_window_bits(p, 10);
-  png.set_ihdr(p, info, static_cast<png_uint_32>(bitmap.width()), static_cast<png_uint_32>(bitmap.height()),
-               1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png.set_ihdr(p, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 1,
+               PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png.write_info(p, info);
-  for (int y = 0; y < bitmap.height() && !out.out_of_memory; ++y) png.write_row(p, bitmap.Row(y));
+  constexpr int kBand = 96;
+  for (int top = 0; top < height && !out.out_of_memory; top += kBand) {
+    const PictureBitmap band = DrawPictureBand(picture, width, height, top, kBand);
+    for (int y = 0; y < band.height() && !out.out_of_memory; ++y) png.write_row(p, band.Row(y));
+  }
   if (!out.out_of_memory) png.write_end(p, nullptr);
   png.destroy_write_struct(&p, &info);
   if (out.out_of_memory) return {};

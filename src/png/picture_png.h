@@ -17,9 +17,10 @@ enum class PictureInk {
 // The whole 640 x 480 screen as PNG file bytes (texts included; they are pixels of the screen).
 // Empty when memory runs out or libpng cannot be loaded.
 std::vector<unsigned char> EncodePicturePng(const GraphicsScreen& picture, PictureInk ink);
-// A picture drawn at another size as PNG file bytes, one bit a pixel, lit pixels white on black. Empty
-// when memory runs out or libpng cannot be loaded.
-std::vector<unsigned char> EncodeBitmapPng(const PictureBitmap& bitmap);
+// The picture drawn `width` x `height` (DrawPictureAt) as PNG file bytes, one bit a pixel, white on
+// black, drawn and compressed a band of rows at a time. Empty when memory runs out or libpng cannot
+// be loaded.
+std::vector<unsigned char> EncodePictureAtPng(const GraphicsScreen& picture, int width, int height);
 // Why no picture can be encoded, for the user; empty while libpng (loaded at the first picture) is there.
 std::string PngUnavailable();
 

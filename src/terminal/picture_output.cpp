@@ -168,17 +168,24 @@ void AppendSixels(std::string& out, int value, int count) {
 }
 
 // DEC sixels in two colours, the dark ones painted too, so that nothing depends on how a terminal
-// fills a sixel's background.
-std::string Sixels(const PictureBitmap& b) {
-  std::string out = "\033P0;1;0q\"1;1;" + std::to_string(b.width()) + ";" + std::to_string(b.height()) +
+// fills a sixel's background. The picture is drawn a band of rows at a time.
+std::string Sixels(const GraphicsScreen& g, int width, int height) {
+  std::string out = "\033P0;1;0q\"1;1;" + std::to_string(width) + ";" + std::to_string(height) +
                     "#0;2;0;0;0#1;2;100;100;100";
-  std::vector<uint8_t> column(static_cast<size_t>(b.width()));
-  for (int top = 0; top < b.height(); top += 6) {
-    const int rows = std::min(6, b.height() - top);
-    for (int x = 0; x < b.width(); ++x) {
+  constexpr int kBand = 16 * 6;
+  PictureBitmap b;
+  int band_top = 0;
+  std::vector<uint8_t> column(static_cast<size_t>(width));
+  for (int top = 0; top < height; top += 6) {
+    if (top % kBand == 0) {
+      b = DrawPictureBand(g, width, height, top, kBand);
+      band_top = top;
+    }
+    const int rows = std::min(6, height - top);
+    for (int x = 0; x < width; ++x) {
       int v = 0;
       for (int r = 0; r < rows; ++r)
-        if (b.Lit(x, top + r)) v |= 1 << r;
+        if (b.Lit(x, top - band_top + r)) v |= 1 << r;
       column[x] = static_cast<uint8_t>(v);
     }
     const int all = (1 << rows) - 1;
@@ -186,7 +193,7 @@ std::string Sixels(const PictureBitmap& b) {
     for (int colour = 0; colour < 2; ++colour) {
       // The sixels of this colour in the band, without the empty ones at its end.
       auto value = [&](int x) { return colour == 1 ? column[x] : all & ~column[x]; };
-      int end = b.width();
+      int end = width;
       while (end > 0 && value(end - 1) == 0) --end;
       if (end == 0) continue;
       if (!first) out += '$';  // back to the band's start for the other colour
@@ -199,7 +206,7 @@ std::string Sixels(const PictureBitmap& b) {
         x += run;
       }
     }
-    if (top + 6 < b.height()) out += '-';
+    if (top + 6 < height) out += '-';
   }
   return out + "\033\\";
 }
@@ -239,12 +246,11 @@ std::string PictureOutput(const GraphicsScreen& picture, const TerminalAbilities
   constexpr int kMost = 4;
   const int width = std::min(a.cols * t.cell_width, kMost * GraphicsScreen::kWidth);
   const int height = std::min(a.rows * t.cell_height, kMost * GraphicsScreen::kHeight);
-  const PictureBitmap bitmap = DrawPictureAt(picture, width, height);
   std::string image;
   if (t.way == GraphicsWay::kSixel) {
-    image = Sixels(bitmap);
+    image = Sixels(picture, width, height);
   } else {
-    const std::vector<unsigned char> png = EncodeBitmapPng(bitmap);
+    const std::vector<unsigned char> png = EncodePictureAtPng(picture, width, height);
     if (png.empty()) {
       why = PngUnavailable().empty() ? "Рисунок не показан: не хватает памяти." : PngUnavailable();
       return {};

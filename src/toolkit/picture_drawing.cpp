@@ -62,15 +62,29 @@ struct PlacedText {
 }  // namespace
 
 PictureBitmap DrawPictureAt(const GraphicsScreen& g, int width, int height, PictureTexts texts) {
+  return DrawPictureBand(g, width, height, 0, height, texts);
+}
+
+PictureBitmap DrawPictureBand(const GraphicsScreen& g, int width, int height, int top, int rows,
+                              PictureTexts texts) {
   constexpr int kW = GraphicsScreen::kWidth, kH = GraphicsScreen::kHeight;
-  PictureBitmap out(width, height);
-  if (out.width() == 0 || out.height() == 0) return out;
+  height = std::max(height, 0);
+  top = std::clamp(top, 0, height);
+  rows = std::clamp(rows, 0, height - top);
+  PictureBitmap band(width, rows);
+  if (band.width() == 0 || band.height() == 0) return band;
   if (width == kW && height == kH && texts == PictureTexts::kGlyphs) {
-    for (int y = 0; y < kH; ++y)
+    for (int y = 0; y < rows; ++y)
       for (int x = 0; x < kW; ++x)
-        if (g.Pixel(x, y) != GraphicsScreen::kBackground) out.Set(x, y, true);
-    return out;
+        if (g.Pixel(x, top + y) != GraphicsScreen::kBackground) band.Set(x, y, true);
+    return band;
   }
+  // Drawn in the whole picture's coordinates, kept where they fall in the band.
+  struct Shifted {
+    PictureBitmap& bits;
+    int top;
+    void Fill(int x, int y, int w, int h, bool lit) { bits.Fill(x, y - top, w, h, lit); }
+  } out{band, top};
   const int k = PictureTextScale(width, height);
   const Scaler s{static_cast<double>(width) / kW, static_cast<double>(height) / kH, k};
   auto stamp = [&](bool lit) { return [&out, k, lit](int x, int y) { out.Fill(x, y, k, k, lit); }; };
@@ -133,7 +147,7 @@ PictureBitmap DrawPictureAt(const GraphicsScreen& g, int width, int height, Pict
           if (glyph[gy] & (0x80 >> gx)) out.Fill(x0 + gx * k, t.y + gy * k, k, k, true);
     }
   }
-  return out;
+  return band;
 }
 
 }  // namespace kv

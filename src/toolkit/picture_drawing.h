@@ -54,5 +54,9 @@ int PictureTextScale(int width, int height);
 // its place scaled, moved left where its larger letters would run off the picture.
 PictureBitmap DrawPictureAt(const GraphicsScreen& picture, int width, int height,
                             PictureTexts texts = PictureTexts::kGlyphs);
+// Only the rows from `top` (`rows` of them) of the picture drawn `width` x `height`, so that a large
+// picture can be drawn and sent a band at a time.
+PictureBitmap DrawPictureBand(const GraphicsScreen& picture, int width, int height, int top, int rows,
+                              PictureTexts texts = PictureTexts::kGlyphs);
 
 }  // namespace kv
