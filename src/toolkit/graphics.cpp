@@ -28,14 +28,18 @@ void GraphicsScreen::Plot(int x, int y, int colour) {
   pixels_[static_cast<size_t>(y) * kWidth + x] = static_cast<uint8_t>(colour & 15);
 }
 
-void GraphicsScreen::SetPixel(int x, int y, int colour) {
-  Plot(x, y, colour);
-  GraphicsStroke s;
-  s.kind = GraphicsStroke::Kind::kPoint;
+GraphicsStroke& GraphicsScreen::Record(GraphicsStroke::Kind kind, int colour, int x, int y) {
+  GraphicsStroke& s = strokes_.emplace_back();
+  s.kind = kind;
   s.colour = static_cast<uint8_t>(colour & 15);
   s.x0 = x;
   s.y0 = y;
-  strokes_.push_back(s);
+  return s;
+}
+
+void GraphicsScreen::SetPixel(int x, int y, int colour) {
+  Plot(x, y, colour);
+  Record(GraphicsStroke::Kind::kPoint, colour, x, y);
 }
 
 void GraphicsScreen::Point(int x, int y, int colour) {
@@ -46,14 +50,9 @@ void GraphicsScreen::Point(int x, int y, int colour) {
 
 void GraphicsScreen::Line(int x0, int y0, int x1, int y1, int colour) {
   ForEachLinePixel(x0, y0, x1, y1, [&](int x, int y) { Plot(x, y, colour); });
-  GraphicsStroke s;
-  s.kind = GraphicsStroke::Kind::kLine;
-  s.colour = static_cast<uint8_t>(colour & 15);
-  s.x0 = x0;
-  s.y0 = y0;
+  GraphicsStroke& s = Record(GraphicsStroke::Kind::kLine, colour, x0, y0);
   s.x1 = x1;
   s.y1 = y1;
-  strokes_.push_back(s);
 }
 
 void GraphicsScreen::Circle(int x, int y, float r, int colour, bool relative, std::optional<Arc> arc) {
@@ -75,15 +74,10 @@ void GraphicsScreen::Circle(int x, int y, float r, int colour, bool relative, st
     if (sweep < 0) sweep += kTwoPi;
   }
   ForEachCirclePixel(cx, cy, radius, radius, start, sweep, [&](int px, int py) { Plot(px, py, colour); });
-  GraphicsStroke s;
-  s.kind = GraphicsStroke::Kind::kCircle;
-  s.colour = static_cast<uint8_t>(colour & 15);
-  s.x0 = cx;
-  s.y0 = cy;
+  GraphicsStroke& s = Record(GraphicsStroke::Kind::kCircle, colour, cx, cy);
   s.radius = radius;
   s.start = start;
   s.sweep = sweep;
-  strokes_.push_back(s);
 }
 
 namespace {
@@ -198,10 +192,7 @@ void GraphicsScreen::Text(int row, int col, std::string text) {
     }
     ++c;
   }
-  GraphicsStroke s;
-  s.kind = GraphicsStroke::Kind::kText;
-  s.x0 = static_cast<int>(texts_.size());
-  strokes_.push_back(s);
+  Record(GraphicsStroke::Kind::kText, kForeground, static_cast<int>(texts_.size()), 0);
   texts_.push_back({row, col, std::move(text)});
 }
 

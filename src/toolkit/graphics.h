@@ -90,6 +90,7 @@ class GraphicsScreen {
 
  private:
   void Plot(int x, int y, int colour);
+  GraphicsStroke& Record(GraphicsStroke::Kind kind, int colour, int x, int y);
 
   std::vector<uint8_t> pixels_;
   std::vector<GraphicsText> texts_;
