@@ -48,23 +48,34 @@ ALL_WINDOWS = [
 class Pty:
     """A program on the slave side of a fresh 80x25 pseudo-terminal; its output is drained as it comes."""
 
-    def __init__(self, argv, cwd):
+    def __init__(self, argv, cwd, graphics=None, pixels=(0, 0)):
         self.start = time.perf_counter()
         pid, fd = pty.fork()
         if pid == 0:
             os.chdir(cwd)
             env = dict(os.environ, TERM="xterm-256color", LC_ALL="C.UTF-8", LANG="C.UTF-8")
             env.pop("KOLVENTA_GRAPHICS", None)
+            if graphics:
+                env["KOLVENTA_GRAPHICS"] = graphics
             try:
                 os.execvpe(argv[0], argv, env)
             finally:
                 os._exit(127)
         self.pid, self.fd = pid, fd
-        fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
+        self.resize(COLS, ROWS, *pixels)
         self.received = 0
         self.last_output = None
         self.first_output = None
         self.rusage = None
+
+    def resize(self, cols, rows, cell_width=0, cell_height=0):
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, cols * cell_width, rows * cell_height))
+
+    def memory_kib(self):
+        """The resident memory now and its peak so far."""
+        with open(f"/proc/{self.pid}/status") as f:
+            fields = dict(line.split(":", 1) for line in f)
+        return int(fields["VmRSS"].split()[0]), int(fields["VmHWM"].split()[0])
 
     def pump(self, timeout):
         """Reads what is there within `timeout` seconds; False once the program has closed the pty."""
@@ -232,6 +243,30 @@ def first_frame_and_memory(argv, cwd, quit_keys):
         raise
 
 
+def picture_memory(program, cwd, way):
+    """The memory of the phase shifters' picture in the largest terminal (200x60 cells of 16x32 pixels):
+    resident at start, its peak while four pictures are shown one after the other, and after them."""
+    term = Pty([program], cwd, graphics=way, pixels=(16, 32))
+    term.resize(200, 60, 16, 32)
+    term.quiet()
+    start, _ = term.memory_kib()
+    term.send(alt("ч"))
+    term.quiet(0.05)
+    term.send("р")
+    term.quiet(0.05)
+    term.send("1000" + ENTER + "1000" + ENTER + ".159\t\t")
+    term.quiet()
+    window, _ = term.memory_kib()
+    for _ in range(4):
+        term.send(ENTER)
+        term.quiet()
+        term.send("x")
+        term.quiet()
+    after, peak = term.memory_kib()
+    term.finish()
+    return start, window, peak, after
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", default="build/release/kolventa")
@@ -242,12 +277,21 @@ def main():
     parser.add_argument("--only", help="the scenarios whose names hold this text (and the first)")
     parser.add_argument("--start-only", action="store_true", help="only the start-up figures")
     parser.add_argument("--baseline", help="an earlier build of the program: its one-window cost, same run")
+    parser.add_argument("--pictures", action="store_true", help="only the memory of the pictures")
     args = parser.parse_args()
     program = os.path.abspath(args.program)
     if not os.access(program, os.X_OK):
         sys.exit(f"harness: no program {program}; build it first (make build)")
 
     with tempfile.TemporaryDirectory() as cwd:
+        if args.pictures:
+            print("The phase shifters' picture in 200x60 cells of 16x32 pixels, shown four times (MiB)")
+            print(f"{'way':8} {'start':>7} {'window':>7} {'peak':>7} {'after':>7} {'peak above start':>17}")
+            for way in ("sixel", "kitty", "iterm", "cells"):
+                start, window, peak, after = picture_memory(program, cwd, way)
+                print(f"{way:8} {start / 1024:7.2f} {window / 1024:7.2f} {peak / 1024:7.2f} {after / 1024:7.2f} "
+                      f"{(peak - start) / 1024:+17.2f}")
+            return
         print(f"Whole program in an {COLS}x{ROWS} pty, {args.keys} keys (\"5\" and Backspace), "
               f"median of {args.runs} runs")
         print(f"{'scenario':45} {'CPU µs/key':>11} {'ratio':>7}")

@@ -59,7 +59,7 @@ void ShowPicture(benchmark::State& state, kv::GraphicsWay way, int cols, int row
   terminal.rows = rows;
   terminal.cell_width = cell_width;
   terminal.cell_height = cell_height;
-  // libchafa is loaded by the first picture, before the clock runs.
+  // A first picture before the clock runs (libpng is loaded by the first kitty or iTerm2 picture).
   std::string why;
   kv::PictureOutput(kv::GraphicsScreen(), terminal, why);
   PictureSource source(state, terminal);

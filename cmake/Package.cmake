@@ -26,8 +26,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded when first needed, out of sight of the computed list: libcups at the first job sent to CUPS,
-# libchafa at the first picture drawn in terminal graphics.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcups2, libchafa0, libpng16-16")
+# libpng at the first picture saved, printed or sent to kitty or iTerm2.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcups2, libpng16-16")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <type_traits>
 #include <utility>
 
 namespace kv {
@@ -22,6 +25,20 @@ struct Libpng {
   decltype(&png_image_finish_read) finish_read = nullptr;
   decltype(&png_image_free) free = nullptr;
   bool loaded = false;
+  // Row by row, for pictures larger than is worth holding a byte a pixel of.
+  decltype(&png_create_write_struct) create_write_struct = nullptr;
+  decltype(&png_create_info_struct) create_info_struct = nullptr;
+  decltype(&png_destroy_write_struct) destroy_write_struct = nullptr;
+  decltype(&png_set_longjmp_fn) set_longjmp_fn = nullptr;
+  decltype(&png_set_write_fn) set_write_fn = nullptr;
+  decltype(&png_set_IHDR) set_ihdr = nullptr;
+  decltype(&png_write_info) write_info = nullptr;
+  decltype(&png_write_row) write_row = nullptr;
+  decltype(&png_write_end) write_end = nullptr;
+  decltype(&png_get_io_ptr) get_io_ptr = nullptr;
+  decltype(&png_set_compression_mem_level) set_compression_mem_level = nullptr;
+  decltype(&png_set_compression_window_bits) set_compression_window_bits = nullptr;
+  bool rows_loaded = false;
 };
 
 const Libpng& Png() {
@@ -36,6 +53,19 @@ const Libpng& Png() {
     p.finish_read = reinterpret_cast<decltype(p.finish_read)>(dlsym(handle, "png_image_finish_read"));
     p.free = reinterpret_cast<decltype(p.free)>(dlsym(handle, "png_image_free"));
     p.loaded = p.write_to_memory && p.begin_read_from_memory && p.finish_read && p.free;
+    auto get = [handle](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(handle, name));
+      return fn != nullptr;
+    };
+    p.rows_loaded = get(p.create_write_struct, "png_create_write_struct") &
+                    get(p.create_info_struct, "png_create_info_struct") &
+                    get(p.destroy_write_struct, "png_destroy_write_struct") &
+                    get(p.set_longjmp_fn, "png_set_longjmp_fn") & get(p.set_write_fn, "png_set_write_fn") &
+                    get(p.set_ihdr, "png_set_IHDR") & get(p.write_info, "png_write_info") &
+                    get(p.write_row, "png_write_row") & get(p.write_end, "png_write_end") &
+                    get(p.get_io_ptr, "png_get_io_ptr") &
+                    get(p.set_compression_mem_level, "png_set_compression_mem_level") &
+                    get(p.set_compression_window_bits, "png_set_compression_window_bits");
     return p;
   }();
   return png;
@@ -81,6 +111,59 @@ std::vector<unsigned char> EncodePicturePng(const GraphicsScreen& picture, Pictu
   if (!png.write_to_memory(&image, out.data(), &size, 0, indices.data(), w, colormap.data())) return {};
   out.resize(size);
   return out;
+}
+
+namespace {
+
+struct PngOutput {
+  std::vector<unsigned char>* bytes;
+  bool out_of_memory = false;
+};
+
+void AppendPngBytes(png_structp png, png_bytep data, size_t length) {
+  auto* out = static_cast<PngOutput*>(Png().get_io_ptr(png));
+  try {
+    out->bytes->insert(out->bytes->end(), data, data + length);
+  } catch (const std::bad_alloc&) {
+    out->out_of_memory = true;
+  }
+}
+
+void FlushNothing(png_structp) {}
+
+}  // namespace
+
+std::vector<unsigned char> EncodePictureAtPng(const GraphicsScreen& picture, int width, int height) {
+  const Libpng& png = Png();
+  if (!png.rows_loaded || width <= 0 || height <= 0) return {};
+  std::vector<unsigned char> bytes;
+  PngOutput out{&bytes};
+  png_structp p = png.create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!p) return {};
+  png_infop info = png.create_info_struct(p);
+  // libpng reports its errors by a long jump back here; nothing between owns anything.
+  if (!info || setjmp(*png.set_longjmp_fn(p, longjmp, sizeof(jmp_buf)))) {
+    png.destroy_write_struct(&p, &info);
+    return {};
+  }
+  png.set_write_fn(p, &out, AppendPngBytes, FlushNothing);
+  // A picture is mostly long runs of black: a small window compresses it as well, in a few kilobytes
+  // of memory instead of a quarter of a megabyte.
+  png.set_compression_mem_level(p, 2);
+  png.set_compression_window_bits(p, 10);
+  png.set_ihdr(p, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 1,
+               PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png.write_info(p, info);
+  constexpr int kBand = 96;
+  for (int top = 0; top < height && !out.out_of_memory; top += kBand) {
+    const PictureBitmap band = DrawPictureBand(picture, width, height, top, kBand);
+    for (int y = 0; y < band.height() && !out.out_of_memory; ++y) png.write_row(p, band.Row(y));
+  }
+  if (!out.out_of_memory) png.write_end(p, nullptr);
+  png.destroy_write_struct(&p, &info);
+  if (out.out_of_memory) return {};
+  return bytes;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "toolkit/graphics.h"
+#include "toolkit/picture_drawing.h"
 #include "toolkit/picture_image.h"
 
 namespace kv {
@@ -12,6 +13,10 @@ namespace kv {
 // The whole 640 x 480 screen as PNG file bytes (texts included; they are pixels of the screen).
 // Empty when memory runs out or libpng cannot be loaded.
 std::vector<unsigned char> EncodePicturePng(const GraphicsScreen& picture, PictureInk ink);
+// The picture drawn `width` x `height` (DrawPictureAt) as PNG file bytes, one bit a pixel, white on
+// black, drawn and compressed a band of rows at a time. Empty when memory runs out or libpng cannot
+// be loaded.
+std::vector<unsigned char> EncodePictureAtPng(const GraphicsScreen& picture, int width, int height);
 // Why no picture can be encoded, for the user; empty while libpng (loaded at the first picture) is there.
 std::string PngUnavailable();
 

@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "base/base64.h"
 #include "base/utf8.h"
-#include "terminal/chafa_library.h"
+#include "png/picture_png.h"
 #include "toolkit/cell_screen.h"
-#include "toolkit/picture_view.h"
+#include "toolkit/picture_drawing.h"
 
 namespace kv {
 
@@ -75,60 +76,15 @@ PictureArea PictureAreaFor(const TerminalAbilities& t) {
   return a;
 }
 
-namespace {
-
-// How the texts' cells are scaled with the picture.
-enum class TextPixels {
-  kLeftOut,   // dark: the texts are written over as characters
-  kAveraged,  // grey where a pixel covers dots and background, as a font is smoothed
-};
-
-// The picture at `width` x `height` pixels, white on black, as packed RGB. Outside the texts a pixel is
-// lit when any screen pixel it covers is, so that a thin line never fades away when the picture
-// shrinks (it would make the glyphs of the texts unreadable blots, hence their own way).
-std::vector<uint8_t> Scaled(const GraphicsScreen& g, int width, int height, TextPixels text_pixels) {
-  constexpr int kW = GraphicsScreen::kWidth, kH = GraphicsScreen::kHeight;
-  // Each screen pixel once: 0 dark, 1 a lit pixel of a line, 2 and 3 a dark and a lit one of a text.
-  const TextCells texts(g);
-  std::vector<uint8_t> kind(static_cast<size_t>(kW) * kH);
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
-      const bool lit = g.Pixel(x, y) != GraphicsScreen::kBackground;
-      kind[static_cast<size_t>(y) * kW + x] = texts.Covers(x, y) ? static_cast<uint8_t>(2 + lit) : lit;
-    }
-  std::vector<int> x_from(width), x_to(width);
-  for (int x = 0; x < width; ++x) {
-    x_from[x] = x * kW / width;
-    x_to[x] = std::max(x_from[x] + 1, (x + 1) * kW / width);
-  }
-  std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3, 0);
-  for (int y = 0; y < height; ++y) {
-    const int y0 = y * kH / height;
-    const int y1 = std::max(y0 + 1, (y + 1) * kH / height);
-    for (int x = 0; x < width; ++x) {
-      bool line = false;
-      int text_lit = 0, text_all = 0;
-      for (int sy = y0; sy < y1 && !line; ++sy) {
-        const uint8_t* row = &kind[static_cast<size_t>(sy) * kW];
-        for (int sx = x_from[x]; sx < x_to[x]; ++sx) {
-          const uint8_t k = row[sx];
-          if (k == 1) {
-            line = true;
-            break;
-          }
-          if (k >= 2) {
-            ++text_all;
-            text_lit += k - 2;
-          }
-        }
-      }
-      int level = line ? 255 : 0;
-      if (!line && text_all > 0 && text_pixels == TextPixels::kAveraged) level = 255 * text_lit / text_all;
-      if (level) std::fill_n(&rgb[(static_cast<size_t>(y) * width + x) * 3], 3, static_cast<uint8_t>(level));
-    }
-  }
-  return rgb;
+bool PictureFits(const TerminalAbilities& t) {
+  if (t.rows < 2) return false;  // no row for the picture above the messages
+  const PictureArea a = PictureAreaFor(t);
+  if (t.way == GraphicsWay::kCells) return a.cols * 2 >= kLeastWidth / 4 && a.rows * 4 >= kLeastHeight / 4;
+  return static_cast<long>(a.cols) * t.cell_width >= kLeastWidth &&
+         static_cast<long>(a.rows) * t.cell_height >= kLeastHeight;
 }
+
+namespace {
 
 std::string At(int row, int col) {
   return "\033[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
@@ -136,34 +92,33 @@ std::string At(int row, int col) {
 
 constexpr const char* kWhiteOnBlack = "\033[0;1;37;40m";
 constexpr const char* kClear = "\033[H\033[2J";
+constexpr const char* kHideCursor = "\033[?25l";
 
-// The picture as symbols with its texts written over them as characters.
-std::string CellsOutput(const GraphicsScreen& g, const TerminalAbilities& t, const PictureArea& a,
-                        ChafaLibrary& chafa) {
-  // Chafa matches each cell's 8 x 8 pixels with the shapes of its symbols, where a one-pixel line is
-  // too faint to win. So the picture is first reduced to the symbols' own dots (a dot lit where any
-  // pixel under it is), each dot a solid block of the cell: braille's 2 x 4 dots, which draw thin
-  // lines finer than sextants or quadrants; on the Linux console, whose font has no braille, the
-  // halves of a cell.
+// Braille dots by column and row within a cell.
+constexpr int kBrailleBit[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
+
+// The picture as symbols of the cells with its texts written over them as characters: braille's 2 x 4
+// dots a cell, which draw thin lines finer than any block symbols; on the Linux console, whose font
+// has no braille, the halves of a cell.
+std::string CellsOutput(const GraphicsScreen& g, const TerminalAbilities& t, const PictureArea& a) {
   const int dot_cols = t.linux_console ? 1 : 2, dot_rows = t.linux_console ? 2 : 4;
-  const std::vector<uint8_t> dots = Scaled(g, a.cols * dot_cols, a.rows * dot_rows, TextPixels::kLeftOut);
-  const int width = a.cols * 8, height = a.rows * 8;
-  std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
-  for (int y = 0; y < height; ++y) {
-    const size_t dot_row = static_cast<size_t>(y / (8 / dot_rows)) * a.cols * dot_cols;
-    for (int x = 0; x < width; ++x)
-      std::fill_n(&rgb[(static_cast<size_t>(y) * width + x) * 3], 3,
-                  dots[(dot_row + x / (8 / dot_cols)) * 3]);
-  }
-  const uint32_t tags = t.linux_console ? ChafaLibrary::kSpace | ChafaLibrary::kSolid | ChafaLibrary::kHalf
-                                        : ChafaLibrary::kSpace | ChafaLibrary::kBraille;
-  const std::u32string symbols = chafa.Symbols(rgb.data(), width, height, a.cols, a.rows, tags);
-  std::vector<std::u32string> rows(static_cast<size_t>(a.rows));
-  for (int r = 0; r < a.rows; ++r) {
-    rows[r] = symbols.substr(static_cast<size_t>(r) * a.cols, a.cols);
-    for (char32_t& ch : rows[r])
-      if (ch < 0x20 || ch == 0x2800) ch = U' ';  // the empty braille cell as a blank
-  }
+  const PictureBitmap dots = DrawPictureAt(g, a.cols * dot_cols, a.rows * dot_rows, PictureTexts::kLeftOut);
+  std::vector<std::u32string> rows(static_cast<size_t>(a.rows),
+                                   std::u32string(static_cast<size_t>(a.cols), U' '));
+  for (int r = 0; r < a.rows; ++r)
+    for (int c = 0; c < a.cols; ++c) {
+      char32_t& ch = rows[r][c];
+      if (t.linux_console) {
+        const bool top = dots.Lit(c, r * 2), bottom = dots.Lit(c, r * 2 + 1);
+        ch = top && bottom ? U'█' : top ? U'▀' : bottom ? U'▄' : U' ';
+        continue;
+      }
+      int bits = 0;
+      for (int dc = 0; dc < 2; ++dc)
+        for (int dr = 0; dr < 4; ++dr)
+          if (dots.Lit(c * 2 + dc, r * 4 + dr)) bits |= kBrailleBit[dc][dr];
+      if (bits) ch = static_cast<char32_t>(0x2800 + bits);
+    }
   // Each text at the cell nearest its place, on rows of their own where the picture has rows
   // enough (three text rows would otherwise share two cell rows).
   int last_text_row = -1, last_row = -1;
@@ -191,7 +146,7 @@ std::string CellsOutput(const GraphicsScreen& g, const TerminalAbilities& t, con
       ++c;
     }
   }
-  std::string out = std::string(kWhiteOnBlack) + kClear;
+  std::string out = std::string(kWhiteOnBlack) + kClear + kHideCursor;
   for (int r = 0; r < a.rows; ++r) {
     std::u32string& line = rows[r];
     while (!line.empty() && line.back() == U' ') line.pop_back();
@@ -200,29 +155,110 @@ std::string CellsOutput(const GraphicsScreen& g, const TerminalAbilities& t, con
   return out + "\033[0m";
 }
 
+// Appends `count` sixels of `value` (six bits, the top pixel lowest), runs of four or more as one.
+void AppendSixels(std::string& out, int value, int count) {
+  const char ch = static_cast<char>(63 + value);
+  if (count >= 4) {
+    out += '!';
+    out += std::to_string(count);
+    out += ch;
+  } else {
+    out.append(static_cast<size_t>(count), ch);
+  }
+}
+
+// DEC sixels in two colours, the dark ones painted too, so that nothing depends on how a terminal
+// fills a sixel's background. The picture is drawn a band of rows at a time.
+std::string Sixels(const GraphicsScreen& g, int width, int height) {
+  std::string out = "\033P0;1;0q\"1;1;" + std::to_string(width) + ";" + std::to_string(height) +
+                    "#0;2;0;0;0#1;2;100;100;100";
+  constexpr int kBand = 16 * 6;
+  PictureBitmap b;
+  int band_top = 0;
+  std::vector<uint8_t> column(static_cast<size_t>(width));
+  for (int top = 0; top < height; top += 6) {
+    if (top % kBand == 0) {
+      b = DrawPictureBand(g, width, height, top, kBand);
+      band_top = top;
+    }
+    const int rows = std::min(6, height - top);
+    for (int x = 0; x < width; ++x) {
+      int v = 0;
+      for (int r = 0; r < rows; ++r)
+        if (b.Lit(x, top - band_top + r)) v |= 1 << r;
+      column[x] = static_cast<uint8_t>(v);
+    }
+    const int all = (1 << rows) - 1;
+    bool first = true;
+    for (int colour = 0; colour < 2; ++colour) {
+      // The sixels of this colour in the band, without the empty ones at its end.
+      auto value = [&](int x) { return colour == 1 ? column[x] : all & ~column[x]; };
+      int end = width;
+      while (end > 0 && value(end - 1) == 0) --end;
+      if (end == 0) continue;
+      if (!first) out += '$';  // back to the band's start for the other colour
+      first = false;
+      out += colour == 1 ? "#1" : "#0";
+      for (int x = 0; x < end;) {
+        int run = 1;
+        while (x + run < end && value(x + run) == value(x)) ++run;
+        AppendSixels(out, value(x), run);
+        x += run;
+      }
+    }
+    if (top + 6 < height) out += '-';
+  }
+  return out + "\033\\";
+}
+
+// The kitty graphics protocol: a PNG placed over the picture's cells, sent in chunks of 4096
+// characters; no answer asked for, the cursor left where it is.
+std::string KittyImage(const std::string& png, const PictureArea& a) {
+  const std::string data = Base64(png);
+  constexpr size_t kChunk = 4096;
+  std::string out;
+  for (size_t at = 0;; at += kChunk) {
+    const bool more = at + kChunk < data.size();
+    out += "\033_G";
+    if (at == 0)
+      out += "a=T,f=100,q=2,C=1,c=" + std::to_string(a.cols) + ",r=" + std::to_string(a.rows) + ",";
+    out += more ? "m=1;" : "m=0;";
+    out.append(data, at, kChunk);
+    out += "\033\\";
+    if (!more) break;
+  }
+  return out;
+}
+
+// iTerm2's inline image: a PNG file stretched over the picture's cells.
+std::string ItermImage(const std::string& png, const PictureArea& a) {
+  return "\033]1337;File=inline=1;size=" + std::to_string(png.size()) + ";width=" + std::to_string(a.cols) +
+         ";height=" + std::to_string(a.rows) + ";preserveAspectRatio=0:" + Base64(png) + "\a";
+}
+
 }  // namespace
 
 std::string PictureOutput(const GraphicsScreen& picture, const TerminalAbilities& t, std::string& why) {
-  ChafaLibrary* chafa = ChafaLibrary::Get(why);
-  if (!chafa) return {};
   const PictureArea a = PictureAreaFor(t);
-  if (t.way == GraphicsWay::kCells) return CellsOutput(picture, t, a, *chafa);
-  int cell_width = t.cell_width, cell_height = t.cell_height;
-  // kitty and iTerm2 place an image on the cells given and scale it themselves: no more pixels than
-  // the screen has need to be sent. Sixels are drawn as sent, up to four times the screen.
-  const int most = t.way == GraphicsWay::kSixel ? 4 : 1;
-  if (a.cols * cell_width > most * GraphicsScreen::kWidth ||
-      a.rows * cell_height > most * GraphicsScreen::kHeight) {
-    cell_width = std::max(1, std::min(cell_width, most * GraphicsScreen::kWidth / a.cols));
-    cell_height = std::max(1, std::min(cell_height, most * GraphicsScreen::kHeight / a.rows));
+  if (t.way == GraphicsWay::kCells) return CellsOutput(picture, t, a);
+  // Drawn at the cells' own pixels, so that the terminal shows it as drawn, up to four times the
+  // screen (larger terminals scale kitty and iTerm2 images themselves).
+  constexpr int kMost = 4;
+  const int width = std::min(a.cols * t.cell_width, kMost * GraphicsScreen::kWidth);
+  const int height = std::min(a.rows * t.cell_height, kMost * GraphicsScreen::kHeight);
+  std::string image;
+  if (t.way == GraphicsWay::kSixel) {
+    image = Sixels(picture, width, height);
+  } else {
+    const std::vector<unsigned char> png = EncodePictureAtPng(picture, width, height);
+    if (png.empty()) {
+      why = PngUnavailable().empty() ? "Рисунок не показан: не хватает памяти." : PngUnavailable();
+      return {};
+    }
+    const std::string file(png.begin(), png.end());
+    image = t.way == GraphicsWay::kKitty ? KittyImage(file, a) : ItermImage(file, a);
   }
-  const int width = a.cols * cell_width, height = a.rows * cell_height;
-  const std::vector<uint8_t> rgb = Scaled(picture, width, height, TextPixels::kAveraged);
-  const ChafaLibrary::PixelMode mode = t.way == GraphicsWay::kSixel   ? ChafaLibrary::kSixels
-                                       : t.way == GraphicsWay::kKitty ? ChafaLibrary::kKitty
-                                                                      : ChafaLibrary::kIterm2;
-  return std::string(kWhiteOnBlack) + kClear +
-         chafa->Image(mode, rgb.data(), width, height, a.cols, a.rows, cell_width, cell_height) + "\033[0m";
+  return std::string(kWhiteOnBlack) + kClear + kHideCursor + image + "\033[0m";
 }
 
 std::string PictureErase(const TerminalAbilities& t) {
@@ -232,7 +268,10 @@ std::string PictureErase(const TerminalAbilities& t) {
 }
 
 std::string PictureMessage(const TerminalAbilities& t, const std::string& text) {
-  return At(std::max(t.rows - 1, 0), 0) + kWhiteOnBlack + "\033[2K" + text + "\033[0m";
+  // Never into the last column, which would wrap or scroll.
+  std::u32string shown = FromUtf8(text);
+  if (static_cast<int>(shown.size()) > t.cols - 1) shown.resize(static_cast<size_t>(std::max(t.cols - 1, 0)));
+  return At(std::max(t.rows - 1, 0), 0) + kWhiteOnBlack + "\033[2K" + ToUtf8(shown) + "\033[0m";
 }
 
 }  // namespace kv

@@ -1,5 +1,5 @@
 // Showing a picture of the graphics screen on the terminal: which way the terminal can show it, and
-// the bytes that show it (through libchafa) and take it away again.
+// the bytes that show it and take it away again.
 #pragma once
 
 #include <string>
@@ -48,8 +48,13 @@ struct PictureArea {
 };
 PictureArea PictureAreaFor(const TerminalAbilities& terminal);
 
-// The bytes that clear the terminal and show the picture white on black. Empty with `why` when
-// libchafa cannot be loaded.
+// Whether the picture's area is large enough to draw the picture in (a tenth of the screen's size);
+// else only the bottom row's message is shown.
+inline constexpr int kLeastWidth = 64, kLeastHeight = 48;
+bool PictureFits(const TerminalAbilities& terminal);
+
+// The bytes that clear the terminal and show the picture white on black, the cursor hidden. Empty
+// with `why` when libpng (for kitty and iTerm2) cannot be loaded.
 std::string PictureOutput(const GraphicsScreen& picture, const TerminalAbilities& terminal, std::string& why);
 // The bytes that take the picture away again (the windows are drawn anew after them).
 std::string PictureErase(const TerminalAbilities& terminal);

@@ -1,6 +1,9 @@
 #include "terminal/picture_screen.h"
 
 #include <sys/ioctl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +16,16 @@
 
 namespace kv {
 namespace {
+
+// The message while the terminal is too small for the picture.
+constexpr const char* kTooSmall = "Рисунок не помещается в терминал.";
+
+// The heap a picture grew is given back to the system at once.
+void ReleaseMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
 
 bool KernelKnowsCellSize() {
   struct winsize ws {};
@@ -72,6 +85,7 @@ bool PictureScreen::Present(const GraphicsScreen* picture, Terminal& terminal, c
     if (showing_) {
       WriteToTerminal(PictureErase(abilities_));
       terminal.Resized();  // everything is drawn anew over the erased picture
+      ReleaseMemory();
     }
     showing_ = false;
     shown_ = nullptr;
@@ -81,28 +95,37 @@ bool PictureScreen::Present(const GraphicsScreen* picture, Terminal& terminal, c
   TerminalAbilities now = Abilities(replies, terminal.rows(), terminal.cols());
   // No eight-bit character set has braille: the halves of a cell, as on the Linux console.
   if (terminal.charset()) now.linux_console = true;
-  const bool same =
-      showing_ && shown_ == picture && now.cols == abilities_.cols && now.rows == abilities_.rows;
+  const bool same = showing_ && shown_ == picture && now.cols == abilities_.cols &&
+                    now.rows == abilities_.rows && now.cell_width == abilities_.cell_width &&
+                    now.cell_height == abilities_.cell_height;
   if (!same) {
     std::string why;
-    const std::string bytes = PictureOutput(*picture, now, why);
-    if (bytes.empty()) {
-      // The picture as the cell screen shows it, and why (or what F2 did) on its bottom row.
-      cells.PutText(kScreenRows - 1, 0, message_.empty() ? why : message_, 15, 0);
-      return false;
+    std::string bytes;
+    if (PictureFits(now)) {
+      bytes = PictureOutput(*picture, now, why);
+      if (bytes.empty()) {
+        // The picture as the cell screen shows it, and why (or what F2 did) on its bottom row.
+        cells.PutText(kScreenRows - 1, 0, message_.empty() ? why : message_, 15, 0);
+        return false;
+      }
+    } else {
+      // Too small to draw in: only the bottom row, until the terminal grows.
+      bytes = PictureErase(now) + "\033[?25l";
     }
-    // Blank through the terminal's own drawing first, so that its idea of the screen (and of the
-    // cursor, hidden) stays true.
-    CellScreen blank;
-    terminal.Draw(blank);
+    too_small_ = !PictureFits(now);
     WriteToTerminal(terminal.Encoded(bytes));
+    bytes = std::string();
+    ReleaseMemory();
+    // The terminal's own drawing no longer knows what the screen shows: it draws it whole next time.
+    terminal.Resized();
     showing_ = true;
     shown_ = picture;
     abilities_ = now;
-    message_pending_ = !message_.empty();
+    message_pending_ = !message_.empty() || too_small_;
   }
   if (message_pending_) {
-    WriteToTerminal(terminal.Encoded(PictureMessage(abilities_, message_)));
+    WriteToTerminal(
+        terminal.Encoded(PictureMessage(abilities_, message_.empty() && too_small_ ? kTooSmall : message_)));
     message_pending_ = false;
   }
   return true;

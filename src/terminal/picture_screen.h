@@ -52,8 +52,9 @@ class PictureScreen {
   bool showing_ = false;
   const GraphicsScreen* shown_ = nullptr;
   TerminalAbilities abilities_;
-  std::string message_;
+  std::string message_;  // what F2 did
   bool message_pending_ = false;
+  bool too_small_ = false;  // the terminal has no room for the picture
 };
 
 }  // namespace kv

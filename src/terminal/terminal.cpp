@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/base64.h"
 #include "base/utf8.h"
 #include "printer/printers.h"
 #include "shell/command_line.h"
@@ -230,21 +231,6 @@ bool Usable(const std::string& term, std::string& description, std::string& why)
   if (term == "xterm" && CheckDescription("xterm-256color") == Description::kUsable)
     description = "xterm-256color";
   return true;
-}
-
-std::string Base64(const std::string& in) {
-  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  for (size_t i = 0; i < in.size(); i += 3) {
-    unsigned v = static_cast<unsigned char>(in[i]) << 16;
-    if (i + 1 < in.size()) v |= static_cast<unsigned char>(in[i + 1]) << 8;
-    if (i + 2 < in.size()) v |= static_cast<unsigned char>(in[i + 2]);
-    out += kDigits[(v >> 18) & 63];
-    out += kDigits[(v >> 12) & 63];
-    out += i + 1 < in.size() ? kDigits[(v >> 6) & 63] : '=';
-    out += i + 2 < in.size() ? kDigits[v & 63] : '=';
-  }
-  return out;
 }
 
 }  // namespace

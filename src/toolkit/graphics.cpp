@@ -7,12 +7,14 @@
 #include "base/utf8.h"
 #include "toolkit/cell_screen.h"
 #include "toolkit/font.h"
+#include "toolkit/raster.h"
 
 namespace kv {
 
 void GraphicsScreen::Clear() {
   pixels_.assign(static_cast<size_t>(kWidth) * kHeight, kBackground);
   texts_.clear();
+  strokes_.clear();
   pen_x_ = pen_y_ = 0;
 }
 
@@ -21,9 +23,23 @@ int GraphicsScreen::Pixel(int x, int y) const {
   return pixels_[static_cast<size_t>(y) * kWidth + x];
 }
 
-void GraphicsScreen::SetPixel(int x, int y, int colour) {
+void GraphicsScreen::Plot(int x, int y, int colour) {
   if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
   pixels_[static_cast<size_t>(y) * kWidth + x] = static_cast<uint8_t>(colour & 15);
+}
+
+GraphicsStroke& GraphicsScreen::Record(GraphicsStroke::Kind kind, int colour, int x, int y) {
+  GraphicsStroke& s = strokes_.emplace_back();
+  s.kind = kind;
+  s.colour = static_cast<uint8_t>(colour & 15);
+  s.x0 = x;
+  s.y0 = y;
+  return s;
+}
+
+void GraphicsScreen::SetPixel(int x, int y, int colour) {
+  Plot(x, y, colour);
+  Record(GraphicsStroke::Kind::kPoint, colour, x, y);
 }
 
 void GraphicsScreen::Point(int x, int y, int colour) {
@@ -33,22 +49,10 @@ void GraphicsScreen::Point(int x, int y, int colour) {
 }
 
 void GraphicsScreen::Line(int x0, int y0, int x1, int y1, int colour) {
-  int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-  int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  int e = dx + dy;
-  for (;;) {
-    SetPixel(x0, y0, colour);
-    if (x0 == x1 && y0 == y1) break;
-    int e2 = 2 * e;
-    if (e2 >= dy) {
-      e += dy;
-      x0 += sx;
-    }
-    if (e2 <= dx) {
-      e += dx;
-      y0 += sy;
-    }
-  }
+  ForEachLinePixel(x0, y0, x1, y1, [&](int x, int y) { Plot(x, y, colour); });
+  GraphicsStroke& s = Record(GraphicsStroke::Kind::kLine, colour, x0, y0);
+  s.x1 = x1;
+  s.y1 = y1;
 }
 
 void GraphicsScreen::Circle(int x, int y, float r, int colour, bool relative, std::optional<Arc> arc) {
@@ -69,13 +73,11 @@ void GraphicsScreen::Circle(int x, int y, float r, int colour, bool relative, st
     sweep = end - start;
     if (sweep < 0) sweep += kTwoPi;
   }
-  // Steps short enough that neighbouring points touch.
-  int steps = std::max(8, static_cast<int>(std::ceil(sweep * radius * 2)));
-  for (int i = 0; i <= steps; ++i) {
-    double t = start + sweep * i / steps;
-    SetPixel(cx + static_cast<int>(std::lround(radius * std::cos(t))),
-             cy - static_cast<int>(std::lround(radius * std::sin(t))), colour);
-  }
+  ForEachCirclePixel(cx, cy, radius, radius, start, sweep, [&](int px, int py) { Plot(px, py, colour); });
+  GraphicsStroke& s = Record(GraphicsStroke::Kind::kCircle, colour, cx, cy);
+  s.radius = radius;
+  s.start = start;
+  s.sweep = sweep;
 }
 
 namespace {
@@ -186,10 +188,11 @@ void GraphicsScreen::Text(int row, int col, std::string text) {
       const int x0 = (c - 1) * kGlyphWidth, y0 = (row - 1) * kGlyphHeight;
       for (int y = 0; y < kGlyphHeight; ++y)
         for (int x = 0; x < kGlyphWidth; ++x)
-          SetPixel(x0 + x, y0 + y, (glyph[y] & (0x80 >> x)) ? kForeground : kBackground);
+          Plot(x0 + x, y0 + y, (glyph[y] & (0x80 >> x)) ? kForeground : kBackground);
     }
     ++c;
   }
+  Record(GraphicsStroke::Kind::kText, kForeground, static_cast<int>(texts_.size()), 0);
   texts_.push_back({row, col, std::move(text)});
 }
 

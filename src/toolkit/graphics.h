@@ -1,6 +1,7 @@
 // The graphics screen the circuit pictures are drawn on: 640 x 480 pixels of 16 colours, a pen, points,
 // circles and arcs, drawing strings and texts at character cells. A text becomes pixels of the 8 x 16
-// font and is also kept in a list beside the pixels, for those who show it as characters.
+// font and is also kept in a list beside the pixels, for those who show it as characters. What was
+// drawn is kept as strokes too, so that the picture can be drawn again at another size.
 #pragma once
 
 #include <array>
@@ -17,6 +18,18 @@ struct GraphicsText {
   int col = 0;  // text column 1..80
   std::string text;
   bool operator==(const GraphicsText&) const = default;
+};
+
+// One thing drawn on the screen, in the order drawn.
+struct GraphicsStroke {
+  enum class Kind : uint8_t { kPoint, kLine, kCircle, kText };
+  Kind kind = Kind::kPoint;
+  uint8_t colour = 15;
+  int x0 = 0, y0 = 0;  // the point, the line's start, the circle's centre; a text: its index in texts()
+  int x1 = 0, y1 = 0;  // the line's end
+  double radius = 0;   // a circle from the angle `start` counter-clockwise through `sweep` (radians)
+  double start = 0, sweep = 0;
+  bool operator==(const GraphicsStroke&) const = default;
 };
 
 class GraphicsScreen {
@@ -67,6 +80,7 @@ class GraphicsScreen {
   // glyph in the foreground colour on the background; cells beyond the screen are not drawn.
   void Text(int row, int col, std::string text);
   const std::vector<GraphicsText>& texts() const { return texts_; }
+  const std::vector<GraphicsStroke>& strokes() const { return strokes_; }
 
   // What follows a text when a number is written after it: the number's text with its leading blank
   // (or "-") and one blank after it. `number_text` is the text without the leading blank.
@@ -75,8 +89,12 @@ class GraphicsScreen {
   bool operator==(const GraphicsScreen&) const = default;
 
  private:
+  void Plot(int x, int y, int colour);
+  GraphicsStroke& Record(GraphicsStroke::Kind kind, int colour, int x, int y);
+
   std::vector<uint8_t> pixels_;
   std::vector<GraphicsText> texts_;
+  std::vector<GraphicsStroke> strokes_;
   int pen_x_ = 0;
   int pen_y_ = 0;
 };

@@ -2,7 +2,9 @@
 # A circuit picture in pixels: kolventa in Debian's xterm started as a VT340 (sixel graphics) on a
 # virtual X server of its own. The program finds the sixels by the device attributes answer; the
 # screenshot shows the picture's long thin lines, which text cannot make; a key brings back the
-# windows exactly as they were.
+# windows exactly as they were. Then at several font sizes and terminal sizes the screenshot's
+# picture area is compared with the picture's own PNG: its long lines, no wrap to the left edge, a
+# close likeness, and a text read back as the font's letters.
 # Usage: sh picture_xterm.sh <kolventa> [<kolventa-replay>]
 set -u
 fail() {
@@ -12,9 +14,13 @@ fail() {
 [ $# -ge 1 ] || fail "usage: sh picture_xterm.sh <kolventa> [<kolventa-replay>]"
 KOLVENTA=$1
 case $KOLVENTA in /*) ;; *) KOLVENTA=$(pwd)/$KOLVENTA ;; esac
+REPLAY=${2:-$(dirname "$KOLVENTA")/kolventa-replay}
+case $REPLAY in /*) ;; *) REPLAY=$(pwd)/$REPLAY ;; esac
 LINES_TOOL=$(dirname "$KOLVENTA")/kolventa-png-lines
-[ -x "$KOLVENTA" ] || fail "no executable $KOLVENTA"
-[ -x "$LINES_TOOL" ] || fail "no executable $LINES_TOOL"
+LIKENESS_TOOL=$(dirname "$KOLVENTA")/kolventa-picture-likeness
+for program in "$KOLVENTA" "$REPLAY" "$LINES_TOOL" "$LIKENESS_TOOL"; do
+  [ -x "$program" ] || fail "no executable $program"
+done
 for tool in Xvfb xterm xdotool import compare; do
   command -v $tool >/dev/null 2>&1 || fail "$tool is not installed (scripts/install-deps installs it)"
 done
@@ -42,7 +48,7 @@ poll() {
 }
 
 # A display number nobody else uses, chosen by the server itself.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 2048x1280x24 -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
 XVFB=$!
 has_display() { [ -s "$WORK/display" ]; }
 poll has_display || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
@@ -50,14 +56,9 @@ DISPLAY=:$(head -n 1 "$WORK/display")
 export DISPLAY
 
 cd "$WORK" || fail "no work directory"
-# Alt sends Esc first, as the program expects of a terminal.
-env LC_ALL=C.UTF-8 xterm -ti vt340 -geometry 80x25+0+0 -fa 'DejaVu Sans Mono' -fs 10 \
-  -xrm 'XTerm*metaSendsEscape: true' -e env TERM=xterm "$KOLVENTA" 2>"$WORK/xterm.log" &
-XTERM=$!
-find_window() { WINDOW=$(xdotool search --class xterm 2>/dev/null | head -n 1) && [ -n "$WINDOW" ]; }
-poll find_window || fail "no xterm window: $(cat "$WORK/xterm.log")"
-# The keys go where the pointer is (there is no window manager).
-xdotool mousemove 100 100
+# The picture's own PNG, from the replay tool.
+printf '%s\n' '<A-Ч> "р" "1000" <Enter> "1000" <Enter> ".159" <Tab> <Tab> <Enter> <Picture reference.png>' |
+  "$REPLAY" >/dev/null 2>"$WORK/replay.log" || fail "no reference picture: $(cat "$WORK/replay.log")"
 
 shot() { import -window "$WINDOW" "$WORK/$1.png" 2>/dev/null; }
 # lines=N dark=P of a screenshot: N thin lines on black of 3 cells at least.
@@ -67,20 +68,46 @@ picture_shown() { measure picture | grep -q 'lines=[1-9]'; }
 steady() {
   shot a && sleep 0.2 && shot b && [ "$(compare -metric AE "$WORK/a.png" "$WORK/b.png" null: 2>&1)" = 0 ]
 }
+find_window() { WINDOW=$(xdotool search --class xterm 2>/dev/null | head -n 1) && [ -n "$WINDOW" ]; }
 
-poll windows_drawn || fail "the main window is not drawn ($(measure windows))"
+# start_xterm SIZE COLSxROWS: kolventa in a fresh xterm with DejaVu Sans Mono of that size and no
+# border, so that the window is whole cells.
+start_xterm() {
+  # Alt sends Esc first, as the program expects of a terminal.
+  env LC_ALL=C.UTF-8 xterm -ti vt340 -geometry "$2+0+0" -b 0 -fa 'DejaVu Sans Mono' -fs "$1" \
+    -xrm 'XTerm*metaSendsEscape: true' -e env TERM=xterm "$KOLVENTA" 2>"$WORK/xterm.log" &
+  XTERM=$!
+  poll find_window || fail "no xterm window: $(cat "$WORK/xterm.log")"
+  # The keys go where the pointer is (there is no window manager).
+  xdotool mousemove 100 100
+  poll windows_drawn || fail "the main window is not drawn at size $1, $2 ($(measure windows))"
+}
+
+stop_xterm() {
+  kill "$XTERM" 2>/dev/null
+  wait "$XTERM" 2>/dev/null
+  XTERM=
+  gone() { ! xdotool search --class xterm >/dev/null 2>&1; }
+  poll gone || fail "xterm does not end"
+}
+
 # Alt+Ч (the key X) opens Четырехполюсники, Р (the key H) the phase shifters; the values; the focus
 # onto "Показать схему".
-xdotool key alt+x
-sleep 0.3
-xdotool key h
-sleep 0.3
-xdotool type 1000
-xdotool key Return
-xdotool type 1000
-xdotool key Return
-xdotool type .1
-xdotool key Tab Tab
+phase_shifters() {
+  xdotool key alt+x
+  sleep 0.3
+  xdotool key h
+  sleep 0.3
+  xdotool type 1000
+  xdotool key Return
+  xdotool type 1000
+  xdotool key Return
+  xdotool type .159
+  xdotool key Tab Tab
+}
+
+start_xterm 10 80x25
+phase_shifters
 poll steady || fail "the screen does not settle"
 cp "$WORK/b.png" "$WORK/before.png"
 
@@ -94,4 +121,37 @@ xdotool key x
 restored() { steady && [ "$(compare -metric AE "$WORK/before.png" "$WORK/b.png" null: 2>&1)" = 0 ]; }
 poll restored || fail "the windows are not back as they were ($(compare -metric AE "$WORK/before.png" \
   "$WORK/b.png" null: 2>&1) pixels differ)"
+stop_xterm
+
+# Font sizes giving cells of about 9x19, 7x14, 10x20 and 12x24 pixels, at 80x25 and 120x40; at 80x31
+# with 12x24 cells the picture is 960x720, one and a half times the screen. The text is read back
+# where the picture is 0.95 and 1.5 times the screen. Each run: font size, terminal size, the least
+# likeness. Where the picture is about 1.5 times the screen its texts are twice the font, a third
+# larger than the PNG's scaled: the likeness there is about 0.63, so 0.6 is asked for.
+for run in "11 80x25 0.7 Rf" "8 80x25 0.7" "12 80x25 0.7" "14 80x25 0.7" "11 120x40 0.6" "8 120x40 0.7" \
+  "14 80x31 0.6 Rf"; do
+  set -- $run
+  start_xterm "$1" "$2"
+  phase_shifters
+  xdotool key Return
+  cols=${2%x*}
+  rows=${2#*x}
+  least=$3
+  like() {
+    shot picture || return 1
+    if [ $# -ge 1 ]; then
+      likeness=$("$LIKENESS_TOOL" "$WORK/picture.png" "$WORK/reference.png" "$cols" "$rows" "$least" 7 27 \
+        "Rf= 1000 Ом")
+    else
+      likeness=$("$LIKENESS_TOOL" "$WORK/picture.png" "$WORK/reference.png" "$cols" "$rows" "$least")
+    fi
+  }
+  if [ $# -ge 4 ]; then
+    poll like text || fail "the picture at size $1, $2 is not the picture: $likeness"
+  else
+    poll like || fail "the picture at size $1, $2 is not the picture: $likeness"
+  fi
+  echo "size $1, $2: $likeness"
+  stop_xterm
+done
 echo "picture in xterm: ok"
