@@ -10,6 +10,7 @@
 #include "png/picture_png.h"
 #include "printer/printers.h"
 #include "toolkit/cell_screen.h"
+#include "toolkit/desktop.h"
 #include "toolkit/graphics.h"
 #include "toolkit/picture_print.h"
 
@@ -169,8 +170,8 @@ std::string ControlJson(const Control& c) {
   }
   o += ",\"top\":" + std::to_string(c.top()) + ",\"left\":" + std::to_string(c.left()) +
        ",\"height\":" + std::to_string(c.height()) + ",\"width\":" + std::to_string(c.width()) +
-       ",\"text\":" + Quote(c.Text()) + ",\"back\":" + std::to_string(c.BackColor()) +
-       ",\"fore\":" + std::to_string(c.ForeColor()) + ",\"enabled\":" + Bool(c.Enabled()) +
+       ",\"text\":" + Quote(c.Text()) + ",\"back\":" + std::to_string(ColorCode(c.BackColor())) +
+       ",\"fore\":" + std::to_string(ColorCode(c.ForeColor())) + ",\"enabled\":" + Bool(c.Enabled()) +
        ",\"visible\":" + Bool(c.Visible());
   if (c.kind() == Kind::kOption) o += ",\"value\":" + Bool(c.Value());
   if (c.kind() == Kind::kList) {
@@ -189,8 +190,9 @@ struct PictureFailed {
 
 class ReplaySource : public EventSource {
  public:
-  ReplaySource(Application& app, const std::vector<ScriptToken>& tokens, std::ostream& out, bool check_redraw)
-      : app_(app), tokens_(tokens), out_(out), check_redraw_(check_redraw) {}
+  ReplaySource(Application& app, const DesktopRecorder& records, const std::vector<ScriptToken>& tokens,
+               std::ostream& out, bool check_redraw)
+      : app_(app), records_(records), tokens_(tokens), out_(out), check_redraw_(check_redraw) {}
 
   InputEvent Next(Desktop& desktop) override {
     if (check_redraw_) CheckRedraw(desktop);
@@ -207,7 +209,7 @@ class ReplaySource : public EventSource {
           out_ << ScreenText(app_);
           break;
         case ScriptToken::Type::kState:
-          out_ << StateJson(app_) << "\n";
+          out_ << StateJson(app_, records_) << "\n";
           break;
         case ScriptToken::Type::kPicture:
           WritePicture(t);
@@ -255,6 +257,7 @@ class ReplaySource : public EventSource {
   }
 
   Application& app_;
+  const DesktopRecorder& records_;
   const std::vector<ScriptToken>& tokens_;
   std::ostream& out_;
   bool check_redraw_;
@@ -382,11 +385,11 @@ std::string ScreenText(Application& app) {
   return "--- screen\n" + screen.Text() + "---\n";
 }
 
-std::string StateJson(Application& app) {
+std::string StateJson(Application& app, const DesktopRecorder& records) {
   Desktop& d = app.desktop();
   std::string o = "{\"running\":" + Bool(d.running()) + ",\"handover\":" +
                   (app.handed_over().empty() ? std::string("null") : Quote(app.handed_over())) +
-                  ",\"bells\":" + std::to_string(d.bells()) + ",\"focus\":";
+                  ",\"bells\":" + std::to_string(records.bells()) + ",\"focus\":";
   Form* active = d.ActiveForm();
   if (!active || !d.running()) {
     o += "null";
@@ -408,14 +411,14 @@ std::string StateJson(Application& app) {
     o += "]}";
   }
   o += "],\"messages\":[";
-  for (size_t i = 0; i < d.messages().size(); ++i) {
-    const auto& m = d.messages()[i];
+  for (size_t i = 0; i < records.messages().size(); ++i) {
+    const auto& m = records.messages()[i];
     o += (i ? "," : "") + std::string("{\"title\":") + Quote(m.title) + ",\"text\":" + Quote(m.text) +
          ",\"type\":" + std::to_string(m.type) +
          ",\"answer\":" + (m.answer ? std::to_string(*m.answer) : std::string("null")) + "}";
   }
   o += "],\"waits\":[";
-  for (size_t i = 0; i < d.waits().size(); ++i) o += (i ? "," : "") + Quote(d.waits()[i]);
+  for (size_t i = 0; i < records.waits().size(); ++i) o += (i ? "," : "") + Quote(records.waits()[i]);
   o += "],\"picture\":";
   if (const GraphicsScreen* p = d.picture()) {
     o += "{\"texts\":[";
@@ -439,7 +442,9 @@ std::string StateJson(Application& app) {
 std::string Replay(const std::vector<ScriptToken>& tokens, std::ostream& out, const ReplayOptions& options) {
   ReplayServices services(options);
   Application app(services, ProgramWindows());
-  ReplaySource source(app, tokens, out, options.check_redraw);
+  DesktopRecorder records;
+  app.desktop().Watch(&records);
+  ReplaySource source(app, records, tokens, out, options.check_redraw);
   try {
     app.Run(source);
   } catch (const InputExhausted&) {
@@ -447,7 +452,7 @@ std::string Replay(const std::vector<ScriptToken>& tokens, std::ostream& out, co
   } catch (const PictureFailed& e) {
     throw ScriptError(e.what);
   }
-  std::string state = StateJson(app);
+  std::string state = StateJson(app, records);
   out << state << "\n";
   return state;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/application.h"
+#include "toolkit/desktop_observer.h"
 #include "toolkit/keys.h"
 #include "toolkit/printer.h"
 
@@ -97,7 +98,7 @@ std::string Replay(const std::vector<ScriptToken>& tokens, std::ostream& out,
                    const ReplayOptions& options = {});
 
 // The state of a program run as one line of JSON ("printed": the lines the replay's printer printed).
-std::string StateJson(Application& app);
+std::string StateJson(Application& app, const DesktopRecorder& records);
 // The screen as printed by <Screen>.
 std::string ScreenText(Application& app);
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "shell/window.h"
+#include "toolkit/message_types.h"
 
 namespace kv {
 

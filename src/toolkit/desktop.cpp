@@ -8,7 +8,8 @@
 
 namespace kv {
 
-Desktop::Desktop(SystemServices& services) : services_(services) {}
+Desktop::Desktop(SystemServices& services, std::function<void(const std::string&)> report_error)
+    : services_(services), report_error_(std::move(report_error)) {}
 
 Desktop::~Desktop() = default;
 
@@ -18,7 +19,11 @@ Form& Desktop::Load(const FormDef& def, const std::function<std::unique_ptr<Form
   Form& f = windows_.Add(std::make_unique<Form>(*this, def));
   std::unique_ptr<FormHandler> h = make ? make(f) : nullptr;
   f.SetHandler(h ? std::move(h) : std::make_unique<FormHandler>());
-  f.handler()->Load();
+  try {
+    f.Raise([](FormHandler& handler) { handler.Load(); });
+  } catch (const WindowClosed&) {
+    // It closed itself as it loaded; the caller finds it unloaded.
+  }
   return f;
 }
 
@@ -26,7 +31,11 @@ void Desktop::Show(Form& form) {
   if (!form.loaded()) return;
   Activate(form);
   if (form.MarkShown()) {
-    if (Control* first = form.FirstFocusable()) SetFocus(*first);
+    try {
+      if (Control* first = form.FirstFocusable()) SetFocus(*first);
+    } catch (const WindowClosed&) {
+      if (form.loaded()) throw;  // not this window's
+    }
   }
 }
 
@@ -55,7 +64,7 @@ Form& Desktop::ShowWait(const FormDef& def) {
   Form& f = windows_.AddOverlay(std::make_unique<Form>(*this, def));
   f.SetHandler(std::make_unique<FormHandler>());
   f.MarkShown();
-  waits_.emplace_back(def.name);
+  if (observer_) observer_->WaitShown(def.name);
   if (source_) source_->Present(*this);
   return f;
 }
@@ -74,23 +83,20 @@ void Desktop::SetFocus(Control& c) {
   focus_.Set(c);
 }
 
-void Desktop::RaiseChange(Control& c) {
-  if (c.form().loaded()) c.form().handler()->Change(c);
-}
-
-void Desktop::RaiseClick(Control& c) {
-  if (c.form().loaded()) c.form().handler()->Click(c);
-}
-
 void Desktop::Bell() {
-  ++bells_;
+  if (observer_) observer_->Bell();
   services_.Bell();
 }
 
 // ---- Message boxes ----
 
+Answer Desktop::MessageBox(const std::string& text, BoxType type, const std::string& title) {
+  return static_cast<Answer>(MessageBox(text, static_cast<int>(type), title));
+}
+
 int Desktop::MessageBox(const std::string& text, int type, const std::string& title) {
   size_t box = boxes_.Open(text, type, title);
+  if (observer_) observer_->BoxOpened(boxes_.record(box));
   OpenModal(boxes_);
   ++depth_;
   struct Pop {
@@ -107,7 +113,13 @@ int Desktop::MessageBox(const std::string& text, int type, const std::string& ti
     }
     Dispatch(source_->Next(*this));
   }
+  if (observer_ && boxes_.Answered(box)) observer_->BoxAnswered(boxes_.record(box));
+  UnwindIfQuit();
   return boxes_.Result(box);
+}
+
+void Desktop::UnwindIfQuit() const {
+  if (quit_ && dispatching_ > 0) throw WindowClosed{};
 }
 
 // ---- The loop and the levels ----
@@ -143,6 +155,11 @@ void Desktop::OpenModal(const Layer& modal) {
 
 void Desktop::Dispatch(const InputEvent& e) {
   if (quit_) return;
+  ++dispatching_;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{dispatching_};
   try {
     switch (e.type) {
       case InputEvent::Type::kKey:
@@ -154,10 +171,12 @@ void Desktop::Dispatch(const InputEvent& e) {
       default:
         break;
     }
+  } catch (const WindowClosed&) {
+    // A handler closed its window: the rest of the event's handling is dropped.
   } catch (const std::runtime_error& err) {
     // The last line of defence: a window that did not handle an arithmetic error itself. The rest of
     // that key's handling is dropped and the program goes on.
-    if (on_handler_error) on_handler_error(err.what());
+    if (report_error_) report_error_(err.what());
   }
 }
 
@@ -206,7 +225,7 @@ std::vector<std::string> Desktop::WindowImage(Form& form) {
   if (form.state() == WindowState::kMinimized) form.SetState(WindowState::kNormal);
   form.MoveTo(0, 0);
   CellScreen screen;
-  DrawWindow(screen, form, &form == ActiveForm(), focus_back_color);
+  DrawWindow(screen, form, &form == ActiveForm(), ColorCode(focus_back_color_));
   const int rows = std::min(form.height(), kScreenRows), cols = std::min(form.width(), kScreenCols);
   std::vector<std::string> image;
   for (int r = 0; r < rows; ++r) {

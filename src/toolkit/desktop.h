@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "toolkit/cell_screen.h"
+#include "toolkit/desktop_observer.h"
 #include "toolkit/event_source.h"
 #include "toolkit/focus.h"
 #include "toolkit/form.h"
@@ -24,9 +25,10 @@
 
 namespace kv {
 
-class Desktop {
+class Desktop : public FormEvents {
  public:
-  explicit Desktop(SystemServices& services);
+  // `report_error` is called with the text of an error that escaped an event handler; the program goes on.
+  explicit Desktop(SystemServices& services, std::function<void(const std::string&)> report_error = {});
   ~Desktop();
   Desktop(const Desktop&) = delete;
   Desktop& operator=(const Desktop&) = delete;
@@ -38,29 +40,33 @@ class Desktop {
   // Makes the form visible and active; the first time, the focus goes to its first control that can
   // take it (raising GotFocus).
   void Show(Form& form);
-  void Unload(Form& form);
+  void Unload(Form& form) override;
   Form* FindForm(std::string_view name) const;
   // Loaded windows, back to front.
   const std::vector<Form*>& windows() const { return windows_.order(); }
   Form* ActiveForm() const;
   void Activate(Form& form);
 
-  Control* FocusedControl() const;
+  Control* FocusedControl() const override;
   // Moves the focus within the control's form (and activates it): LostFocus, then GotFocus.
-  void SetFocus(Control& c);
+  void SetFocus(Control& c) override;
   // Screen-wide setting 16: the background colour of the control that has the focus.
-  int focus_back_color = 0;
+  Color focus_back_color() const { return focus_back_color_; }
+  void SetFocusBackColor(Color c) { focus_back_color_ = c; }
 
   // A modal message box; waits for the answer in a nested loop. Lines are split at "\r".
+  Answer MessageBox(const std::string& text, BoxType type, const std::string& title);
+  // By type number, for the windows that have not named their box types yet.
   int MessageBox(const std::string& text, int type, const std::string& title);
-  const std::vector<MessageRecord>& messages() const { return boxes_.records(); }
 
   // A please-wait window: shown on top and on the terminal at once; unload it when the work is done.
   Form& ShowWait(const FormDef& def);
-  const std::vector<std::string>& waits() const { return waits_; }
 
   void Bell();
-  int bells() const { return bells_; }
+
+  // What the desktop shows beside the windows (message boxes, please-wait windows, the bell) is told to
+  // the observer, if one is attached; null detaches it.
+  void Watch(DesktopObserver* observer) { observer_ = observer; }
 
   // Runs until no window is loaded (or Quit).
   void Run(EventSource& source);
@@ -96,13 +102,6 @@ class Desktop {
   using Mode = WindowMode;
   Mode mode() const { return windows_.mode(); }
 
-  // Called with the text of an error that escaped an event handler; the program goes on.
-  std::function<void(const std::string&)> on_handler_error;
-
-  // Raised by controls when code changes them.
-  void RaiseChange(Control& c);
-  void RaiseClick(Control& c);
-
  private:
   // The topmost level that is up.
   Layer& TopLayer() const;
@@ -110,8 +109,13 @@ class Desktop {
   void OpenModal(const Layer& modal);
   void CollectGarbage();
   void RenderLayers(CellScreen& screen, bool whole) const;
+  // After a nested loop: when the program was ended meanwhile, the handler that opened it unwinds.
+  void UnwindIfQuit() const;
 
   SystemServices& services_;
+  std::function<void(const std::string&)> report_error_;
+  DesktopObserver* observer_ = nullptr;
+  Color focus_back_color_ = Color::kBlack;
   EventSource* source_ = nullptr;
   WindowStack windows_{*this};
   Focus focus_{*this};
@@ -121,9 +125,8 @@ class Desktop {
   MoveSizeLayer move_size_{windows_};
   WindowLayer window_layer_{*this, windows_, focus_, menu_};
   const std::array<Layer*, 5> layers_{&picture_layer_, &boxes_, &menu_, &move_size_, &window_layer_};
-  std::vector<std::string> waits_;
-  int bells_ = 0;
-  int depth_ = 0;  // nested loops running (message boxes, pictures)
+  int depth_ = 0;        // nested loops running (message boxes, pictures)
+  int dispatching_ = 0;  // events being dispatched, one inside another
   bool quit_ = false;
   bool hidden_ = false;
 };

@@ -19,6 +19,7 @@ void Desktop::ShowPicture(const GraphicsScreen& picture) {
     }
   } restore{this, was_hidden};
   while (!picture_layer_.done() && !quit_ && source_) Dispatch(source_->Next(*this));
+  UnwindIfQuit();
 }
 
 }  // namespace kv

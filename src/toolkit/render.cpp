@@ -69,8 +69,8 @@ void DrawLabel(const Painter& p, const Control& c, const Look& look) {
   for (int i = 0; i < static_cast<int>(lines.size()) && i < inner_h; ++i) {
     int len = static_cast<int>(lines[i].size());
     int start = inner_c;
-    if (c.align() == 1) start = inner_c + inner_w - len;
-    if (c.align() == 2) start = inner_c + (inner_w - len) / 2;
+    if (c.align() == Align::kRight) start = inner_c + inner_w - len;
+    if (c.align() == Align::kCentre) start = inner_c + (inner_w - len) / 2;
     int lead = start < inner_c ? inner_c - start : 0;  // right-aligned text wider than the label
     for (int j = lead; j < len && start + j < inner_c + inner_w; ++j)
       p.Put(inner_r + i, start + j, lines[i][j], look.fore, look.back);
@@ -87,11 +87,11 @@ void DrawTextBox(const Painter& p, const Control& c, const Look& look) {
 void DrawOption(const Painter& p, const Control& c, const Look& look) {
   int r = c.ScreenRow(), col = c.ScreenCol(), w = c.width();
   // Only the button takes the focus colours; the caption keeps the control's own.
-  p.Fill(r, col, c.height(), w, c.ForeColor(), c.BackColor());
+  p.Fill(r, col, c.height(), w, ColorCode(c.ForeColor()), ColorCode(c.BackColor()));
   p.Put(r, col, U'(', look.fore, look.back);
   p.Put(r, col + 1, c.Value() ? U'•' : U' ', look.fore, look.back);
   p.Put(r, col + 2, U')', look.fore, look.back);
-  if (w > 4) p.Text(r, col + 4, c.Caption(), c.ForeColor(), c.BackColor(), w - 4);
+  if (w > 4) p.Text(r, col + 4, c.Caption(), ColorCode(c.ForeColor()), ColorCode(c.BackColor()), w - 4);
 }
 
 void DrawFrame(const Painter& p, const Control& c, const Look& look) {
@@ -111,8 +111,8 @@ void DrawButton(const Painter& p, const Control& c, const Look& look) {
 
 void DrawList(const Painter& p, const Control& c, const Look& look) {
   int r = c.ScreenRow(), col = c.ScreenCol(), h = c.height(), w = c.width();
-  p.Fill(r, col, h, w, c.ForeColor(), c.BackColor());
-  if (c.ListBordered()) p.Box(r, col, h, w, c.ForeColor(), c.BackColor(), false);
+  p.Fill(r, col, h, w, ColorCode(c.ForeColor()), ColorCode(c.BackColor()));
+  if (c.ListBordered()) p.Box(r, col, h, w, ColorCode(c.ForeColor()), ColorCode(c.BackColor()), false);
   int rows = c.ListRows();
   bool bar = c.ListCount() > rows;
   int ir = c.ListFirstRow(), ic = c.ListFirstCol(), text_w = c.ListTextWidth();
@@ -122,8 +122,8 @@ void DrawList(const Painter& p, const Control& c, const Look& look) {
     int item = c.TopItem() + i;
     if (item >= c.ListCount()) break;
     bool sel = item == c.ListIndex();
-    int ib = sel ? (look.focused ? look.focus_back : 8) : c.BackColor();
-    int ifore = sel ? (IsDark(ib) ? 15 : 0) : c.ForeColor();
+    int ib = sel ? (look.focused ? look.focus_back : 8) : ColorCode(c.BackColor());
+    int ifore = sel ? (IsDark(ib) ? 15 : 0) : ColorCode(c.ForeColor());
     // The highlight takes the whole row inside the border, margins included.
     if (c.ListBordered()) {
       p.Fill(ir + i, col + 1, 1, w - 2, ifore, ib);
@@ -142,7 +142,8 @@ void DrawList(const Painter& p, const Control& c, const Look& look) {
 }
 
 void DrawPicture(const Painter& p, const Control& c, const Look&) {
-  p.Fill(c.ScreenRow(), c.ScreenCol(), c.height(), c.width(), c.ForeColor(), c.BackColor());
+  p.Fill(c.ScreenRow(), c.ScreenCol(), c.height(), c.width(), ColorCode(c.ForeColor()),
+         ColorCode(c.BackColor()));
 }
 
 using DrawFunction = void (*)(const Painter&, const Control&, const Look&);
@@ -202,7 +203,7 @@ void DrawControl(CellScreen& s, const Control& c, int focus_back, const Rect& cl
         Rect{frame->ScreenRow() + 1, frame->ScreenCol() + 1, frame->height() - 2, frame->width() - 2});
   const Rect drawn = area.Intersect(own);
   if (drawn.width <= 0 || drawn.height <= 0) return;
-  Look look{c.ForeColor(), c.BackColor(), c.HasFocus(), focus_back};
+  Look look{ColorCode(c.ForeColor()), ColorCode(c.BackColor()), c.HasFocus(), focus_back};
   if (look.focused && c.kind() != Kind::kPicture) {
     look.back = focus_back;
     look.fore = IsDark(look.back) ? 15 : 0;
