@@ -55,10 +55,12 @@ class CalculatorWindow : public Window {
 
  protected:
   bool IsExitButton(const Control& c) const;
+  using Window::MsgBox;
+  Answer MsgBox(const std::string& text, BoxType type, const std::string& title) const;
   // The window's help box; nothing for a window without one.
   void Help() const;
-  // The rule's keys for `field`. Returns whether the window is still open, so that the caller goes on
-  // to recompute after every key.
+  // The rule's keys for `field`. Esc closes the window there and then (the handling unwinds); the
+  // result, whether the window is still open, serves the windows that still ask.
   bool FieldKeys(Control& field, int code, const FieldKeyRule& rule);
 
  private:
