@@ -20,8 +20,8 @@ inline constexpr Color kResult = Color::kLightGrey;  // a result of the current 
 
 // The fixed lines of a help box and its title ("Помощь" or "Помошь", as each window has it).
 struct HelpBox {
-  std::span<const std::string_view> lines;
-  std::string_view title;
+  std::span<const std::string_view> lines{};
+  std::string_view title{};
   bool empty() const { return lines.empty(); }
 };
 
@@ -35,8 +35,8 @@ struct ExitButton {
 
 // What a window declares beside its form table.
 struct CalculatorTraits {
-  ExitButton exit;  // an empty name for a window without one
-  HelpBox help;     // none when it has no lines
+  ExitButton exit{};  // an empty name for a window without one
+  HelpBox help{};     // none when it has no lines
 };
 
 // The keys of a field (most windows take them on release): Enter moves the focus by `enter` among the `count`

@@ -34,6 +34,7 @@ FormDef WaitForm(std::string_view name, std::string_view message, int message_wi
                   .Colors(Color::kCyan, Color::kWhite)
                   .def(),
           },
+      .menu = {},
   };
 }
 

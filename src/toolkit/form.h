@@ -50,7 +50,7 @@ enum class Align : uint8_t { kLeft, kRight, kCentre };
 
 // A control by its name and its index in the array (-1 for one that is not in an array): Text1(3).
 struct ControlId {
-  std::string_view name;
+  std::string_view name{};
   int index = -1;
   constexpr bool operator==(const ControlId&) const = default;
 };
@@ -62,11 +62,11 @@ struct ControlId {
 struct ControlDef {
   int tab = 0;
   Kind kind = Kind::kLabel;
-  std::string_view name;
+  std::string_view name{};
   int index = -1;
-  std::string_view parent;
+  std::string_view parent{};
   int top = 0, left = 0, height = 1, width = 1;
-  std::string_view text;
+  std::string_view text{};
   int back = 7, fore = 0;
   bool enabled = true;
   bool visible = true;
@@ -81,21 +81,21 @@ struct ControlDef {
 // A menu item of a form's menu bar; `parent` empty for a title on the bar. An empty caption is a
 // separator.
 struct MenuDef {
-  std::string_view name;
+  std::string_view name{};
   int index = -1;
-  std::string_view parent;
-  std::string_view caption;
+  std::string_view parent{};
+  std::string_view caption{};
 };
 
 struct FormDef {
-  std::string_view name;
-  std::string_view title;
+  std::string_view name{};
+  std::string_view title{};
   int top = 0, left = 0, height = 3, width = 10;
   int back = 7, fore = 0;
   int border = 1;  // 0 none (no title bar), others a framed window
   int state = 0;   // 0 normal, 2 maximized
-  std::vector<ControlDef> controls;
-  std::vector<MenuDef> menu;
+  std::vector<ControlDef> controls{};
+  std::vector<MenuDef> menu{};
 };
 
 // How a form reaches what runs it (the desktop): the focus, and unloading.
