@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/message_box.h"
+#include "toolkit/message_types.h"
 
 namespace kv {
 

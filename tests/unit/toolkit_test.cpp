@@ -9,7 +9,10 @@
 
 #include "base/utf8.h"
 #include "support/no_services.h"
+#include "toolkit/cell_screen.h"
 #include "toolkit/desktop.h"
+#include "toolkit/graphics.h"
+#include "toolkit/message_box.h"
 
 namespace kv {
 namespace {
