@@ -471,7 +471,7 @@ Control* Form::Find(std::string_view name, int index) const {
 
 Control& Form::Get(std::string_view name, int index) const {
   Control* c = Find(name, index);
-  if (!c) throw std::out_of_range("form " + name_ + " has no control " + std::string(name));
+  if (!c) throw std::out_of_range("form " + name_ + " has no control " + Written({name, index}));
   return *c;
 }
 
