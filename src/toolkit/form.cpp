@@ -373,8 +373,8 @@ Form::Form(FormEvents& events, const FormDef& def)
       name_(def.name),
       title_(def.title),
       border_(def.border),
-      back_(def.back),
-      fore_(def.fore),
+      back_(static_cast<Color>(def.back & 15)),
+      fore_(static_cast<Color>(def.fore & 15)),
       serial_(++next_number),
       revision_(++next_number) {
   // The menu tree first: the drop-down items follow their title.

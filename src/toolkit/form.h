@@ -300,9 +300,9 @@ class Form {
     Touch();
   }
   int border() const { return border_; }
-  int BackColor() const { return back_; }
-  int ForeColor() const { return fore_; }
-  void SetBackColor(int c) {
+  Color BackColor() const { return back_; }
+  Color ForeColor() const { return fore_; }
+  void SetBackColor(Color c) {
     back_ = c;
     Touch();
   }
@@ -377,7 +377,7 @@ class Form {
   std::string name_;
   std::string title_;
   int border_;
-  int back_, fore_;
+  Color back_, fore_;
   std::vector<std::unique_ptr<Control>> controls_;
   // Controls by name and index, looked up without making a string.
   struct NameKey {

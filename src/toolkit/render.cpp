@@ -162,17 +162,17 @@ Rect ClientArea(const Form& f) {
 void DrawWindow(CellScreen& s, const Form& f, bool active, int focus_back, const Rect& clip) {
   int top = f.top(), left = f.left(), h = f.height(), w = f.width();
   Painter p(s, clip.Intersect(Rect{top, left, h, w}));
-  p.Fill(top, left, h, w, f.ForeColor(), f.BackColor());
+  p.Fill(top, left, h, w, ColorCode(f.ForeColor()), ColorCode(f.BackColor()));
   // The frame and title only where the cells being drawn reach them.
   const Rect inside{top + 1, left + 1, h - 2, w - 2};
   if (f.border() && !(p.clip().Intersect(inside) == p.clip())) {
-    int frame_fore = active ? 15 : f.ForeColor();
-    if (!active && frame_fore == f.BackColor()) frame_fore = 0;
-    p.Box(top, left, h, w, frame_fore, f.BackColor(), active);
+    int frame_fore = active ? 15 : ColorCode(f.ForeColor());
+    if (!active && frame_fore == ColorCode(f.BackColor())) frame_fore = 0;
+    p.Box(top, left, h, w, frame_fore, ColorCode(f.BackColor()), active);
     std::string title = " " + f.Caption() + " ";
     int tw = std::min(TextWidth(title), w - 2);
     int tc = left + std::max(1, (w - tw) / 2);
-    p.Text(top, tc, title, active ? 15 : 0, active ? 1 : f.BackColor(), tw);
+    p.Text(top, tc, title, active ? 15 : 0, active ? 1 : ColorCode(f.BackColor()), tw);
   }
   if (!f.menu().empty()) DrawMenuBar(p, f, -1);
   Rect client = p.clip().Intersect(ClientArea(f));
