@@ -1,6 +1,7 @@
 // Shielded coil: how much a non-magnetic screen lowers the inductance of a coil, after every key stroke.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "base/numbers.h"
@@ -66,10 +67,7 @@ constexpr std::string_view kHelpLines[] = {"  Применение немагн�
                                            "катушки.  Введя  параметры  катушки и ее экрана получите",
                                            "величину идуктивности с учетом экрана."};
 const CalculatorTraits kTraits{.help = {kHelpLines, "Помощь"}};
-constexpr FieldKeyRule kFieldKeys{.enter = EnterRule::kNextModulo,
-                                  .count = static_cast<int>(kFields.size()),
-                                  .esc_closes = true,
-                                  .f1_help = true};
+constexpr FieldKeyRule kFieldKeys{.enter = EnterRule::kNextModulo, .esc_closes = true, .f1_help = true};
 
 class Iek : public CalculatorWindow {
  public:
@@ -78,8 +76,9 @@ class Iek : public CalculatorWindow {
 
   void KeyUp(Control& c, int code, int shift) override {
     CalculatorWindow::KeyUp(c, code, shift);
-    if (!text_.Which(c)) return;
-    FieldKeys(c, code, kFieldKeys);
+    const std::optional<Field> field = text_.Which(c);
+    if (!field) return;
+    FieldKeys(text_, *field, code, kFieldKeys);
     Calculate();
   }
 

@@ -72,8 +72,7 @@ std::string RightAligned(const std::string& text) {
 }
 
 const CalculatorTraits kTraits{};
-constexpr FieldKeyRule kFieldKeys{
-    .enter = EnterRule::kNextModulo, .count = static_cast<int>(kFields.size()), .esc_closes = true};
+constexpr FieldKeyRule kFieldKeys{.enter = EnterRule::kNextModulo, .esc_closes = true};
 
 class Rmsk : public CalculatorWindow {
  public:
@@ -82,7 +81,7 @@ class Rmsk : public CalculatorWindow {
 
   void KeyUp(Control& c, int code, int shift) override {
     CalculatorWindow::KeyUp(c, code, shift);
-    if (text_.Which(c)) FieldKeys(c, code, kFieldKeys);
+    if (auto field = text_.Which(c)) FieldKeys(text_, *field, code, kFieldKeys);
   }
 
   // Computed only when the focus leaves a field, not while the user types.

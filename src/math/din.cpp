@@ -81,7 +81,7 @@ constexpr std::string_view kHelpLines[] = {
     "-300 до 10 в степени +300. Расчет ведется относи-", "тельно последней введенной величины."};
 const CalculatorTraits kTraits{.help = {kHelpLines, "Помошь"}};
 // Taken as the key goes down.
-constexpr FieldKeyRule kFieldKeys{.count = 3, .f1_help = true};
+constexpr FieldKeyRule kFieldKeys{.f1_help = true};
 
 class Din : public CalculatorWindowWith<DinState> {
  public:
@@ -99,7 +99,7 @@ class Din : public CalculatorWindowWith<DinState> {
 
   void KeyDown(Control& c, int code, int shift) override {
     CalculatorWindowWith::KeyDown(c, code, shift);
-    if (text_.Which(c)) FieldKeys(c, code, kFieldKeys);
+    if (auto field = text_.Which(c)) FieldKeys(text_, *field, code, kFieldKeys);
   }
 
   void KeyUp(Control& c, int code, int shift) override {

@@ -115,7 +115,7 @@ constexpr std::string_view kHelpLines[] = {"  Программа произво�
                                            "жении (при этом надо учитывать, что корней комплексных чисел два",
                                            "и они различаются знаком (ё))."};
 const CalculatorTraits kTraits{.help = {kHelpLines, "Помощь"}};
-constexpr FieldKeyRule kFieldKeys{.count = kFieldCount, .f1_help = true};
+constexpr FieldKeyRule kFieldKeys{.f1_help = true};
 
 // The fields that show each value.
 constexpr uint16_t Bit(Field field) {
@@ -144,7 +144,7 @@ class Pkc : public CalculatorWindowWith<PkcState> {
     const std::optional<Field> field = text_.Which(c);
     if (!field) return;
     state().last_field = *field;
-    FieldKeys(c, code, kFieldKeys);
+    FieldKeys(text_, *field, code, kFieldKeys);
     if (*field > Field::kN) two_roots_.SetVisible(true);
     if (*field < Field::kN) two_roots_.SetVisible(false);
     // An empty field, a lone minus and texts starting below it (a blank, a plus) compute nothing.

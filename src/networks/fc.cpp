@@ -77,7 +77,7 @@ constexpr std::string_view kHelpLines[] = {"  Программа предназ�
 // Enter on the exit button closes the window as the key comes up.
 const CalculatorTraits kTraits{.exit = {.enter = ExitButton::Enter::kOnRelease},
                                .help = {kHelpLines, "Помощь"}};
-constexpr FieldKeyRule kFieldKeys{.count = static_cast<int>(kFields.size()), .f1_help = true};
+constexpr FieldKeyRule kFieldKeys{.f1_help = true};
 
 class Fc : public CalculatorWindowWith<FcState> {
  public:
@@ -94,7 +94,7 @@ class Fc : public CalculatorWindowWith<FcState> {
     const std::optional<Field> field = text_.Which(c);
     if (!field) return;
     state().last_field = static_cast<int16_t>(*field);
-    FieldKeys(c, code, kFieldKeys);
+    FieldKeys(text_, *field, code, kFieldKeys);
     Calculate();
   }
 

@@ -77,8 +77,7 @@ constexpr std::string_view kHelpLines[] = {"   Программа предназ
                                            "номиналов элементов фазосдвигающей цепи."};
 // Command1(0) shows the circuits, Command1(1) prints them, Command1(2) closes.
 const CalculatorTraits kTraits{.exit = {.index = 2}, .help = {kHelpLines, "Помощь"}};
-constexpr FieldKeyRule kFieldKeys{
-    .count = static_cast<int>(kFields.size()), .esc_closes = true, .f1_help = true};
+constexpr FieldKeyRule kFieldKeys{.esc_closes = true, .f1_help = true};
 
 class Gsfs : public CalculatorWindowWith<GsfsState> {
  public:
@@ -107,7 +106,7 @@ class Gsfs : public CalculatorWindowWith<GsfsState> {
     const std::optional<Field> field = text_.Which(c);
     if (!field) return;
     state().LastField = static_cast<int16_t>(*field);
-    FieldKeys(c, code, kFieldKeys);
+    FieldKeys(text_, *field, code, kFieldKeys);
     Calculate();
   }
 

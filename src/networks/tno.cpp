@@ -191,7 +191,7 @@ constexpr std::string_view kHelpLines[] = {"    Диапазон значени�
                                            "(поле 'Затухание аттен.')."};
 const CalculatorTraits kTraits{.help = {kHelpLines, "Помощь"}};
 // F1 is taken as the key goes down.
-constexpr FieldKeyRule kFieldKeys{.count = 3};
+constexpr FieldKeyRule kFieldKeys{};
 
 class Tno : public CalculatorWindowWith<TnoState> {
  public:
@@ -209,7 +209,7 @@ class Tno : public CalculatorWindowWith<TnoState> {
     const std::optional<Field> field = text_.Which(c);
     if (!field) return;
     state().last_field = static_cast<int16_t>(*field);
-    FieldKeys(c, code, kFieldKeys);
+    FieldKeys(text_, *field, code, kFieldKeys);
     // The "." key (and Delete, which shares its code) leaves the field as typed.
     if (code != key::kPoint) Calculate();
   }
