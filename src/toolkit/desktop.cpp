@@ -118,6 +118,7 @@ Answer Desktop::MessageBox(const std::string& text, BoxType type, const std::str
 }
 
 int Desktop::MessageBox(const std::string& text, int type, const std::string& title) {
+  const bool ending = quit_;  // a box shown as the program ends does not unwind what shows it
   size_t box = parts_->boxes.Open(text, type, title);
   if (observer_) observer_->BoxOpened(parts_->boxes.record(box));
   parts_->OpenModal(parts_->boxes);
@@ -137,7 +138,7 @@ int Desktop::MessageBox(const std::string& text, int type, const std::string& ti
     Dispatch(source_->Next(*this));
   }
   if (observer_ && parts_->boxes.Answered(box)) observer_->BoxAnswered(parts_->boxes.record(box));
-  UnwindIfQuit();
+  if (!ending) UnwindIfQuit();
   return parts_->boxes.Result(box);
 }
 

@@ -19,8 +19,9 @@ void Desktop::ShowPicture(const GraphicsScreen& picture) {
       if (!was_hidden) d->ShowAll();
     }
   } restore{this, was_hidden};
+  const bool ending = quit_;
   while (!parts_->picture_layer.done() && !quit_ && source_) Dispatch(source_->Next(*this));
-  UnwindIfQuit();
+  if (!ending) UnwindIfQuit();
 }
 
 }  // namespace kv
