@@ -6,6 +6,7 @@
 #include "base/extended.h"
 #include "replay/replay.h"
 #include "toolkit/cell_screen.h"
+#include "toolkit/desktop.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "app/windows.h"
 #include "replay/replay.h"
 #include "toolkit/cell_screen.h"
+#include "toolkit/desktop.h"
 
 namespace {
 

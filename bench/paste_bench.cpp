@@ -10,6 +10,7 @@
 #include "terminal/decoder.h"
 #include "terminal/input.h"
 #include "toolkit/cell_screen.h"
+#include "toolkit/desktop.h"
 
 namespace {
 

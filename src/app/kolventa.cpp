@@ -5,6 +5,7 @@
 #include "app/windows.h"
 #include "shell/application.h"
 #include "shell/window.h"
+#include "toolkit/desktop.h"
 #include "toolkit/keys.h"
 
 namespace kv {
@@ -45,7 +46,7 @@ class Kolventa : public Window {
  public:
   using Window::Window;
 
-  void Load() override { app().desktop().focus_back_color = 1; }
+  void Load() override { app().desktop().SetFocusBackColor(Color::kBlue); }
 
   void MenuClick(const std::string& name) override {
     if (name == "s2") {
@@ -78,7 +79,6 @@ class Kolventa : public Window {
          "'Ctrl+F8'   - включение режима изменения размера;", "'Ctrl+F9'   - минимизация окна;",
          "'Ctrl+F10'  - максимизация окна.", "", "Более удобно управлять окнами можно с помощью 'мыши'."},
         "Помошь");
-    if (Closed()) return;
     ShowHelp({"            КЛАВИШИ УПРАВЛЕНИЯ В ПОЛЯХ РЕДАКТИРОВАНИЯ :",
               "'Enter'     - последовательное перемещение по полям редактирования;",
               "'Tab'       - перемещение по полям в прямом направлении;",

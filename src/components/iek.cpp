@@ -1,18 +1,45 @@
 // Shielded coil: how much a non-magnetic screen lowers the inductance of a coil, after every key stroke.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "base/numbers.h"
 #include "components/iek_calc.h"
 #include "shell/calculator_window.h"
+#include "shell/fields.h"
 #include "shell/modules.h"
+#include "toolkit/form_table.h"
 
 namespace kv {
 
 namespace {
 
-using K = Kind;
+using namespace table;
+
+constexpr auto kIekControls = Controls({
+    Frame(Frame1(0)).At(1, 0).Size(8, 31).Text("Без экрана"),
+    TextBox(Text1(0)).In(Frame1(0)).At(1, 17).Size(1, 8),
+    TextBox(Text1(1)).In(Frame1(0)).At(3, 17).Size(1, 8),
+    TextBox(Text1(2)).In(Frame1(0)).At(5, 17).Size(1, 8),
+    TextBox(Text1(3)).In(Frame1(1)).At(1, 16).Size(1, 8),
+    TextBox(Text1(4)).In(Frame1(1)).At(3, 16).Size(1, 8),
+    Button(Command1()).At(9, 24).Size(3, 13).Text("Выход"),
+    Frame(Frame1(1)).At(1, 32).Size(8, 31).Text("В экране"),
+    Label(Label1(0)).In(Frame1(0)).At(1, 0).Size(1, 17).Text("Диаметр катушки :"),
+    Label(Label1(1)).In(Frame1(0)).At(3, 0).Size(1, 15).Text("Длина катушки :"),
+    Label(Label1(2)).In(Frame1(0)).At(5, 0).Size(1, 15).Text("Индуктивность :"),
+    Label(Label1(6)).In(Frame1(0)).At(1, 26).Size(1, 2).Text("мм"),
+    Label(Label1(7)).In(Frame1(0)).At(3, 26).Size(1, 2).Text("мм"),
+    Label(Label1(8)).In(Frame1(0)).At(5, 26).Size(1, 3).Text("мкГн"),
+    Label(Label1(3)).In(Frame1(1)).At(1, 0).Size(1, 16).Text("Диаметр экрана :"),
+    Label(Label1(4)).In(Frame1(1)).At(3, 0).Size(1, 14).Text("Длина экрана :"),
+    Label(Label1(5)).In(Frame1(1)).At(5, 0).Size(1, 15).Text("Индуктивность :"),
+    Label(Label1(9)).In(Frame1(1)).At(1, 25).Size(1, 2).Text("мм"),
+    Label(Label1(10)).In(Frame1(1)).At(3, 25).Size(1, 2).Text("мм"),
+    Label(Label1(11)).In(Frame1(1)).At(5, 25).Size(1, 4).Text("мкГн"),
+    Label(Label1(12)).In(Frame1(1)).At(5, 16).Size(1, 8).Colors(Color::kBlue, Color::kWhite),
+});
 
 // Built when the window first opens, not at start-up.
 const FormDef& IekTable() {
@@ -23,38 +50,16 @@ const FormDef& IekTable() {
       .left = 7,
       .height = 14,
       .width = 65,
-      .back = 7,
-      .fore = 0,
-      .border = 1,
-      .controls =
-          {
-              {0, K::kFrame, "Frame1", 0, "", 1, 0, 8, 31, "Без экрана"},
-              {1, K::kTextBox, "Text1", 0, "Frame1(0)", 1, 17, 1, 8, "", 3, 0},
-              {2, K::kTextBox, "Text1", 1, "Frame1(0)", 3, 17, 1, 8, "", 3, 0},
-              {3, K::kTextBox, "Text1", 2, "Frame1(0)", 5, 17, 1, 8, "", 3, 0},
-              {4, K::kTextBox, "Text1", 3, "Frame1(1)", 1, 16, 1, 8, "", 3, 0},
-              {5, K::kTextBox, "Text1", 4, "Frame1(1)", 3, 16, 1, 8, "", 3, 0},
-              {6, K::kButton, "Command1", -1, "", 9, 24, 3, 13, "Выход"},
-              {7, K::kFrame, "Frame1", 1, "", 1, 32, 8, 31, "В экране"},
-              {8, K::kLabel, "Label1", 0, "Frame1(0)", 1, 0, 1, 17, "Диаметр катушки :"},
-              {9, K::kLabel, "Label1", 1, "Frame1(0)", 3, 0, 1, 15, "Длина катушки :"},
-              {10, K::kLabel, "Label1", 2, "Frame1(0)", 5, 0, 1, 15, "Индуктивность :"},
-              {11, K::kLabel, "Label1", 6, "Frame1(0)", 1, 26, 1, 2, "мм"},
-              {12, K::kLabel, "Label1", 7, "Frame1(0)", 3, 26, 1, 2, "мм"},
-              {13, K::kLabel, "Label1", 8, "Frame1(0)", 5, 26, 1, 3, "мкГн"},
-              {14, K::kLabel, "Label1", 3, "Frame1(1)", 1, 0, 1, 16, "Диаметр экрана :"},
-              {15, K::kLabel, "Label1", 4, "Frame1(1)", 3, 0, 1, 14, "Длина экрана :"},
-              {16, K::kLabel, "Label1", 5, "Frame1(1)", 5, 0, 1, 15, "Индуктивность :"},
-              {17, K::kLabel, "Label1", 9, "Frame1(1)", 1, 25, 1, 2, "мм"},
-              {18, K::kLabel, "Label1", 10, "Frame1(1)", 3, 25, 1, 2, "мм"},
-              {19, K::kLabel, "Label1", 11, "Frame1(1)", 5, 25, 1, 4, "мкГн"},
-              {20, K::kLabel, "Label1", 12, "Frame1(1)", 5, 16, 1, 8, "", 1, 15},
-          },
+      .controls = kIekControls,
   };
   return table;
 }
 
-enum { kCoilDiameter, kCoilLength, kFreeInductance, kScreenDiameter, kScreenLength, kFields };
+// The coil's diameter, length and inductance without a screen; the screen's diameter and length.
+enum class Field { kCoilDiameter, kCoilLength, kFreeInductance, kScreenDiameter, kScreenLength };
+constexpr std::array kFields{Text1(0), Text1(1), Text1(2), Text1(3), Text1(4)};
+// The inductance in the screen.
+constexpr ControlId kResult = Label1(12);
 
 constexpr size_t kColumns = 8;  // the width of the result
 
@@ -62,53 +67,62 @@ constexpr std::string_view kHelpLines[] = {"  Применение немагн�
                                            "катушки.  Введя  параметры  катушки и ее экрана получите",
                                            "величину идуктивности с учетом экрана."};
 const CalculatorTraits kTraits{.help = {kHelpLines, "Помощь"}};
-constexpr FieldKeyRule kFieldKeys{
-    .enter = EnterRule::kNextModulo, .count = kFields, .esc_closes = true, .f1_help = true};
+constexpr FieldKeyRule kFieldKeys{.enter = EnterRule::kNextModulo, .esc_closes = true, .f1_help = true};
 
 class Iek : public CalculatorWindow {
  public:
-  Iek(Application& app, Form& form) : CalculatorWindow(app, form, kTraits) {}
+  Iek(Application& app, Form& form)
+      : CalculatorWindow(app, form, kTraits), text_(form, kFields), result_(form.Get(kResult)) {}
 
   void KeyUp(Control& c, int code, int shift) override {
     CalculatorWindow::KeyUp(c, code, shift);
-    if (Is(c, "Text1") && FieldKeys(c, code, kFieldKeys)) Calculate();
+    const std::optional<Field> field = text_.Which(c);
+    if (!field) return;
+    FieldKeys(text_, *field, code, kFieldKeys);
+    Calculate();
   }
 
  private:
   void Calculate() {
-    std::array<double, kFields> v{};
+    std::array<double, kFields.size()> v{};
     try {
-      for (int i = 0; i < kFields; ++i) v[i] = NumberIn(Text1(i));
+      for (size_t i = 0; i < v.size(); ++i) v[i] = NumberIn(text_[static_cast<Field>(i)]);
     } catch (const RunError& e) {
       // A field beyond the number range: no result stays on screen.
-      Label1(12).SetText("");
+      result_.SetText("");
       ReportError(e);
       return;
     }
-    const double d = v[kCoilDiameter], l = v[kCoilLength], sd = v[kScreenDiameter], sl = v[kScreenLength];
+    const auto value = [&v](Field f) { return v[static_cast<size_t>(f)]; };
+    const double d = value(Field::kCoilDiameter), l = value(Field::kCoilLength);
+    const double sd = value(Field::kScreenDiameter), sl = value(Field::kScreenLength);
     if (!(d > 0 && sd > 0 && l > 0 && sl > 0)) return;
 
-    Text1(kScreenDiameter).SetBackColor(kColorInput);
-    Text1(kScreenLength).SetBackColor(kColorInput);
+    Control& screen_diameter = text_[Field::kScreenDiameter];
+    Control& screen_length = text_[Field::kScreenLength];
+    screen_diameter.SetBackColor(field_color::kInput);
+    screen_length.SetBackColor(field_color::kInput);
     // A screen narrower or shorter than the coil gives no result, and is not computed, so that it raises
     // no error either.
     if (d < sd && l < sl) {
       try {
-        std::string text = Fixed4Text(iek::ShieldedInductance(d, l, v[kFreeInductance], sd, sl));
+        std::string text = Fixed4Text(iek::ShieldedInductance(d, l, value(Field::kFreeInductance), sd, sl));
         // The whole part must fit the columns; only decimals may be cut.
         if (std::min(text.find('.'), text.size()) > kColumns) throw RunError(err::kOverflow);
-        Label1(12).SetText(text.substr(0, kColumns));
+        result_.SetText(text.substr(0, kColumns));
       } catch (const RunError& e) {
-        Label1(12).SetText("");
+        result_.SetText("");
         ReportError(e);
-        if (Closed()) return;
       }
     } else {
-      Label1(12).SetText("");
+      result_.SetText("");
     }
-    if (d >= sd) Text1(kScreenDiameter).SetBackColor(kColorBad);
-    if (l >= sl) Text1(kScreenLength).SetBackColor(kColorBad);
+    if (d >= sd) screen_diameter.SetBackColor(field_color::kBad);
+    if (l >= sl) screen_length.SetBackColor(field_color::kBad);
   }
+
+  const Bound<Field, kFields.size()> text_;
+  Control& result_;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Multi-layer coil: the inductance from the mean winding diameter, width, thickness and turns, computed
 // when the focus leaves a field; the fields and the result are shown right-aligned.
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 
@@ -8,13 +9,34 @@
 #include "base/utf8.h"
 #include "components/rmsk_calc.h"
 #include "shell/calculator_window.h"
+#include "shell/fields.h"
 #include "shell/modules.h"
+#include "toolkit/form_table.h"
 
 namespace kv {
 
 namespace {
 
-using K = Kind;
+using namespace table;
+
+constexpr auto kRmskControls = Controls({
+    TextBox(Text1(0)).At(1, 28).Size(1, 12),
+    Label(Label1(5)).At(1, 41).Size(1, 2).Text("см"),
+    Label(Label1(1)).At(3, 2).Size(1, 16).Text("Ширина катушки :"),
+    TextBox(Text1(1)).At(3, 28).Size(1, 12),
+    Label(Label1(6)).At(3, 41).Size(1, 2).Text("см"),
+    Label(Label1(2)).At(5, 2).Size(1, 17).Text("Толщина катушки :"),
+    TextBox(Text1(2)).At(5, 28).Size(1, 12),
+    Label(Label1(7)).At(5, 41).Size(1, 2).Text("см"),
+    Label(Label1(4)).At(9, 2).Size(1, 23).Text("Индуктивность катушки :"),
+    Label(Label1(0)).At(9, 28).Size(1, 12),
+    Label(Label1(9)).At(9, 41).Size(1, 4).Text("мкГн"),
+    Button(Command1()).At(10, 15).Size(3, 17).Text("Выход"),
+    Label(Label1(3)).At(7, 2).Size(1, 14).Text("Число витков :"),
+    Label(Label1(10)).At(1, 2).Size(1, 25).Text("Средний диаметр намотки :"),
+    TextBox(Text1(3)).At(7, 28).Size(1, 12),
+    Label(Label1(8)).At(7, 41).Size(1, 4).Text("вит."),
+});
 
 // Built when the window first opens, not at start-up.
 const FormDef& RmskTable() {
@@ -25,33 +47,16 @@ const FormDef& RmskTable() {
       .left = 15,
       .height = 15,
       .width = 48,
-      .back = 7,
-      .fore = 0,
-      .border = 1,
-      .controls =
-          {
-              {0, K::kTextBox, "Text1", 0, "", 1, 28, 1, 12, "", 3, 0},
-              {1, K::kLabel, "Label1", 5, "", 1, 41, 1, 2, "см"},
-              {2, K::kLabel, "Label1", 1, "", 3, 2, 1, 16, "Ширина катушки :"},
-              {3, K::kTextBox, "Text1", 1, "", 3, 28, 1, 12, "", 3, 0},
-              {4, K::kLabel, "Label1", 6, "", 3, 41, 1, 2, "см"},
-              {5, K::kLabel, "Label1", 2, "", 5, 2, 1, 17, "Толщина катушки :"},
-              {6, K::kTextBox, "Text1", 2, "", 5, 28, 1, 12, "", 3, 0},
-              {7, K::kLabel, "Label1", 7, "", 5, 41, 1, 2, "см"},
-              {8, K::kLabel, "Label1", 4, "", 9, 2, 1, 23, "Индуктивность катушки :"},
-              {9, K::kLabel, "Label1", 0, "", 9, 28, 1, 12, ""},
-              {10, K::kLabel, "Label1", 9, "", 9, 41, 1, 4, "мкГн"},
-              {11, K::kButton, "Command1", -1, "", 10, 15, 3, 17, "Выход"},
-              {12, K::kLabel, "Label1", 3, "", 7, 2, 1, 14, "Число витков :"},
-              {13, K::kLabel, "Label1", 10, "", 1, 2, 1, 25, "Средний диаметр намотки :"},
-              {14, K::kTextBox, "Text1", 3, "", 7, 28, 1, 12, "", 3, 0},
-              {15, K::kLabel, "Label1", 8, "", 7, 41, 1, 4, "вит."},
-          },
+      .controls = kRmskControls,
   };
   return table;
 }
 
-enum { kDiameter, kWidth, kThickness, kTurns };
+// The mean winding diameter, the coil's width and thickness, the turns.
+enum class Field { kDiameter, kWidth, kThickness, kTurns };
+constexpr std::array kFields{Text1(0), Text1(1), Text1(2), Text1(3)};
+// The inductance.
+constexpr ControlId kResult = Label1(0);
 
 constexpr int kColumns = 12;  // the width of the fields and of the result
 
@@ -67,20 +72,21 @@ std::string RightAligned(const std::string& text) {
 }
 
 const CalculatorTraits kTraits{};
-constexpr FieldKeyRule kFieldKeys{.enter = EnterRule::kNextModulo, .count = 4, .esc_closes = true};
+constexpr FieldKeyRule kFieldKeys{.enter = EnterRule::kNextModulo, .esc_closes = true};
 
 class Rmsk : public CalculatorWindow {
  public:
-  Rmsk(Application& app, Form& form) : CalculatorWindow(app, form, kTraits) {}
+  Rmsk(Application& app, Form& form)
+      : CalculatorWindow(app, form, kTraits), text_(form, kFields), result_(form.Get(kResult)) {}
 
   void KeyUp(Control& c, int code, int shift) override {
     CalculatorWindow::KeyUp(c, code, shift);
-    if (Is(c, "Text1")) FieldKeys(c, code, kFieldKeys);
+    if (auto field = text_.Which(c)) FieldKeys(text_, *field, code, kFieldKeys);
   }
 
   // Computed only when the focus leaves a field, not while the user types.
   void LostFocus(Control& c) override {
-    if (Is(c, "Text1")) Calculate();
+    if (text_.Which(c)) Calculate();
   }
 
  private:
@@ -88,8 +94,9 @@ class Rmsk : public CalculatorWindow {
     std::string result;
     std::optional<RunError> error;
     try {
-      auto read = [this](int i) { return NumberIn(Text1(i)); };
-      result = Fixed4Text(rmsk::Inductance(read(kDiameter), read(kWidth), read(kThickness), read(kTurns)));
+      auto read = [this](Field f) { return NumberIn(text_[f]); };
+      result = Fixed4Text(rmsk::Inductance(read(Field::kDiameter), read(Field::kWidth),
+                                           read(Field::kThickness), read(Field::kTurns)));
       // The whole part must fit the columns; only decimals may be cut.
       if (std::min(result.find('.'), result.size()) > kColumns) throw RunError(err::kOverflow);
       result = RightAligned(result.substr(0, kColumns));
@@ -98,17 +105,20 @@ class Rmsk : public CalculatorWindow {
     }
     // Each text is set whole from its first character, so a right-aligned one shows in full; the field
     // taking the focus gets its caret at the start.
-    for (int i = 0; i < 4; ++i) {
-      Text1(i).SetText(RightAligned(Text1(i).Text()));
-      Text1(i).SetSelStart(0);
+    for (Control* field : text_) {
+      field->SetText(RightAligned(field->Text()));
+      field->SetSelStart(0);
     }
     if (error) {
-      Label1(0).SetText("");
+      result_.SetText("");
       ReportError(*error);
       return;
     }
-    Label1(0).SetText(result);
+    result_.SetText(result);
   }
+
+  const Bound<Field, kFields.size()> text_;
+  Control& result_;
 };
 
 }  // namespace

@@ -1,19 +1,42 @@
 // A ratio of two voltages or two powers as a plain ratio, in decibels and in nepers: the user types into
 // any of the three fields and the other two follow after every released key.
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/numbers.h"
 #include "math/din_calc.h"
 #include "shell/calculator_window.h"
+#include "shell/fields.h"
 #include "shell/modules.h"
+#include "toolkit/form_table.h"
 #include "toolkit/keys.h"
 
 namespace kv {
 
 namespace {
 
-using K = Kind;
+using namespace table;
+
+constexpr auto kDinControls = Controls({
+    TextBox(Text1(0)).At(1, 34).Size(1, 22),
+    TextBox(Text1(1)).At(3, 39).Size(1, 17),
+    TextBox(Text1(2)).At(5, 39).Size(1, 17),
+    Option(Option1(0)).In(Frame1()).At(0, 1).Size(1, 3).Text("Option1").Selected(),
+    Option(Option1(1)).In(Frame1()).At(1, 1).Size(1, 3).Text("Option1"),
+    Button(Command1()).At(8, 40).Size(3, 17).Text("Выход"),
+    Label(Label1()).At(1, 4).Size(1, 19).Text("Отношение в разах :"),
+    Label(ControlId{"Label2"}).At(3, 4).Size(1, 23).Text("Отношение в децибелах :"),
+    Label(ControlId{"Label3"}).At(5, 4).Size(1, 21).Text("Отношение в неперах :"),
+    Label(ControlId{"Label4"}).At(1, 57).Size(1, 3).Text("раз"),
+    Label(ControlId{"Label5"}).At(3, 57).Size(1, 2).Text("дБ"),
+    Label(ControlId{"Label6"}).At(5, 57).Size(1, 2).Text("Нп"),
+    Frame(Frame1()).At(7, 4).Size(4, 24).Text("Отношение"),
+    Label(ControlId{"Label7"}).In(Frame1()).At(0, 5).Size(1, 13).Text("по напряжению"),
+    Label(ControlId{"Label8"}).In(Frame1()).At(1, 5).Size(1, 11).Text("по мощности"),
+    Label(ControlId{"Label9"}).At(11, 4).Size(1, 53),
+});
 
 // Built when the window first opens, not at start-up.
 const FormDef& DinTable() {
@@ -24,33 +47,18 @@ const FormDef& DinTable() {
       .left = 7,
       .height = 14,
       .width = 64,
-      .back = 7,
-      .fore = 0,
-      .border = 1,
-      .controls =
-          {
-              {0, K::kTextBox, "Text1", 0, "", 1, 34, 1, 22, "", 3, 0},
-              {1, K::kTextBox, "Text1", 1, "", 3, 39, 1, 17, "", 3, 0},
-              {2, K::kTextBox, "Text1", 2, "", 5, 39, 1, 17, "", 3, 0},
-              {3, K::kOption, "Option1", 0, "Frame1", 0, 1, 1, 3, "Option1", 7, 0, true, true, true},
-              {4, K::kOption, "Option1", 1, "Frame1", 1, 1, 1, 3, "Option1"},
-              {5, K::kButton, "Command1", -1, "", 8, 40, 3, 17, "Выход"},
-              {6, K::kLabel, "Label1", -1, "", 1, 4, 1, 19, "Отношение в разах :"},
-              {7, K::kLabel, "Label2", -1, "", 3, 4, 1, 23, "Отношение в децибелах :"},
-              {8, K::kLabel, "Label3", -1, "", 5, 4, 1, 21, "Отношение в неперах :"},
-              {9, K::kLabel, "Label4", -1, "", 1, 57, 1, 3, "раз"},
-              {10, K::kLabel, "Label5", -1, "", 3, 57, 1, 2, "дБ"},
-              {11, K::kLabel, "Label6", -1, "", 5, 57, 1, 2, "Нп"},
-              {12, K::kFrame, "Frame1", -1, "", 7, 4, 4, 24, "Отношение"},
-              {13, K::kLabel, "Label7", -1, "Frame1", 0, 5, 1, 13, "по напряжению"},
-              {14, K::kLabel, "Label8", -1, "Frame1", 1, 5, 1, 11, "по мощности"},
-              {15, K::kLabel, "Label9", -1, "", 11, 4, 1, 53, ""},
-          },
+      .controls = kDinControls,
   };
   return table;
 }
 
 constexpr const char* kHint = "По окончании ввода нулей нажмите <ENTER>!";
+
+enum class Field { kRatio, kDecibels, kNepers };
+constexpr std::array kFields{Text1(0), Text1(1), Text1(2)};
+// Option1(0) voltages, Option1(1) powers.
+constexpr std::array kRatioOf{Option1(0), Option1(1)};
+constexpr ControlId kHintLabel{"Label9"};
 
 // Kept for the whole run.
 struct DinState {
@@ -73,39 +81,44 @@ constexpr std::string_view kHelpLines[] = {
     "-300 до 10 в степени +300. Расчет ведется относи-", "тельно последней введенной величины."};
 const CalculatorTraits kTraits{.help = {kHelpLines, "Помошь"}};
 // Taken as the key goes down.
-constexpr FieldKeyRule kFieldKeys{.count = 3, .f1_help = true};
+constexpr FieldKeyRule kFieldKeys{.f1_help = true};
 
 class Din : public CalculatorWindowWith<DinState> {
  public:
-  Din(Application& app, Form& form) : CalculatorWindowWith(app, form, kTraits) {}
+  Din(Application& app, Form& form)
+      : CalculatorWindowWith(app, form, kTraits),
+        text_(form, kFields),
+        ratio_of_(form, kRatioOf),
+        hint_(form.Get(kHintLabel)) {}
 
   void Load() override { state().k = din::kVoltages; }
 
   void Change(Control& c) override {
-    if (Is(c, "Text1") && !writing_) state().LastField = static_cast<int16_t>(c.index());
+    if (auto field = text_.Which(c); field && !writing_) state().LastField = static_cast<int16_t>(*field);
   }
 
   void KeyDown(Control& c, int code, int shift) override {
     CalculatorWindowWith::KeyDown(c, code, shift);
-    if (Is(c, "Text1")) FieldKeys(c, code, kFieldKeys);
+    if (auto field = text_.Which(c)) FieldKeys(text_, *field, code, kFieldKeys);
   }
 
   void KeyUp(Control& c, int code, int shift) override {
     CalculatorWindowWith::KeyUp(c, code, shift);
-    if (!Is(c, "Text1")) return;
+    if (!text_.Which(c)) return;
     // While zeros, a point or a sign are typed the field is left alone, so that 0.001 or -0.5 can be
     // typed at all.
     if (code == key::kMinus || code == key::kPoint || code == key::kDigit0) {
-      Ctl("Label9").SetCaption(kHint);
+      hint_.SetCaption(kHint);
       return;
     }
-    Ctl("Label9").SetCaption(std::string(41, ' '));
+    hint_.SetCaption(std::string(41, ' '));
     Compute();
   }
 
   void GotFocus(Control& c) override {
-    if (!Is(c, "Option1")) return;
-    state().k = c.index() == 0 ? din::kVoltages : din::kPowers;
+    const std::optional<int> option = ratio_of_.Which(c);
+    if (!option) return;
+    state().k = *option == 0 ? din::kVoltages : din::kPowers;
     Compute();
   }
 
@@ -113,44 +126,45 @@ class Din : public CalculatorWindowWith<DinState> {
   void Compute() {
     din::Conversion result;
     double x = 0;
-    switch (state().LastField) {
-      case 0:
-        result = ReadField(Text1(0), x) ? din::FromRatio(x, state().k) : din::Conversion{din::Outcome::kBeep};
+    switch (static_cast<Field>(state().LastField)) {
+      case Field::kRatio:
+        result = ReadField(text_[Field::kRatio], x) ? din::FromRatio(x, state().k)
+                                                    : din::Conversion{din::Outcome::kBeep};
         break;
-      case 1:
-        if (Text1(1).Text().empty()) {
-          Write(0, "");
-          Write(2, "");
+      case Field::kDecibels:
+        if (text_[Field::kDecibels].Text().empty()) {
+          Write(Field::kRatio, "");
+          Write(Field::kNepers, "");
           return;
         }
-        if (ReadField(Text1(1), x)) result = din::FromDecibels(x, state().k);
+        if (ReadField(text_[Field::kDecibels], x)) result = din::FromDecibels(x, state().k);
         break;
-      case 2:
-        if (Text1(2).Text().empty()) {
-          Write(0, "");
-          Write(1, "");
+      case Field::kNepers:
+        if (text_[Field::kNepers].Text().empty()) {
+          Write(Field::kRatio, "");
+          Write(Field::kDecibels, "");
           return;
         }
-        if (ReadField(Text1(2), x)) result = din::FromNepers(x, state().k);
+        if (ReadField(text_[Field::kNepers], x)) result = din::FromNepers(x, state().k);
         break;
     }
     if (result.outcome == din::Outcome::kBeep) Bell();
-    if (result.outcome == din::Outcome::kShown) {
-      Write(0, NumberText(result.ratio));
-      Write(1, NumberText(result.decibels));
-      Write(2, NumberText(result.nepers));
-    } else {
-      for (int i = 0; i < 3; ++i) Write(i, "");
-    }
+    const bool shown = result.outcome == din::Outcome::kShown;
+    Write(Field::kRatio, shown ? NumberText(result.ratio) : "");
+    Write(Field::kDecibels, shown ? NumberText(result.decibels) : "");
+    Write(Field::kNepers, shown ? NumberText(result.nepers) : "");
   }
 
   // The window's own writes leave LastField as it was.
-  void Write(int i, const std::string& text) {
+  void Write(Field field, const std::string& text) {
     writing_ = true;
-    Text1(i).SetText(text);
+    text_[field].SetText(text);
     writing_ = false;
   }
 
+  const Bound<Field, kFields.size()> text_;
+  const Bound<int, kRatioOf.size()> ratio_of_;
+  Control& hint_;  // the reminder to press Enter after zeros
   bool writing_ = false;
 };
 

@@ -1,8 +1,10 @@
 // Complex numbers: one Z in algebraic, trigonometric and polar form, its reciprocal and its power, all
 // in four exact decimals. Whatever field is typed in, Z is taken from that field's form and every other
 // field follows.
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,14 +12,72 @@
 #include "base/numbers.h"
 #include "math/pkc_calc.h"
 #include "shell/calculator_window.h"
+#include "shell/fields.h"
 #include "shell/modules.h"
+#include "toolkit/form_table.h"
 #include "toolkit/keys.h"
 
 namespace kv {
 
 namespace {
 
-using K = Kind;
+using namespace table;
+
+constexpr auto kPkcControls = Controls({
+    Frame(Frame1()).At(0, 1).Size(9, 61).Text("Форма представления числа"),
+    Label(Label1()).In(Frame1()).At(1, 1).Size(1, 37).Text("Алгебраическая       Z =          +j*  "),
+    Label(ControlId{"Label2"})
+        .In(Frame1())
+        .At(3, 1)
+        .Size(1, 56)
+        .Text("Тригонометрическая   Z = |      |(cos      +j*sin      )"),
+    Label(ControlId{"Label3"})
+        .In(Frame1())
+        .At(5, 1)
+        .Size(1, 37)
+        .Text("Полярная             Z = |      |*e^j"),
+    TextBox(Text1(0)).In(Frame1()).At(1, 27).Size(1, 6),
+    TextBox(Text1(1)).In(Frame1()).At(1, 38).Size(1, 6),
+    TextBox(Text1(2)).In(Frame1()).At(3, 27).Size(1, 6),
+    TextBox(Text1(3)).In(Frame1()).At(3, 38).Size(1, 6),
+    TextBox(Text1(4)).In(Frame1()).At(3, 50).Size(1, 6),
+    TextBox(Text1(5)).In(Frame1()).At(5, 27).Size(1, 6),
+    TextBox(Text1(6)).In(Frame1()).At(5, 38).Size(1, 6),
+    Label(ControlId{"Label4"}).In(Frame1()).At(2, 2).Size(1, 7).Text("z=x+j*y"),
+    Label(ControlId{"Label5"}).In(Frame1()).At(4, 2).Size(1, 18).Text("z=|z|(cosf+j*sinf)"),
+    Label(ControlId{"Label6"}).In(Frame1()).At(6, 2).Size(1, 13).Text("z=|z|*e^(j*f)"),
+    Frame(ControlId{"Frame2"}).At(9, 1).Size(4, 48).Text("Обратное комплексное число (1/Z)"),
+    Label(ControlId{"Label7"})
+        .In(ControlId{"Frame2"})
+        .At(1, 1)
+        .Size(1, 37)
+        .Text("Алгебраическая       Z =          +j*  "),
+    TextBox(Text1(7)).In(ControlId{"Frame2"}).At(1, 27).Size(1, 6),
+    TextBox(Text1(8)).In(ControlId{"Frame2"}).At(1, 38).Size(1, 6),
+    Frame(ControlId{"Frame3"}).At(13, 1).Size(6, 48).Text("Степень комплексного числа (Z^n)"),
+    Label(ControlId{"Label8"})
+        .In(ControlId{"Frame3"})
+        .At(3, 1)
+        .Size(1, 37)
+        .Text("Алгебраическая       Z =          +j*  "),
+    Label(ControlId{"Label9"}).In(ControlId{"Frame3"}).At(1, 1).Size(1, 18).Text("Показатель степени"),
+    TextBox(Text1(9)).In(ControlId{"Frame3"}).At(1, 27).Size(1, 6),
+    TextBox(Text1(10)).In(ControlId{"Frame3"}).At(3, 27).Size(1, 6),
+    TextBox(Text1(11)).In(ControlId{"Frame3"}).At(3, 38).Size(1, 6),
+    Button(Command1()).At(14, 51).Size(5, 11).Text("Выход"),
+    Frame(ControlId{"Frame4"})
+        .At(8, 50)
+        .Size(5, 12)
+        .Text("Внимание")
+        .Colors(Color::kLightGrey, Color::kLightGrey)
+        .Hidden(),
+    Label(ControlId{"Label10"})
+        .In(ControlId{"Frame4"})
+        .At(1, 0)
+        .Size(1, 9)
+        .Text("Z = +Z,-Z")
+        .Colors(Color::kGreen, Color::kWhite),
+});
 
 // Built when the window first opens, not at start-up.
 const FormDef& PkcTable() {
@@ -28,49 +88,24 @@ const FormDef& PkcTable() {
       .left = 6,
       .height = 21,
       .width = 65,
-      .back = 7,
-      .fore = 0,
-      .border = 1,
-      .controls =
-          {
-              {0, K::kFrame, "Frame1", -1, "", 0, 1, 9, 61, "Форма представления числа"},
-              {1, K::kLabel, "Label1", -1, "Frame1", 1, 1, 1, 37, "Алгебраическая       Z =          +j*  "},
-              {2, K::kLabel, "Label2", -1, "Frame1", 3, 1, 1, 56,
-               "Тригонометрическая   Z = |      |(cos      +j*sin      )"},
-              {3, K::kLabel, "Label3", -1, "Frame1", 5, 1, 1, 37, "Полярная             Z = |      |*e^j"},
-              {4, K::kTextBox, "Text1", 0, "Frame1", 1, 27, 1, 6, "", 3, 0},
-              {5, K::kTextBox, "Text1", 1, "Frame1", 1, 38, 1, 6, "", 3, 0},
-              {6, K::kTextBox, "Text1", 2, "Frame1", 3, 27, 1, 6, "", 3, 0},
-              {7, K::kTextBox, "Text1", 3, "Frame1", 3, 38, 1, 6, "", 3, 0},
-              {8, K::kTextBox, "Text1", 4, "Frame1", 3, 50, 1, 6, "", 3, 0},
-              {9, K::kTextBox, "Text1", 5, "Frame1", 5, 27, 1, 6, "", 3, 0},
-              {10, K::kTextBox, "Text1", 6, "Frame1", 5, 38, 1, 6, "", 3, 0},
-              {11, K::kLabel, "Label4", -1, "Frame1", 2, 2, 1, 7, "z=x+j*y"},
-              {12, K::kLabel, "Label5", -1, "Frame1", 4, 2, 1, 18, "z=|z|(cosf+j*sinf)"},
-              {13, K::kLabel, "Label6", -1, "Frame1", 6, 2, 1, 13, "z=|z|*e^(j*f)"},
-              {14, K::kFrame, "Frame2", -1, "", 9, 1, 4, 48, "Обратное комплексное число (1/Z)"},
-              {15, K::kLabel, "Label7", -1, "Frame2", 1, 1, 1, 37, "Алгебраическая       Z =          +j*  "},
-              {16, K::kTextBox, "Text1", 7, "Frame2", 1, 27, 1, 6, "", 3, 0},
-              {17, K::kTextBox, "Text1", 8, "Frame2", 1, 38, 1, 6, "", 3, 0},
-              {18, K::kFrame, "Frame3", -1, "", 13, 1, 6, 48, "Степень комплексного числа (Z^n)"},
-              {19, K::kLabel, "Label8", -1, "Frame3", 3, 1, 1, 37, "Алгебраическая       Z =          +j*  "},
-              {20, K::kLabel, "Label9", -1, "Frame3", 1, 1, 1, 18, "Показатель степени"},
-              {21, K::kTextBox, "Text1", 9, "Frame3", 1, 27, 1, 6, "", 3, 0},
-              {22, K::kTextBox, "Text1", 10, "Frame3", 3, 27, 1, 6, "", 3, 0},
-              {23, K::kTextBox, "Text1", 11, "Frame3", 3, 38, 1, 6, "", 3, 0},
-              {24, K::kButton, "Command1", -1, "", 14, 51, 5, 11, "Выход"},
-              {25, K::kFrame, "Frame4", -1, "", 8, 50, 5, 12, "Внимание", 7, 7, true, false},
-              {26, K::kLabel, "Label10", -1, "Frame4", 1, 0, 1, 9, "Z = +Z,-Z", 2, 15},
-          },
+      .controls = kPkcControls,
   };
   return table;
 }
 
-constexpr int kFields = 12;
+// The number in each form: algebraic x + j*y (Text1(0), Text1(1)); trigonometric |z|(cos f + j*sin f)
+// (Text1(2), Text1(3), Text1(4)); polar |z|*e^(j*f) (Text1(5), Text1(6)); its reciprocal u + j*v (Text1(7),
+// Text1(8)); the exponent n (Text1(9)) and the power p + j*q (Text1(10), Text1(11)).
+enum class Field { kX, kY, kM, kCosF, kSinF, kPolarM, kPolarF, kU, kV, kN, kP, kQ };
+constexpr std::array kFields{Text1(0), Text1(1), Text1(2), Text1(3), Text1(4),  Text1(5),
+                             Text1(6), Text1(7), Text1(8), Text1(9), Text1(10), Text1(11)};
+constexpr int kFieldCount = static_cast<int>(kFields.size());
+// "Z = +Z,-Z", shown while the power's result is typed in.
+constexpr ControlId kTwoRoots{"Frame4"};
 
 // Kept for the whole run; the window has no Load of its own.
 struct PkcState {
-  int last_field = 0;
+  Field last_field = Field::kX;
   pkc::Complex z;
 };
 
@@ -80,15 +115,17 @@ constexpr std::string_view kHelpLines[] = {"  Программа произво�
                                            "жении (при этом надо учитывать, что корней комплексных чисел два",
                                            "и они различаются знаком (ё))."};
 const CalculatorTraits kTraits{.help = {kHelpLines, "Помощь"}};
-constexpr FieldKeyRule kFieldKeys{.count = kFields, .f1_help = true};
+constexpr FieldKeyRule kFieldKeys{.f1_help = true};
 
 // The fields that show each value.
-constexpr uint16_t Bit(int j) {
-  return static_cast<uint16_t>(1u << j);
+constexpr uint16_t Bit(Field field) {
+  return static_cast<uint16_t>(1u << static_cast<int>(field));
 }
-constexpr uint16_t kShowsX = Bit(0), kShowsY = Bit(1), kShowsM = Bit(2) | Bit(5);
-constexpr uint16_t kShowsF = Bit(3) | Bit(4) | Bit(6), kShowsU = Bit(7), kShowsV = Bit(8);
-constexpr uint16_t kShowsN = Bit(9), kShowsP = Bit(10), kShowsQ = Bit(11);
+constexpr uint16_t kShowsX = Bit(Field::kX), kShowsY = Bit(Field::kY),
+                   kShowsM = Bit(Field::kM) | Bit(Field::kPolarM);
+constexpr uint16_t kShowsF = Bit(Field::kCosF) | Bit(Field::kSinF) | Bit(Field::kPolarF);
+constexpr uint16_t kShowsU = Bit(Field::kU), kShowsV = Bit(Field::kV);
+constexpr uint16_t kShowsN = Bit(Field::kN), kShowsP = Bit(Field::kP), kShowsQ = Bit(Field::kQ);
 
 // One step of the computation: the fields it reads and the fields of the values it sets.
 struct Stage {
@@ -99,76 +136,84 @@ struct Stage {
 
 class Pkc : public CalculatorWindowWith<PkcState> {
  public:
-  Pkc(Application& app, Form& form) : CalculatorWindowWith(app, form, kTraits) {}
+  Pkc(Application& app, Form& form)
+      : CalculatorWindowWith(app, form, kTraits), text_(form, kFields), two_roots_(form.Get(kTwoRoots)) {}
 
   void KeyUp(Control& c, int code, int shift) override {
     CalculatorWindowWith::KeyUp(c, code, shift);
-    if (!Is(c, "Text1")) return;
-    const int i = c.index();
-    state().last_field = i;
-    if (!FieldKeys(c, code, kFieldKeys)) return;
-    if (i > 9) Ctl("Frame4").SetVisible(true);
-    if (i < 9) Ctl("Frame4").SetVisible(false);
+    const std::optional<Field> field = text_.Which(c);
+    if (!field) return;
+    state().last_field = *field;
+    FieldKeys(text_, *field, code, kFieldKeys);
+    if (*field > Field::kN) two_roots_.SetVisible(true);
+    if (*field < Field::kN) two_roots_.SetVisible(false);
     // An empty field, a lone minus and texts starting below it (a blank, a plus) compute nothing.
     if (CompareCp866(c.Text(), "-") > 0) Compute(code);
   }
 
  private:
-  Fixed4 Read(int field) const { return Fixed4In(Text1(field)); }
+  Fixed4 Read(Field field) const { return Fixed4In(text_[field]); }
 
-  std::vector<Stage> Plan(int field) const {
+  std::vector<Stage> Plan(Field field) const {
     const Stage algebraic{0, kShowsX | kShowsY, [](pkc::Complex& z) { pkc::Algebraic(z); }};
     const Stage reciprocal{0, kShowsU | kShowsV, [](pkc::Complex& z) { pkc::Reciprocal(z); }};
-    const Stage power{kShowsN, kShowsP | kShowsQ, [this](pkc::Complex& z) { pkc::RaiseTo(z, Read(9)); }};
+    const Stage power{kShowsN, kShowsP | kShowsQ,
+                      [this](pkc::Complex& z) { pkc::RaiseTo(z, Read(Field::kN)); }};
     const uint16_t polar = kShowsM | kShowsF;
     switch (field) {
-      case 0:
-      case 1:
-        return {
-            {kShowsX | kShowsY, polar, [this](pkc::Complex& z) { pkc::FromAlgebraic(z, Read(0), Read(1)); }},
-            reciprocal,
-            power};
-      case 2:
-      case 3:
-      case 4: {
-        const int angle = field == 2 ? -1 : field;
-        const uint16_t in = static_cast<uint16_t>(Bit(2) | (angle >= 0 ? Bit(angle) : 0));
+      case Field::kX:
+      case Field::kY:
+        return {{kShowsX | kShowsY, polar,
+                 [this](pkc::Complex& z) { pkc::FromAlgebraic(z, Read(Field::kX), Read(Field::kY)); }},
+                reciprocal,
+                power};
+      case Field::kM:
+      case Field::kCosF:
+      case Field::kSinF: {
+        // The modulus alone, or with the angle typed beside it.
+        const std::optional<Field> angle = field == Field::kM ? std::nullopt : std::optional(field);
+        const uint16_t in = static_cast<uint16_t>(Bit(Field::kM) | (angle ? Bit(*angle) : 0));
         return {{in, static_cast<uint16_t>(polar & ~in),
                  [this, angle](pkc::Complex& z) {
-                   const double modulus = NumberIn(Text1(2));
-                   if (angle < 0) {
+                   const double modulus = NumberIn(text_[Field::kM]);
+                   if (!angle) {
                      pkc::FromModulus(z, modulus);
                    } else {
-                     pkc::FromPolar(z, modulus, Read(angle));
+                     pkc::FromPolar(z, modulus, Read(*angle));
                    }
                  }},
                 algebraic,
                 reciprocal,
                 power};
       }
-      case 5:
-      case 6: {
-        const uint16_t in = Bit(5) | Bit(6);
+      case Field::kPolarM:
+      case Field::kPolarF: {
+        const uint16_t in = Bit(Field::kPolarM) | Bit(Field::kPolarF);
         return {{in, static_cast<uint16_t>(polar & ~in),
-                 [this](pkc::Complex& z) { pkc::FromPolar(z, NumberIn(Text1(5)), Read(6)); }},
+                 [this](pkc::Complex& z) {
+                   pkc::FromPolar(z, NumberIn(text_[Field::kPolarM]), Read(Field::kPolarF));
+                 }},
                 algebraic,
                 reciprocal,
                 power};
       }
-      case 7:
-      case 8:
-        return {
-            {kShowsU | kShowsV, polar, [this](pkc::Complex& z) { pkc::FromReciprocal(z, Read(7), Read(8)); }},
-            algebraic,
-            power};
-      case 9:
-        return {power};
-      default:
-        return {{kShowsN | kShowsP | kShowsQ, polar,
-                 [this](pkc::Complex& z) { pkc::FromPower(z, Read(9), Read(10), Read(11)); }},
+      case Field::kU:
+      case Field::kV:
+        return {{kShowsU | kShowsV, polar,
+                 [this](pkc::Complex& z) { pkc::FromReciprocal(z, Read(Field::kU), Read(Field::kV)); }},
                 algebraic,
-                reciprocal};
+                power};
+      case Field::kN:
+        return {power};
+      case Field::kP:
+      case Field::kQ:
+        break;
     }
+    return {
+        {kShowsN | kShowsP | kShowsQ, polar,
+         [this](pkc::Complex& z) { pkc::FromPower(z, Read(Field::kN), Read(Field::kP), Read(Field::kQ)); }},
+        algebraic,
+        reciprocal};
   }
 
   // Runs the steps for the field typed in last, keeping the values of each step that succeeds. A step
@@ -176,7 +221,7 @@ class Pkc : public CalculatorWindowWith<PkcState> {
   // results and those of the steps after it are emptied, the fields it reads are left as typed, and the
   // error is shown.
   void Compute(int code) {
-    const int field = state().last_field;
+    const Field field = state().last_field;
     pkc::Complex& s = state().z;
     const std::vector<Stage> stages = Plan(field);
     uint16_t untouched = 0, cleared = 0;
@@ -195,17 +240,21 @@ class Pkc : public CalculatorWindowWith<PkcState> {
       }
       s = w;
     }
-    const Fixed4 shown[kFields] = {s.x, s.y, s.m, s.f, s.f, s.m, s.f, s.u, s.v, s.n, s.p, s.q};
-    for (int j = 0; j < kFields; ++j) {
-      if (untouched & Bit(j)) continue;
-      if (cleared & Bit(j)) {
-        Text1(j).SetText("");
-      } else if (j != field || code == key::kEnter) {
-        Text1(j).SetText(Fixed4Text(shown[j]));
+    const Fixed4 shown[kFieldCount] = {s.x, s.y, s.m, s.f, s.f, s.m, s.f, s.u, s.v, s.n, s.p, s.q};
+    for (int j = 0; j < kFieldCount; ++j) {
+      const Field f = static_cast<Field>(j);
+      if (untouched & Bit(f)) continue;
+      if (cleared & Bit(f)) {
+        text_[f].SetText("");
+      } else if (f != field || code == key::kEnter) {
+        text_[f].SetText(Fixed4Text(shown[j]));
       }
     }
-    if (!error.empty()) MsgBox(error, mb::kOk, "Ошибка!");
+    if (!error.empty()) MsgBox(error, BoxType::kOk, "Ошибка!");
   }
+
+  const Bound<Field, kFields.size()> text_;
+  Control& two_roots_;
 };
 
 }  // namespace

@@ -1,16 +1,29 @@
 // Powers and roots: y = x^n from the number, or x = y^(1/n) from the answer, whichever was typed last.
+#include <array>
 #include <functional>
 
 #include "base/numbers.h"
 #include "math/power.h"
 #include "shell/calculator_window.h"
+#include "shell/fields.h"
 #include "shell/modules.h"
+#include "toolkit/form_table.h"
 
 namespace kv {
 
 namespace {
 
-using K = Kind;
+using namespace table;
+
+constexpr auto kSikControls = Controls({
+    Label(Label1()).At(1, 5).Size(1, 16).Text("Исходное число :"),
+    Label(ControlId{"Label2"}).At(3, 1).Size(1, 20).Text("Показатель степени :"),
+    Label(ControlId{"Label3"}).At(5, 14).Size(1, 7).Text("Ответ :"),
+    TextBox(Text1(0)).At(1, 23).Size(1, 22),
+    TextBox(Text1(1)).At(3, 23).Size(1, 22),
+    TextBox(Text1(2)).At(5, 23).Size(1, 22),
+    Button(Command1()).At(7, 17).Size(3, 13).Text("Выход"),
+});
 
 // Built when the window first opens, not at start-up.
 const FormDef& SikTable() {
@@ -21,29 +34,18 @@ const FormDef& SikTable() {
       .left = 15,
       .height = 12,
       .width = 49,
-      .back = 7,
-      .fore = 0,
-      .border = 1,
-      .controls =
-          {
-              {0, K::kLabel, "Label1", -1, "", 1, 5, 1, 16, "Исходное число :"},
-              {1, K::kLabel, "Label2", -1, "", 3, 1, 1, 20, "Показатель степени :"},
-              {2, K::kLabel, "Label3", -1, "", 5, 14, 1, 7, "Ответ :"},
-              {3, K::kTextBox, "Text1", 0, "", 1, 23, 1, 22, "", 3, 0},
-              {4, K::kTextBox, "Text1", 1, "", 3, 23, 1, 22, "", 3, 0},
-              {5, K::kTextBox, "Text1", 2, "", 5, 23, 1, 22, "", 3, 0},
-              {6, K::kButton, "Command1", -1, "", 7, 17, 3, 13, "Выход"},
-          },
+      .controls = kSikControls,
   };
   return table;
 }
 
-enum { kNumber, kExponent, kAnswer };
+enum class Field { kNumber, kExponent, kAnswer };
+constexpr std::array kFields{Text1(0), Text1(1), Text1(2)};
 
 // Kept for the whole run: the last values and the field whose text changed last.
 struct SikState {
   double x = 0, n = 0, y = 0;
-  int last_field = 0;
+  Field last_field = Field::kNumber;
 };
 
 constexpr std::string_view kHelpLines[] = {
@@ -51,26 +53,26 @@ constexpr std::string_view kHelpLines[] = {
     "-300 до 10 в степени +300. Расчет ведется относи-", "тельно последней введенной величины."};
 const CalculatorTraits kTraits{.help = {kHelpLines, "Помошь"}};
 // Taken as the key goes down.
-constexpr FieldKeyRule kFieldKeys{.count = 3, .f1_help = true};
+constexpr FieldKeyRule kFieldKeys{.f1_help = true};
 
 class Sik : public CalculatorWindowWith<SikState> {
  public:
-  Sik(Application& app, Form& form) : CalculatorWindowWith(app, form, kTraits) {}
+  Sik(Application& app, Form& form) : CalculatorWindowWith(app, form, kTraits), text_(form, kFields) {}
 
   // Only the user's typing chooses the input: the texts the window writes itself do not, so that a
   // key that changes nothing (Enter, an arrow) computes from the same field again.
   void Change(Control& c) override {
-    if (Is(c, "Text1") && !computing_) state().last_field = c.index();
+    if (auto field = text_.Which(c); field && !computing_) state().last_field = *field;
   }
 
   void KeyDown(Control& c, int code, int shift) override {
     CalculatorWindowWith::KeyDown(c, code, shift);
-    if (Is(c, "Text1")) FieldKeys(c, code, kFieldKeys);
+    if (auto field = text_.Which(c)) FieldKeys(text_, *field, code, kFieldKeys);
   }
 
   void KeyUp(Control& c, int code, int shift) override {
     CalculatorWindowWith::KeyUp(c, code, shift);
-    if (Is(c, "Text1")) Compute();
+    if (text_.Which(c)) Compute();
   }
 
  private:
@@ -78,17 +80,15 @@ class Sik : public CalculatorWindowWith<SikState> {
   // next one, so an overflow leaves zeros and empty fields behind and any other error the values as
   // they were.
   void Step(const std::function<void()>& step) {
-    if (Closed()) return;
     try {
       step();
     } catch (const RunError& e) {
       if (e.code() == err::kOverflow) {
-        MsgBox("Слишком большое число!", mb::kOk, "Внимание!");
-        if (Closed()) return;
-        for (int i = 0; i < 3; ++i) Text1(i).SetText("");
+        MsgBox("Слишком большое число!", BoxType::kOk, "Внимание!");
+        for (Control* field : text_) field->SetText("");
         state().x = state().n = state().y = 0;
       } else {
-        MsgBox(e.what(), mb::kOk, "");
+        MsgBox(e.what(), BoxType::kOk, "");
       }
     }
   }
@@ -101,29 +101,33 @@ class Sik : public CalculatorWindowWith<SikState> {
 
   void ComputeSteps() {
     SikState& s = state();
+    Control& number = text_[Field::kNumber];
+    Control& exponent = text_[Field::kExponent];
+    Control& answer = text_[Field::kAnswer];
     switch (s.last_field) {
-      case kExponent:
-        if (Text1(kNumber).Text().empty()) return;
+      case Field::kExponent:
+        if (number.Text().empty()) return;
         [[fallthrough]];
-      case kNumber:
-        Step([&] { s.x = Text1(kNumber).Number(); });
-        Step([&] { s.n = Text1(kExponent).Number(); });
+      case Field::kNumber:
+        Step([&] { s.x = number.Number(); });
+        Step([&] { s.n = exponent.Number(); });
         Step([&] { s.y = s.n != 0 ? static_cast<double>(Power(s.x, s.n)) : 1; });
-        Step([&] { Text1(kAnswer).SetText(NumberText(s.y)); });
+        Step([&] { answer.SetText(NumberText(s.y)); });
         break;
-      case kAnswer:
-        Step([&] { s.y = Text1(kAnswer).Number(); });
-        Step([&] { s.n = Text1(kExponent).Number(); });
+      case Field::kAnswer:
+        Step([&] { s.y = answer.Number(); });
+        Step([&] { s.n = exponent.Number(); });
         if (s.n != 0) {
           Step([&] { s.x = static_cast<double>(Power(s.y, Divide(1, s.n))); });
-          Step([&] { Text1(kNumber).SetText(NumberText(s.x)); });
+          Step([&] { number.SetText(NumberText(s.x)); });
         } else {
-          Step([&] { Text1(kNumber).SetText("неопределенность"); });
+          Step([&] { number.SetText("неопределенность"); });
         }
         break;
     }
   }
 
+  const Bound<Field, kFields.size()> text_;
   bool computing_ = false;
 };
 

@@ -7,12 +7,36 @@
 #include "reference/table_items.h"
 #include "reference/table_window.h"
 #include "shell/modules.h"
+#include "toolkit/form_table.h"
 
 namespace kv {
 
 namespace {
 
-using K = Kind;
+using namespace table;
+
+constexpr auto kEhkkControls = Controls({
+    Frame(Frame1()).At(0, 0).Size(16, 73),
+    List(List1()).In(Frame1()).At(3, 0).Size(11, 71),
+    Label(Label1(0)).In(Frame1()).At(0, 2).Size(1, 21).Text("Марка"),
+    Label(Label1(1)).In(Frame1()).At(0, 23).Size(1, 6).Text("Волн."),
+    Label(Label1(2)).In(Frame1()).At(1, 23).Size(1, 6).Text("сопр."),
+    Label(Label1(3)).In(Frame1()).At(2, 23).Size(1, 6).Text("Ом"),
+    Label(Label1(4)).In(Frame1()).At(0, 29).Size(1, 7).Text("Рабоч."),
+    Label(Label1(5)).In(Frame1()).At(1, 29).Size(1, 7).Text("напр."),
+    Label(Label1(6)).In(Frame1()).At(2, 29).Size(1, 7).Text("кВ"),
+    Label(Label1(7)).In(Frame1()).At(0, 36).Size(1, 8).Text("Погонн."),
+    Label(Label1(8)).In(Frame1()).At(1, 36).Size(1, 8).Text("емкость"),
+    Label(Label1(9)).In(Frame1()).At(2, 36).Size(1, 8).Text("пФ/м"),
+    Label(Label1(10)).In(Frame1()).At(0, 44).Size(1, 6).Text("Коэф."),
+    Label(Label1(11)).In(Frame1()).At(1, 44).Size(1, 6).Text("укор."),
+    Label(Label1(12)).In(Frame1()).At(0, 50).Size(1, 20).Text("Погонное затухание"),
+    Label(Label1(13)).In(Frame1()).At(1, 50).Size(1, 20).Text("┌ дБ/м на част.МГц ┐"),
+    Label(Label1(14)).In(Frame1()).At(2, 51).Size(1, 6).Text("10"),
+    Label(Label1(15)).In(Frame1()).At(2, 57).Size(1, 6).Text("100"),
+    Label(Label1(16)).In(Frame1()).At(2, 63).Size(1, 6).Text("1000"),
+    Button(Command1()).At(16, 28).Size(3, 15).Text("Выход"),
+});
 
 // Built when the window first opens, not at start-up.
 const FormDef& EhkkTable() {
@@ -23,29 +47,7 @@ const FormDef& EhkkTable() {
       .left = 1,
       .height = 21,
       .width = 75,
-      .controls =
-          {
-              {0, K::kFrame, "Frame1", -1, "", 0, 0, 16, 73, ""},
-              {1, K::kList, "List1", -1, "Frame1", 3, 0, 11, 71, ""},
-              {2, K::kLabel, "Label1", 0, "Frame1", 0, 2, 1, 21, "Марка"},
-              {3, K::kLabel, "Label1", 1, "Frame1", 0, 23, 1, 6, "Волн."},
-              {4, K::kLabel, "Label1", 2, "Frame1", 1, 23, 1, 6, "сопр."},
-              {5, K::kLabel, "Label1", 3, "Frame1", 2, 23, 1, 6, "Ом"},
-              {6, K::kLabel, "Label1", 4, "Frame1", 0, 29, 1, 7, "Рабоч."},
-              {7, K::kLabel, "Label1", 5, "Frame1", 1, 29, 1, 7, "напр."},
-              {8, K::kLabel, "Label1", 6, "Frame1", 2, 29, 1, 7, "кВ"},
-              {9, K::kLabel, "Label1", 7, "Frame1", 0, 36, 1, 8, "Погонн."},
-              {10, K::kLabel, "Label1", 8, "Frame1", 1, 36, 1, 8, "емкость"},
-              {11, K::kLabel, "Label1", 9, "Frame1", 2, 36, 1, 8, "пФ/м"},
-              {12, K::kLabel, "Label1", 10, "Frame1", 0, 44, 1, 6, "Коэф."},
-              {13, K::kLabel, "Label1", 11, "Frame1", 1, 44, 1, 6, "укор."},
-              {14, K::kLabel, "Label1", 12, "Frame1", 0, 50, 1, 20, "Погонное затухание"},
-              {15, K::kLabel, "Label1", 13, "Frame1", 1, 50, 1, 20, "┌ дБ/м на част.МГц ┐"},
-              {16, K::kLabel, "Label1", 14, "Frame1", 2, 51, 1, 6, "10"},
-              {17, K::kLabel, "Label1", 15, "Frame1", 2, 57, 1, 6, "100"},
-              {18, K::kLabel, "Label1", 16, "Frame1", 2, 63, 1, 6, "1000"},
-              {19, K::kButton, "Command1", -1, "", 16, 28, 3, 15, "Выход"},
-          },
+      .controls = kEhkkControls,
   };
   return table;
 }

@@ -1,23 +1,60 @@
 // The winding-wire table: for the brand chosen with the buttons on the left, every diameter of the brand
 // with its diameter over insulation, cross-section, permissible current, resistance and weight.
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/numbers.h"
 #include "base/utf8.h"
 #include "reference/wires.h"
 #include "shell/calculator_window.h"
+#include "shell/fields.h"
 #include "shell/modules.h"
 #include "shell/wait_window.h"
 #include "toolkit/desktop.h"
+#include "toolkit/form_table.h"
 #include "toolkit/keys.h"
 
 namespace kv {
 
 namespace {
 
-using K = Kind;
+using namespace table;
+
+constexpr auto kOpControls = Controls({
+    Frame(Frame1()).At(2, 1).Size(9, 13),
+    Option(Option1(0)).In(Frame1()).At(0, 1).Size(1, 3).Text("Option1").Selected(),
+    Option(Option1(1)).In(Frame1()).At(1, 1).Size(1, 3).Text("Option1"),
+    Option(Option1(2)).In(Frame1()).At(2, 1).Size(1, 3).Text("Option1"),
+    Option(Option1(3)).In(Frame1()).At(3, 1).Size(1, 3).Text("Option1"),
+    Option(Option1(4)).In(Frame1()).At(4, 1).Size(1, 3).Text("Option1"),
+    Option(Option1(5)).In(Frame1()).At(5, 1).Size(1, 3).Text("Option1"),
+    Option(Option1(6)).In(Frame1()).At(6, 1).Size(1, 3).Text("Option1"),
+    List(List1()).At(2, 15).Size(15, 49),
+    Button(Command1()).At(12, 1).Size(3, 13).Text("Выход"),
+    Label(Label1()).In(Frame1()).At(0, 5).Size(1, 3).Text("ПЭЛ"),
+    Label(ControlId{"Label2"}).In(Frame1()).At(1, 5).Size(1, 5).Text("ПЭЛШО"),
+    Label(ControlId{"Label3"}).In(Frame1()).At(2, 5).Size(1, 5).Text("ПЭВ-1"),
+    Label(ControlId{"Label4"}).In(Frame1()).At(3, 5).Size(1, 5).Text("ПЭВ-2"),
+    Label(ControlId{"Label5"}).In(Frame1()).At(4, 5).Size(1, 5).Text("ПЭЛБО"),
+    Label(ControlId{"Label6"}).In(Frame1()).At(5, 5).Size(1, 3).Text("ПБО"),
+    Label(ControlId{"Label7"}).In(Frame1()).At(6, 5).Size(1, 3).Text("ПБД"),
+    Label(ControlId{"Label8"}).At(1, 1).Size(1, 13).Text("Марка провода"),
+    Label(ControlId{"Label9"}).At(0, 17).Size(1, 5).Text("Диам."),
+    Label(ControlId{"Label10"}).At(0, 31).Size(1, 7).Text("Сечение"),
+    Label(ControlId{"Label11"}).At(0, 39).Size(1, 7).Text("Доп.ток"),
+    Label(ControlId{"Label12"}).At(0, 55).Size(1, 7).Text("Вес100м"),
+    Label(ControlId{"Label13"}).At(0, 23).Size(1, 7).Text("Д.с из."),
+    Label(ControlId{"Label14"}).At(1, 20).Size(1, 2).Text("мм"),
+    Label(ControlId{"Label15"}).At(1, 28).Size(1, 2).Text("мм"),
+    Label(ControlId{"Label16"}).At(1, 35).Size(1, 3).Text("мм¤"),
+    Label(ControlId{"Label17"}).At(1, 45).Size(1, 1).Text("А"),
+    Label(ControlId{"Label18"}).At(1, 61).Size(1, 1).Text("г"),
+    Label(ControlId{"Label19"}).At(0, 47).Size(1, 7).Text("Сопр.1м"),
+    Label(ControlId{"Label20"}).At(1, 52).Size(1, 2).Text("Ом"),
+});
 
 // Built when the window first opens, not at start-up.
 const FormDef& OpTable() {
@@ -28,42 +65,7 @@ const FormDef& OpTable() {
       .left = 5,
       .height = 19,
       .width = 67,
-      .back = 7,
-      .fore = 0,
-      .border = 1,
-      .controls =
-          {
-              {0, K::kFrame, "Frame1", -1, "", 2, 1, 9, 13, ""},
-              {1, K::kOption, "Option1", 0, "Frame1", 0, 1, 1, 3, "Option1", 7, 0, true, true, true},
-              {2, K::kOption, "Option1", 1, "Frame1", 1, 1, 1, 3, "Option1"},
-              {3, K::kOption, "Option1", 2, "Frame1", 2, 1, 1, 3, "Option1"},
-              {4, K::kOption, "Option1", 3, "Frame1", 3, 1, 1, 3, "Option1"},
-              {5, K::kOption, "Option1", 4, "Frame1", 4, 1, 1, 3, "Option1"},
-              {6, K::kOption, "Option1", 5, "Frame1", 5, 1, 1, 3, "Option1"},
-              {7, K::kOption, "Option1", 6, "Frame1", 6, 1, 1, 3, "Option1"},
-              {8, K::kList, "List1", -1, "", 2, 15, 15, 49, ""},
-              {9, K::kButton, "Command1", -1, "", 12, 1, 3, 13, "Выход"},
-              {10, K::kLabel, "Label1", -1, "Frame1", 0, 5, 1, 3, "ПЭЛ"},
-              {11, K::kLabel, "Label2", -1, "Frame1", 1, 5, 1, 5, "ПЭЛШО"},
-              {12, K::kLabel, "Label3", -1, "Frame1", 2, 5, 1, 5, "ПЭВ-1"},
-              {13, K::kLabel, "Label4", -1, "Frame1", 3, 5, 1, 5, "ПЭВ-2"},
-              {14, K::kLabel, "Label5", -1, "Frame1", 4, 5, 1, 5, "ПЭЛБО"},
-              {15, K::kLabel, "Label6", -1, "Frame1", 5, 5, 1, 3, "ПБО"},
-              {16, K::kLabel, "Label7", -1, "Frame1", 6, 5, 1, 3, "ПБД"},
-              {17, K::kLabel, "Label8", -1, "", 1, 1, 1, 13, "Марка провода"},
-              {18, K::kLabel, "Label9", -1, "", 0, 17, 1, 5, "Диам."},
-              {19, K::kLabel, "Label10", -1, "", 0, 31, 1, 7, "Сечение"},
-              {20, K::kLabel, "Label11", -1, "", 0, 39, 1, 7, "Доп.ток"},
-              {21, K::kLabel, "Label12", -1, "", 0, 55, 1, 7, "Вес100м"},
-              {22, K::kLabel, "Label13", -1, "", 0, 23, 1, 7, "Д.с из."},
-              {23, K::kLabel, "Label14", -1, "", 1, 20, 1, 2, "мм"},
-              {24, K::kLabel, "Label15", -1, "", 1, 28, 1, 2, "мм"},
-              {25, K::kLabel, "Label16", -1, "", 1, 35, 1, 3, "мм¤"},
-              {26, K::kLabel, "Label17", -1, "", 1, 45, 1, 1, "А"},
-              {27, K::kLabel, "Label18", -1, "", 1, 61, 1, 1, "г"},
-              {28, K::kLabel, "Label19", -1, "", 0, 47, 1, 7, "Сопр.1м"},
-              {29, K::kLabel, "Label20", -1, "", 1, 52, 1, 2, "Ом"},
-          },
+      .controls = kOpControls,
   };
   return table;
 }
@@ -71,6 +73,11 @@ const FormDef& OpTable() {
 struct OpState {
   int16_t Brand = 0;  // the brand the list shows
 };
+
+// One option button for each brand, Option1(brand).
+constexpr std::array kBrandOptions{Option1(0), Option1(1), Option1(2), Option1(3),
+                                   Option1(4), Option1(5), Option1(6)};
+static_assert(kBrandOptions.size() == kWireBrandCount);
 
 // A value's text with the leading blank of a value that is not negative.
 std::string ValueText(Fixed4 x) {
@@ -99,7 +106,8 @@ const CalculatorTraits kTraits{.exit = {.enter = ExitButton::Enter::kIgnored},
 
 class Op : public CalculatorWindowWith<OpState> {
  public:
-  Op(Application& app, Form& form) : CalculatorWindowWith(app, form, kTraits) {}
+  Op(Application& app, Form& form)
+      : CalculatorWindowWith(app, form, kTraits), brand_(form, kBrandOptions), list_(form.Get(List1())) {}
 
   void Load() override {
     WaitWindow wait(app().desktop(), WaitWindow::Kind::kTableRefill);
@@ -108,31 +116,32 @@ class Op : public CalculatorWindowWith<OpState> {
   }
 
   void GotFocus(Control& c) override {
-    if (!Is(c, "Option1") || c.index() == state().Brand) return;
+    const std::optional<int> brand = brand_.Which(c);
+    if (!brand || *brand == state().Brand) return;
     WaitWindow wait(app().desktop(), WaitWindow::Kind::kTableRefill);
-    Control& list = List();
-    while (list.ListCount() > 0) list.RemoveItem(0);
-    state().Brand = static_cast<int16_t>(c.index());
+    while (list_.ListCount() > 0) list_.RemoveItem(0);
+    state().Brand = static_cast<int16_t>(*brand);
     Fill();
-    list.SetFocus();
+    list_.SetFocus();
   }
 
   void KeyDown(Control& c, int code, int shift) override {
     CalculatorWindowWith::KeyDown(c, code, shift);
-    if (!Is(c, "List1") && !Is(c, "Option1")) return;
+    if (&c != &list_ && !brand_.Which(c)) return;
     if (code == key::kF1) Help();
     if (code == key::kEsc) Close();
   }
 
  private:
-  Control& List() const { return Ctl("List1"); }
-
   // Adds the wires of the brand shown to the end of the list.
   void Fill() const {
     const int brand = state().Brand;
     const WireBrand& b = WireBrands[static_cast<size_t>(brand)];
-    for (Fixed4 d : BrandDiameters(brand)) List().AddItem(WireItem(WireQuantities(b, d)));
+    for (Fixed4 d : BrandDiameters(brand)) list_.AddItem(WireItem(WireQuantities(b, d)));
   }
+
+  const Bound<int, kBrandOptions.size()> brand_;
+  Control& list_;  // the wires of the brand
 };
 
 }  // namespace

@@ -6,12 +6,31 @@
 #include "reference/table_items.h"
 #include "reference/table_window.h"
 #include "shell/modules.h"
+#include "toolkit/form_table.h"
 
 namespace kv {
 
 namespace {
 
-using K = Kind;
+using namespace table;
+
+constexpr auto kOspControls = Controls({
+    List(List1()).In(Frame1()).At(3, 0).Size(11, 66),
+    Button(Command1()).At(16, 24).Size(3, 21).Text("Выход"),
+    Frame(Frame1()).At(0, 1).Size(16, 68),
+    Label(Label1(0)).In(Frame1()).At(0, 2).Size(1, 8).Text("Материал"),
+    Label(Label1(1)).In(Frame1()).At(0, 21).Size(1, 10).Text("Удел.сопр."),
+    Label(Label1(2)).In(Frame1()).At(1, 21).Size(1, 8).Text("при 20 C"),
+    Label(Label1(3)).In(Frame1()).At(2, 21).Size(1, 8).Text("Ом*мм¤/м"),
+    Label(Label1(4)).In(Frame1()).At(0, 32).Size(1, 10).Text("Темп.коэф."),
+    Label(Label1(5)).In(Frame1()).At(1, 32).Size(1, 9).Text("сопротив."),
+    Label(Label1(6)).In(Frame1()).At(2, 32).Size(1, 7).Text("1/град."),
+    Label(Label1(7)).In(Frame1()).At(0, 43).Size(1, 11).Text("Температура"),
+    Label(Label1(8)).In(Frame1()).At(1, 43).Size(1, 9).Text("плавления"),
+    Label(Label1(9)).In(Frame1()).At(2, 43).Size(1, 5).Text("град."),
+    Label(Label1(10)).In(Frame1()).At(0, 55).Size(1, 9).Text("Плотность"),
+    Label(Label1(11)).In(Frame1()).At(2, 55).Size(1, 9).Text("Г/см.куб."),
+});
 
 // Built when the window first opens, not at start-up.
 const FormDef& OspTable() {
@@ -22,24 +41,7 @@ const FormDef& OspTable() {
       .left = 3,
       .height = 21,
       .width = 72,
-      .controls =
-          {
-              {0, K::kList, "List1", -1, "Frame1", 3, 0, 11, 66, ""},
-              {1, K::kButton, "Command1", -1, "", 16, 24, 3, 21, "Выход"},
-              {2, K::kFrame, "Frame1", -1, "", 0, 1, 16, 68, ""},
-              {3, K::kLabel, "Label1", 0, "Frame1", 0, 2, 1, 8, "Материал"},
-              {4, K::kLabel, "Label1", 1, "Frame1", 0, 21, 1, 10, "Удел.сопр."},
-              {5, K::kLabel, "Label1", 2, "Frame1", 1, 21, 1, 8, "при 20 C"},
-              {6, K::kLabel, "Label1", 3, "Frame1", 2, 21, 1, 8, "Ом*мм¤/м"},
-              {7, K::kLabel, "Label1", 4, "Frame1", 0, 32, 1, 10, "Темп.коэф."},
-              {8, K::kLabel, "Label1", 5, "Frame1", 1, 32, 1, 9, "сопротив."},
-              {9, K::kLabel, "Label1", 6, "Frame1", 2, 32, 1, 7, "1/град."},
-              {10, K::kLabel, "Label1", 7, "Frame1", 0, 43, 1, 11, "Температура"},
-              {11, K::kLabel, "Label1", 8, "Frame1", 1, 43, 1, 9, "плавления"},
-              {12, K::kLabel, "Label1", 9, "Frame1", 2, 43, 1, 5, "град."},
-              {13, K::kLabel, "Label1", 10, "Frame1", 0, 55, 1, 9, "Плотность"},
-              {14, K::kLabel, "Label1", 11, "Frame1", 2, 55, 1, 9, "Г/см.куб."},
-          },
+      .controls = kOspControls,
   };
   return table;
 }

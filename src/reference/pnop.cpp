@@ -6,12 +6,30 @@
 #include "reference/table_items.h"
 #include "reference/table_window.h"
 #include "shell/modules.h"
+#include "toolkit/form_table.h"
 
 namespace kv {
 
 namespace {
 
-using K = Kind;
+using namespace table;
+
+constexpr auto kPnopControls = Controls({
+    Frame(Frame1()).At(0, 0).Size(15, 59),
+    List(List1()).In(Frame1()).At(3, 0).Size(10, 57),
+    Label(Label1(0)).In(Frame1()).At(0, 2).Size(1, 10).Text("Диаметр"),
+    Label(Label1(1)).In(Frame1()).At(1, 2).Size(1, 10).Text("по меди"),
+    Label(Label1(2)).In(Frame1()).At(2, 2).Size(1, 10).Text("мм"),
+    Label(Label1(3)).In(Frame1()).At(0, 22).Size(1, 23).Text("Пробивное напряжение, В"),
+    Label(Label1(4)).In(Frame1()).At(2, 13).Size(1, 6).Text("ПЭЛ"),
+    Label(Label1(5)).In(Frame1()).At(2, 20).Size(1, 6).Text("ПЭЛУ"),
+    Label(Label1(6)).In(Frame1()).At(2, 27).Size(1, 6).Text("ПЭВ-1"),
+    Label(Label1(7)).In(Frame1()).At(2, 34).Size(1, 7).Text("ПЭВ-2"),
+    Label(Label1(8)).In(Frame1()).At(2, 42).Size(1, 6).Text("ПЭЛР-1"),
+    Label(Label1(9)).In(Frame1()).At(2, 49).Size(1, 6).Text("ПЭЛР-2"),
+    Button(Command1()).At(15, 21).Size(3, 17).Text("Выход"),
+    Label(Label1(10)).In(Frame1()).At(1, 12).Size(1, 45).Text("┌──────────────────────────────────────────┐"),
+});
 
 // Built when the window first opens, not at start-up.
 const FormDef& PnopTable() {
@@ -22,24 +40,7 @@ const FormDef& PnopTable() {
       .left = 8,
       .height = 20,
       .width = 61,
-      .controls =
-          {
-              {0, K::kFrame, "Frame1", -1, "", 0, 0, 15, 59, ""},
-              {1, K::kList, "List1", -1, "Frame1", 3, 0, 10, 57, ""},
-              {2, K::kLabel, "Label1", 0, "Frame1", 0, 2, 1, 10, "Диаметр"},
-              {3, K::kLabel, "Label1", 1, "Frame1", 1, 2, 1, 10, "по меди"},
-              {4, K::kLabel, "Label1", 2, "Frame1", 2, 2, 1, 10, "мм"},
-              {5, K::kLabel, "Label1", 3, "Frame1", 0, 22, 1, 23, "Пробивное напряжение, В"},
-              {6, K::kLabel, "Label1", 4, "Frame1", 2, 13, 1, 6, "ПЭЛ"},
-              {7, K::kLabel, "Label1", 5, "Frame1", 2, 20, 1, 6, "ПЭЛУ"},
-              {8, K::kLabel, "Label1", 6, "Frame1", 2, 27, 1, 6, "ПЭВ-1"},
-              {9, K::kLabel, "Label1", 7, "Frame1", 2, 34, 1, 7, "ПЭВ-2"},
-              {10, K::kLabel, "Label1", 8, "Frame1", 2, 42, 1, 6, "ПЭЛР-1"},
-              {11, K::kLabel, "Label1", 9, "Frame1", 2, 49, 1, 6, "ПЭЛР-2"},
-              {12, K::kButton, "Command1", -1, "", 15, 21, 3, 17, "Выход"},
-              {13, K::kLabel, "Label1", 10, "Frame1", 1, 12, 1, 45,
-               "┌──────────────────────────────────────────┐"},
-          },
+      .controls = kPnopControls,
   };
   return table;
 }

@@ -6,12 +6,36 @@
 #include "reference/table_items.h"
 #include "reference/table_window.h"
 #include "shell/modules.h"
+#include "toolkit/form_table.h"
 
 namespace kv {
 
 namespace {
 
-using K = Kind;
+using namespace table;
+
+constexpr auto kS1mpwsControls = Controls({
+    Frame(Frame1()).At(0, 1).Size(16, 68),
+    List(List1()).In(Frame1()).At(3, 0).Size(11, 66),
+    Label(Label1(0)).In(Frame1()).At(0, 2).Size(1, 8).Text("Диаметр"),
+    Label(Label1(1)).In(Frame1()).At(1, 2).Size(1, 8).Text("провода"),
+    Label(Label1(2)).In(Frame1()).At(2, 2).Size(1, 8).Text("мм"),
+    Label(Label1(3)).In(Frame1()).At(0, 10).Size(1, 56).Text(
+        "┌───────────────── Материал проводов ──────────────────┐"),
+    Label(Label1(4)).In(Frame1()).At(1, 11).Size(1, 9).Text("Манганин"),
+    Label(Label1(5)).In(Frame1()).At(2, 11).Size(1, 9).Text("мягкий"),
+    Label(Label1(6)).In(Frame1()).At(1, 20).Size(1, 9).Text("Манганин"),
+    Label(Label1(7)).In(Frame1()).At(2, 20).Size(1, 9).Text("твердый"),
+    Label(Label1(8)).In(Frame1()).At(1, 29).Size(1, 11).Text("Константан"),
+    Label(Label1(9)).In(Frame1()).At(2, 29).Size(1, 11).Text("мягкий"),
+    Label(Label1(10)).In(Frame1()).At(1, 40).Size(1, 11).Text("Константан"),
+    Label(Label1(11)).In(Frame1()).At(2, 40).Size(1, 11).Text("твердый"),
+    Label(Label1(12)).In(Frame1()).At(1, 51).Size(1, 7).Text("Нихром"),
+    Label(Label1(13)).In(Frame1()).At(2, 51).Size(1, 7).Text("X15H60"),
+    Label(Label1(14)).In(Frame1()).At(1, 58).Size(1, 7).Text("Нихром"),
+    Label(Label1(15)).In(Frame1()).At(2, 58).Size(1, 7).Text("X20H80"),
+    Button(Command1()).At(16, 24).Size(3, 21).Text("Выход"),
+});
 
 // Built when the window first opens, not at start-up.
 const FormDef& S1mpwsTable() {
@@ -22,29 +46,7 @@ const FormDef& S1mpwsTable() {
       .left = 3,
       .height = 21,
       .width = 72,
-      .controls =
-          {
-              {0, K::kFrame, "Frame1", -1, "", 0, 1, 16, 68, ""},
-              {1, K::kList, "List1", -1, "Frame1", 3, 0, 11, 66, ""},
-              {2, K::kLabel, "Label1", 0, "Frame1", 0, 2, 1, 8, "Диаметр"},
-              {3, K::kLabel, "Label1", 1, "Frame1", 1, 2, 1, 8, "провода"},
-              {4, K::kLabel, "Label1", 2, "Frame1", 2, 2, 1, 8, "мм"},
-              {5, K::kLabel, "Label1", 3, "Frame1", 0, 10, 1, 56,
-               "┌───────────────── Материал проводов ──────────────────┐"},
-              {6, K::kLabel, "Label1", 4, "Frame1", 1, 11, 1, 9, "Манганин"},
-              {7, K::kLabel, "Label1", 5, "Frame1", 2, 11, 1, 9, "мягкий"},
-              {8, K::kLabel, "Label1", 6, "Frame1", 1, 20, 1, 9, "Манганин"},
-              {9, K::kLabel, "Label1", 7, "Frame1", 2, 20, 1, 9, "твердый"},
-              {10, K::kLabel, "Label1", 8, "Frame1", 1, 29, 1, 11, "Константан"},
-              {11, K::kLabel, "Label1", 9, "Frame1", 2, 29, 1, 11, "мягкий"},
-              {12, K::kLabel, "Label1", 10, "Frame1", 1, 40, 1, 11, "Константан"},
-              {13, K::kLabel, "Label1", 11, "Frame1", 2, 40, 1, 11, "твердый"},
-              {14, K::kLabel, "Label1", 12, "Frame1", 1, 51, 1, 7, "Нихром"},
-              {15, K::kLabel, "Label1", 13, "Frame1", 2, 51, 1, 7, "X15H60"},
-              {16, K::kLabel, "Label1", 14, "Frame1", 1, 58, 1, 7, "Нихром"},
-              {17, K::kLabel, "Label1", 15, "Frame1", 2, 58, 1, 7, "X20H80"},
-              {18, K::kButton, "Command1", -1, "", 16, 24, 3, 21, "Выход"},
-          },
+      .controls = kS1mpwsControls,
   };
   return table;
 }

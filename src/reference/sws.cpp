@@ -6,12 +6,34 @@
 #include "reference/table_items.h"
 #include "reference/table_window.h"
 #include "shell/modules.h"
+#include "toolkit/form_table.h"
 
 namespace kv {
 
 namespace {
 
-using K = Kind;
+using namespace table;
+
+constexpr auto kSwsControls = Controls({
+    Frame(Frame1()).At(0, 0).Size(15, 71),
+    Label(Label1(0)).In(Frame1()).At(0, 2).Size(1, 6).Text("Сплавы"),
+    List(List1()).In(Frame1()).At(3, 0).Size(10, 69),
+    Label(Label1(1)).In(Frame1()).At(0, 14).Size(1, 10).Text("Удел.сопр."),
+    Label(Label1(2)).In(Frame1()).At(1, 14).Size(1, 8).Text("при 20 C"),
+    Label(Label1(3)).In(Frame1()).At(2, 14).Size(1, 8).Text("Ом*мм¤/м"),
+    Label(Label1(4)).In(Frame1()).At(0, 25).Size(1, 12).Text("Темпер.коэф."),
+    Label(Label1(5)).In(Frame1()).At(1, 25).Size(1, 12).Text("сопротивлен."),
+    Label(Label1(6)).In(Frame1()).At(2, 25).Size(1, 12).Text("0-100 C 1/гр"),
+    Label(Label1(7)).In(Frame1()).At(0, 38).Size(1, 10).Text("Макс.рабоч"),
+    Label(Label1(8)).In(Frame1()).At(1, 38).Size(1, 9).Text("температ."),
+    Label(Label1(9)).In(Frame1()).At(2, 38).Size(1, 5).Text("град."),
+    Label(Label1(10)).In(Frame1()).At(0, 49).Size(1, 9).Text("Температ."),
+    Label(Label1(11)).In(Frame1()).At(1, 49).Size(1, 9).Text("плавления"),
+    Label(Label1(12)).In(Frame1()).At(2, 49).Size(1, 5).Text("град."),
+    Label(Label1(13)).In(Frame1()).At(0, 59).Size(1, 9).Text("Плотность"),
+    Label(Label1(14)).In(Frame1()).At(2, 59).Size(1, 9).Text("Г/см.куб."),
+    Button(Command1()).At(15, 26).Size(3, 19).Text("Выход"),
+});
 
 // Built when the window first opens, not at start-up.
 const FormDef& SwsTable() {
@@ -22,27 +44,7 @@ const FormDef& SwsTable() {
       .left = 2,
       .height = 20,
       .width = 73,
-      .controls =
-          {
-              {0, K::kFrame, "Frame1", -1, "", 0, 0, 15, 71, ""},
-              {1, K::kLabel, "Label1", 0, "Frame1", 0, 2, 1, 6, "Сплавы"},
-              {2, K::kList, "List1", -1, "Frame1", 3, 0, 10, 69, ""},
-              {3, K::kLabel, "Label1", 1, "Frame1", 0, 14, 1, 10, "Удел.сопр."},
-              {4, K::kLabel, "Label1", 2, "Frame1", 1, 14, 1, 8, "при 20 C"},
-              {5, K::kLabel, "Label1", 3, "Frame1", 2, 14, 1, 8, "Ом*мм¤/м"},
-              {6, K::kLabel, "Label1", 4, "Frame1", 0, 25, 1, 12, "Темпер.коэф."},
-              {7, K::kLabel, "Label1", 5, "Frame1", 1, 25, 1, 12, "сопротивлен."},
-              {8, K::kLabel, "Label1", 6, "Frame1", 2, 25, 1, 12, "0-100 C 1/гр"},
-              {9, K::kLabel, "Label1", 7, "Frame1", 0, 38, 1, 10, "Макс.рабоч"},
-              {10, K::kLabel, "Label1", 8, "Frame1", 1, 38, 1, 9, "температ."},
-              {11, K::kLabel, "Label1", 9, "Frame1", 2, 38, 1, 5, "град."},
-              {12, K::kLabel, "Label1", 10, "Frame1", 0, 49, 1, 9, "Температ."},
-              {13, K::kLabel, "Label1", 11, "Frame1", 1, 49, 1, 9, "плавления"},
-              {14, K::kLabel, "Label1", 12, "Frame1", 2, 49, 1, 5, "град."},
-              {15, K::kLabel, "Label1", 13, "Frame1", 0, 59, 1, 9, "Плотность"},
-              {16, K::kLabel, "Label1", 14, "Frame1", 2, 59, 1, 9, "Г/см.куб."},
-              {17, K::kButton, "Command1", -1, "", 15, 26, 3, 19, "Выход"},
-          },
+      .controls = kSwsControls,
   };
   return table;
 }

@@ -21,6 +21,7 @@ class FixedTableWindow : public CalculatorWindow {
   void KeyUp(Control& c, int code, int shift) override;
 
  private:
+  Control& list_;  // List1
   std::vector<std::string> items_;
   Esc esc_;
 };

@@ -9,6 +9,7 @@
 #include "png/picture_png.h"
 #include "printer/printers.h"
 #include "toolkit/cell_screen.h"
+#include "toolkit/desktop.h"
 #include "toolkit/graphics.h"
 
 namespace kv {
@@ -93,8 +94,9 @@ struct PictureFailed {
 
 class ReplaySource : public EventSource {
  public:
-  ReplaySource(Application& app, const std::vector<ScriptToken>& tokens, std::ostream& out, bool check_redraw)
-      : app_(app), tokens_(tokens), out_(out), check_redraw_(check_redraw) {}
+  ReplaySource(Application& app, const DesktopRecorder& records, const std::vector<ScriptToken>& tokens,
+               std::ostream& out, bool check_redraw)
+      : app_(app), records_(records), tokens_(tokens), out_(out), check_redraw_(check_redraw) {}
 
   InputEvent Next(Desktop& desktop) override {
     if (check_redraw_) CheckRedraw(desktop);
@@ -111,7 +113,7 @@ class ReplaySource : public EventSource {
           out_ << ScreenText(app_);
           break;
         case ScriptToken::Type::kState:
-          out_ << StateJson(app_) << "\n";
+          out_ << StateJson(app_, records_) << "\n";
           break;
         case ScriptToken::Type::kPicture:
           WritePicture(t);
@@ -159,6 +161,7 @@ class ReplaySource : public EventSource {
   }
 
   Application& app_;
+  const DesktopRecorder& records_;
   const std::vector<ScriptToken>& tokens_;
   std::ostream& out_;
   bool check_redraw_;
@@ -250,7 +253,9 @@ ReplayServices::ReplayServices(const ReplayOptions& options)
 std::string Replay(const std::vector<ScriptToken>& tokens, std::ostream& out, const ReplayOptions& options) {
   ReplayServices services(options);
   Application app(services, ProgramWindows());
-  ReplaySource source(app, tokens, out, options.check_redraw);
+  DesktopRecorder records;
+  app.desktop().Watch(&records);
+  ReplaySource source(app, records, tokens, out, options.check_redraw);
   try {
     app.Run(source);
   } catch (const InputExhausted&) {
@@ -258,7 +263,7 @@ std::string Replay(const std::vector<ScriptToken>& tokens, std::ostream& out, co
   } catch (const PictureFailed& e) {
     throw ScriptError(e.what);
   }
-  std::string state = StateJson(app);
+  std::string state = StateJson(app, records);
   out << state << "\n";
   return state;
 }

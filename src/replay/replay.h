@@ -11,6 +11,7 @@
 
 #include "shell/application.h"
 #include "shell/run_state.h"
+#include "toolkit/desktop_observer.h"
 #include "toolkit/keys.h"
 #include "toolkit/printer.h"
 #include "toolkit/recording_printer.h"

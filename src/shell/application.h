@@ -10,11 +10,12 @@
 #include <typeindex>
 
 #include "shell/modules.h"
-#include "toolkit/desktop.h"
 #include "toolkit/event_source.h"
 #include "toolkit/services.h"
 
 namespace kv {
+
+class Desktop;
 
 class Application {
  public:
@@ -22,7 +23,7 @@ class Application {
   Application(SystemServices& services, const WindowCatalog& windows);
   ~Application();
 
-  Desktop& desktop() { return desktop_; }
+  Desktop& desktop() { return *desktop_; }
   SystemServices& services() { return services_; }
 
   // Shows the main window and runs the event loop until the program ends.
@@ -48,7 +49,7 @@ class Application {
  private:
   SystemServices& services_;
   WindowCatalog windows_;
-  Desktop desktop_;
+  std::unique_ptr<Desktop> desktop_;
   std::map<std::type_index, std::shared_ptr<void>> states_;
   std::string handed_over_;
 };

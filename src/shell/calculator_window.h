@@ -6,14 +6,24 @@
 #include <span>
 #include <string_view>
 
+#include "shell/fields.h"
 #include "shell/window.h"
+#include "toolkit/keys.h"
+#include "toolkit/message_types.h"
 
 namespace kv {
 
+// The field backgrounds by what they mean.
+namespace field_color {
+inline constexpr Color kInput = Color::kCyan;        // an input in use
+inline constexpr Color kBad = Color::kLightRed;      // an unacceptable input
+inline constexpr Color kResult = Color::kLightGrey;  // a result of the current option (disabled)
+}  // namespace field_color
+
 // The fixed lines of a help box and its title ("Помощь" or "Помошь", as each window has it).
 struct HelpBox {
-  std::span<const std::string_view> lines;
-  std::string_view title;
+  std::span<const std::string_view> lines{};
+  std::string_view title{};
   bool empty() const { return lines.empty(); }
 };
 
@@ -27,12 +37,13 @@ struct ExitButton {
 
 // What a window declares beside its form table.
 struct CalculatorTraits {
-  ExitButton exit;  // an empty name for a window without one
-  HelpBox help;     // none when it has no lines
+  ExitButton exit{};  // an empty name for a window without one
+  HelpBox help{};     // none when it has no lines
 };
 
 // The keys of a field (most windows take them on release): Enter moves the focus by `enter` among the `count`
-// fields named like the field, Esc closes the window when `esc_closes`, F1 shows the help box when `f1_help`.
+// fields named like the field (or among the fields a window has bound), Esc closes the window when
+// `esc_closes`, F1 shows the help box when `f1_help`.
 struct FieldKeyRule {
   EnterRule enter = EnterRule::kNextWithWrap;
   int count = 0;
@@ -54,15 +65,44 @@ class CalculatorWindow : public Window {
 
  protected:
   bool IsExitButton(const Control& c) const;
+  using Window::MsgBox;
+  Answer MsgBox(const std::string& text, BoxType type, const std::string& title) const;
   // The window's help box; nothing for a window without one.
   void Help() const;
-  // The rule's keys for `field`. Returns whether the window is still open, so that the caller goes on
-  // to recompute after every key.
+  // The rule's keys for `field`. Esc closes the window there and then (the handling unwinds); the
+  // result, whether the window is still open, serves the windows that still ask.
   bool FieldKeys(Control& field, int code, const FieldKeyRule& rule);
+  // The same among the fields bound in `fields`, in their order (the rule's count is theirs): a window
+  // that names its fields moves among them without looking any up.
+  template <class Name, size_t N>
+  void FieldKeys(const Bound<Name, N>& fields, Name field, int code, const FieldKeyRule& rule);
 
  private:
   const CalculatorTraits& traits_;
 };
+
+template <class Name, size_t N>
+void CalculatorWindow::FieldKeys(const Bound<Name, N>& fields, Name field, int code,
+                                 const FieldKeyRule& rule) {
+  if (code == key::kEnter) {
+    const auto after = [&](size_t step) -> Control& {
+      return fields[static_cast<Name>((static_cast<size_t>(field) + step) % N)];
+    };
+    if (rule.enter != EnterRule::kNextEnabled) {
+      after(1).SetFocus();
+    } else {
+      // The first enabled one after it; the focus stays when there is none.
+      for (size_t step = 1; step < N; ++step) {
+        if (after(step).Enabled()) {
+          after(step).SetFocus();
+          break;
+        }
+      }
+    }
+  }
+  if (code == key::kEsc && rule.esc_closes) Close();
+  if (code == key::kF1 && rule.f1_help) Help();
+}
 
 // A calculator window whose module keeps values of type State for the whole run: they start at zero
 // with the program and stay while the window is closed and opened again.

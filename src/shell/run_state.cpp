@@ -93,8 +93,8 @@ std::string ControlJson(const Control& c) {
   }
   o += ",\"top\":" + std::to_string(c.top()) + ",\"left\":" + std::to_string(c.left()) +
        ",\"height\":" + std::to_string(c.height()) + ",\"width\":" + std::to_string(c.width()) +
-       ",\"text\":" + Quote(c.Text()) + ",\"back\":" + std::to_string(c.BackColor()) +
-       ",\"fore\":" + std::to_string(c.ForeColor()) + ",\"enabled\":" + Bool(c.Enabled()) +
+       ",\"text\":" + Quote(c.Text()) + ",\"back\":" + std::to_string(ColorCode(c.BackColor())) +
+       ",\"fore\":" + std::to_string(ColorCode(c.ForeColor())) + ",\"enabled\":" + Bool(c.Enabled()) +
        ",\"visible\":" + Bool(c.Visible());
   if (c.kind() == Kind::kOption) o += ",\"value\":" + Bool(c.Value());
   if (c.kind() == Kind::kList) {
@@ -113,11 +113,11 @@ std::string ScreenText(Application& app) {
   return "--- screen\n" + screen.Text() + "---\n";
 }
 
-std::string StateJson(Application& app) {
+std::string StateJson(Application& app, const DesktopRecorder& records) {
   Desktop& d = app.desktop();
   std::string o = "{\"running\":" + Bool(d.running()) + ",\"handover\":" +
                   (app.handed_over().empty() ? std::string("null") : Quote(app.handed_over())) +
-                  ",\"bells\":" + std::to_string(d.bells()) + ",\"focus\":";
+                  ",\"bells\":" + std::to_string(records.bells()) + ",\"focus\":";
   Form* active = d.ActiveForm();
   if (!active || !d.running()) {
     o += "null";
@@ -139,14 +139,14 @@ std::string StateJson(Application& app) {
     o += "]}";
   }
   o += "],\"messages\":[";
-  for (size_t i = 0; i < d.messages().size(); ++i) {
-    const auto& m = d.messages()[i];
+  for (size_t i = 0; i < records.messages().size(); ++i) {
+    const auto& m = records.messages()[i];
     o += (i ? "," : "") + std::string("{\"title\":") + Quote(m.title) + ",\"text\":" + Quote(m.text) +
          ",\"type\":" + std::to_string(m.type) +
          ",\"answer\":" + (m.answer ? std::to_string(*m.answer) : std::string("null")) + "}";
   }
   o += "],\"waits\":[";
-  for (size_t i = 0; i < d.waits().size(); ++i) o += (i ? "," : "") + Quote(d.waits()[i]);
+  for (size_t i = 0; i < records.waits().size(); ++i) o += (i ? "," : "") + Quote(records.waits()[i]);
   o += "],\"picture\":";
   if (const GraphicsScreen* p = d.picture()) {
     o += "{\"texts\":[";

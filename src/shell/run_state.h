@@ -5,12 +5,13 @@
 #include <string>
 
 #include "shell/application.h"
+#include "toolkit/desktop_observer.h"
 
 namespace kv {
 
 // The state of a program run as one line of JSON ("printed": the lines printed, when the run prints
-// through a RecordingPrinter).
-std::string StateJson(Application& app);
+// through a RecordingPrinter; the message boxes, waits and bells of the recorder attached to its desktop).
+std::string StateJson(Application& app, const DesktopRecorder& records);
 // The screen as printed by <Screen>.
 std::string ScreenText(Application& app);
 

@@ -1,5 +1,7 @@
 #include "shell/wait_window.h"
 
+#include "toolkit/form_table.h"
+
 namespace kv {
 
 namespace {
@@ -16,11 +18,23 @@ FormDef WaitForm(std::string_view name, std::string_view message, int message_wi
       .back = 3,
       .fore = 15,
       .border = 0,
+      // Made at run time, so checked when the window is first built.
       .controls =
           {
-              {0, Kind::kLabel, "Label1", -1, "", 1, 15, 1, 5, "Ждите", 3, 15},
-              {1, Kind::kLabel, "Label2", -1, "", 3, 3, 1, message_width, message, 3, 15},
+              table::Label(table::Label1())
+                  .At(1, 15)
+                  .Size(1, 5)
+                  .Text("Ждите")
+                  .Colors(Color::kCyan, Color::kWhite)
+                  .def(),
+              table::Label({"Label2"})
+                  .At(3, 3)
+                  .Size(1, message_width)
+                  .Text(message)
+                  .Colors(Color::kCyan, Color::kWhite)
+                  .def(),
           },
+      .menu = {},
   };
 }
 

@@ -3,6 +3,8 @@
 
 #include <string>
 
+// The transformer module, the one user of these, takes its text helpers from here too.
+#include "base/utf8.h"
 #include "toolkit/desktop.h"
 
 namespace kv {

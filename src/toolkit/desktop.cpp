@@ -4,21 +4,49 @@
 #include <stdexcept>
 
 #include "base/utf8.h"
+#include "toolkit/cell_screen.h"
+#include "toolkit/desktop_parts.h"
 #include "toolkit/render.h"
+#include "toolkit/services.h"
 
 namespace kv {
 
-Desktop::Desktop(SystemServices& services) : services_(services) {}
+Desktop::Desktop(SystemServices& services, std::function<void(const std::string&)> report_error)
+    : services_(services), report_error_(std::move(report_error)), parts_(std::make_unique<Parts>(*this)) {}
 
 Desktop::~Desktop() = default;
+
+const std::vector<Form*>& Desktop::windows() const {
+  return parts_->windows.order();
+}
+
+const GraphicsScreen* Desktop::picture() const {
+  return parts_->picture_layer.picture();
+}
+
+std::vector<int> Desktop::MenuTitleColumns(const Form& form) const {
+  return kv::MenuTitleColumns(form);
+}
+
+bool Desktop::MenuOpen() const {
+  return parts_->menu.Up();
+}
+
+Desktop::Mode Desktop::mode() const {
+  return parts_->windows.mode();
+}
 
 // ---- Windows ----
 
 Form& Desktop::Load(const FormDef& def, const std::function<std::unique_ptr<FormHandler>(Form&)>& make) {
-  Form& f = windows_.Add(std::make_unique<Form>(*this, def));
+  Form& f = parts_->windows.Add(std::make_unique<Form>(*this, def));
   std::unique_ptr<FormHandler> h = make ? make(f) : nullptr;
   f.SetHandler(h ? std::move(h) : std::make_unique<FormHandler>());
-  f.handler()->Load();
+  try {
+    f.Raise([](FormHandler& handler) { handler.Load(); });
+  } catch (const WindowClosed&) {
+    // It closed itself as it loaded; the caller finds it unloaded.
+  }
   return f;
 }
 
@@ -26,7 +54,11 @@ void Desktop::Show(Form& form) {
   if (!form.loaded()) return;
   Activate(form);
   if (form.MarkShown()) {
-    if (Control* first = form.FirstFocusable()) SetFocus(*first);
+    try {
+      if (Control* first = form.FirstFocusable()) SetFocus(*first);
+    } catch (const WindowClosed&) {
+      if (form.loaded()) throw;  // not this window's
+    }
   }
 }
 
@@ -34,80 +66,84 @@ void Desktop::Unload(Form& form) {
   if (!form.loaded()) return;
   form.MarkUnloaded();
   form.handler()->Unload();
-  menu_.Forget(form);
-  window_layer_.Forget(form);
-  windows_.Remove(form);
+  parts_->menu.Forget(form);
+  parts_->window_layer.Forget(form);
+  parts_->windows.Remove(form);
 }
 
 Form* Desktop::FindForm(std::string_view name) const {
-  return windows_.Find(name);
+  return parts_->windows.Find(name);
 }
 
 Form* Desktop::ActiveForm() const {
-  return windows_.active();
+  return parts_->windows.active();
 }
 
 void Desktop::Activate(Form& form) {
-  windows_.Activate(form);
+  parts_->windows.Activate(form);
 }
 
 Form& Desktop::ShowWait(const FormDef& def) {
-  Form& f = windows_.AddOverlay(std::make_unique<Form>(*this, def));
+  Form& f = parts_->windows.AddOverlay(std::make_unique<Form>(*this, def));
   f.SetHandler(std::make_unique<FormHandler>());
   f.MarkShown();
-  waits_.emplace_back(def.name);
+  if (observer_) observer_->WaitShown(def.name);
   if (source_) source_->Present(*this);
   return f;
 }
 
 void Desktop::CollectGarbage() {
-  if (depth_ == 0) windows_.CollectGarbage();
+  if (depth_ == 0) parts_->windows.CollectGarbage();
 }
 
 // ---- Focus and the events raised by code ----
 
 Control* Desktop::FocusedControl() const {
-  return focus_.Focused();
+  return parts_->focus.Focused();
 }
 
 void Desktop::SetFocus(Control& c) {
-  focus_.Set(c);
-}
-
-void Desktop::RaiseChange(Control& c) {
-  if (c.form().loaded()) c.form().handler()->Change(c);
-}
-
-void Desktop::RaiseClick(Control& c) {
-  if (c.form().loaded()) c.form().handler()->Click(c);
+  parts_->focus.Set(c);
 }
 
 void Desktop::Bell() {
-  ++bells_;
+  if (observer_) observer_->Bell();
   services_.Bell();
 }
 
 // ---- Message boxes ----
 
+Answer Desktop::MessageBox(const std::string& text, BoxType type, const std::string& title) {
+  return static_cast<Answer>(MessageBox(text, static_cast<int>(type), title));
+}
+
 int Desktop::MessageBox(const std::string& text, int type, const std::string& title) {
-  size_t box = boxes_.Open(text, type, title);
-  OpenModal(boxes_);
+  const bool ending = quit_;  // a box shown as the program ends does not unwind what shows it
+  size_t box = parts_->boxes.Open(text, type, title);
+  if (observer_) observer_->BoxOpened(parts_->boxes.record(box));
+  parts_->OpenModal(parts_->boxes);
   ++depth_;
   struct Pop {
     Desktop* d;
     ~Pop() {
-      d->boxes_.Close();
+      d->parts_->boxes.Close();
       --d->depth_;
     }
   } pop{this};
-  while (!boxes_.Answered(box) && !quit_) {
+  while (!parts_->boxes.Answered(box) && !quit_) {
     if (!source_) {
-      boxes_.AnswerFirst(box);
+      parts_->boxes.AnswerFirst(box);
       break;
     }
     Dispatch(source_->Next(*this));
   }
-  return boxes_.Result(box);
+  if (observer_ && parts_->boxes.Answered(box)) observer_->BoxAnswered(parts_->boxes.record(box));
+  if (!ending) UnwindIfQuit();
+  return parts_->boxes.Result(box);
+}
+
+void Desktop::UnwindIfQuit() const {
+  if (quit_ && dispatching_ > 0) throw WindowClosed{};
 }
 
 // ---- The loop and the levels ----
@@ -123,41 +159,37 @@ void Desktop::Run(EventSource& source) {
 
 void Desktop::Quit() {
   quit_ = true;
-  menu_.Cancel();
-  auto all = windows_.order();
+  parts_->menu.Cancel();
+  auto all = parts_->windows.order();
   for (Form* f : all) Unload(*f);
-  auto over = windows_.overlays();
+  auto over = parts_->windows.overlays();
   for (Form* f : over) Unload(*f);
-}
-
-Layer& Desktop::TopLayer() const {
-  for (Layer* l : layers_)
-    if (l->Up()) return *l;
-  return *layers_.back();
-}
-
-void Desktop::OpenModal(const Layer& modal) {
-  auto it = std::find(layers_.begin(), layers_.end(), &modal);
-  for (++it; it != layers_.end(); ++it) (*it)->Cancel();
 }
 
 void Desktop::Dispatch(const InputEvent& e) {
   if (quit_) return;
+  ++dispatching_;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{dispatching_};
   try {
     switch (e.type) {
       case InputEvent::Type::kKey:
-        TopLayer().Key(e.key);
+        parts_->TopLayer().Key(e.key);
         break;
       case InputEvent::Type::kMouse:
-        TopLayer().Mouse(e.mouse);
+        parts_->TopLayer().Mouse(e.mouse);
         break;
       default:
         break;
     }
+  } catch (const WindowClosed&) {
+    // A handler closed its window: the rest of the event's handling is dropped.
   } catch (const std::runtime_error& err) {
     // The last line of defence: a window that did not handle an arithmetic error itself. The rest of
     // that key's handling is dropped and the program goes on.
-    if (on_handler_error) on_handler_error(err.what());
+    if (report_error_) report_error_(err.what());
   }
 }
 
@@ -172,20 +204,20 @@ void Desktop::RenderWhole(CellScreen& s) const {
 }
 
 void Desktop::RenderLayers(CellScreen& s, bool whole) const {
-  if (hidden_ && !picture_layer_.Up()) {
+  if (hidden_ && !parts_->picture_layer.Up()) {
     s.Clear(0);
     return;
   }
   // From the topmost level that covers the whole screen (or the bottom) upwards.
-  auto first =
-      std::find_if(layers_.begin(), layers_.end(), [](const Layer* l) { return l->Up() && l->Opaque(); });
-  if (first == layers_.end()) --first;
+  auto first = std::find_if(parts_->layers.begin(), parts_->layers.end(),
+                            [](const Layer* l) { return l->Up() && l->Opaque(); });
+  if (first == parts_->layers.end()) --first;
   // The windows' level puts its whole frame into the screen; any other starts on a blank one.
-  if (*first != &window_layer_) s.Clear(0);
-  for (auto it = std::make_reverse_iterator(first + 1); it != layers_.rend(); ++it) {
+  if (*first != &parts_->window_layer) s.Clear(0);
+  for (auto it = std::make_reverse_iterator(first + 1); it != parts_->layers.rend(); ++it) {
     if (!(*it)->Up()) continue;
-    if (whole && *it == &window_layer_) {
-      window_layer_.DrawWhole(s);
+    if (whole && *it == &parts_->window_layer) {
+      parts_->window_layer.DrawWhole(s);
     } else {
       (*it)->Draw(s);
     }
@@ -206,7 +238,7 @@ std::vector<std::string> Desktop::WindowImage(Form& form) {
   if (form.state() == WindowState::kMinimized) form.SetState(WindowState::kNormal);
   form.MoveTo(0, 0);
   CellScreen screen;
-  DrawWindow(screen, form, &form == ActiveForm(), focus_back_color);
+  DrawWindow(screen, form, &form == ActiveForm(), ColorCode(focus_back_color_));
   const int rows = std::min(form.height(), kScreenRows), cols = std::min(form.width(), kScreenCols);
   std::vector<std::string> image;
   for (int r = 0; r < rows; ++r) {

@@ -3,30 +3,32 @@
 // level that is up takes each key and mouse event; the screen is drawn from the bottom up.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "toolkit/cell_screen.h"
+#include "toolkit/desktop_observer.h"
 #include "toolkit/event_source.h"
-#include "toolkit/focus.h"
 #include "toolkit/form.h"
 #include "toolkit/keys.h"
-#include "toolkit/menu_bar.h"
-#include "toolkit/message_box.h"
-#include "toolkit/picture_layer.h"
-#include "toolkit/services.h"
-#include "toolkit/window_layer.h"
-#include "toolkit/window_stack.h"
+#include "toolkit/message_types.h"
 
 namespace kv {
 
-class Desktop {
+class CellScreen;
+class GraphicsScreen;
+class SystemServices;
+
+// The mode of the window control keys Ctrl+F7 (move) and Ctrl+F8 (size).
+enum class WindowMode { kNone, kMove, kSize };
+
+// Its parts (the levels and the windows) are its own business: they live in desktop.cpp.
+class Desktop : public FormEvents {
  public:
-  explicit Desktop(SystemServices& services);
+  // `report_error` is called with the text of an error that escaped an event handler; the program goes on.
+  explicit Desktop(SystemServices& services, std::function<void(const std::string&)> report_error = {});
   ~Desktop();
   Desktop(const Desktop&) = delete;
   Desktop& operator=(const Desktop&) = delete;
@@ -38,36 +40,40 @@ class Desktop {
   // Makes the form visible and active; the first time, the focus goes to its first control that can
   // take it (raising GotFocus).
   void Show(Form& form);
-  void Unload(Form& form);
+  void Unload(Form& form) override;
   Form* FindForm(std::string_view name) const;
   // Loaded windows, back to front.
-  const std::vector<Form*>& windows() const { return windows_.order(); }
+  const std::vector<Form*>& windows() const;
   Form* ActiveForm() const;
   void Activate(Form& form);
 
-  Control* FocusedControl() const;
+  Control* FocusedControl() const override;
   // Moves the focus within the control's form (and activates it): LostFocus, then GotFocus.
-  void SetFocus(Control& c);
+  void SetFocus(Control& c) override;
   // Screen-wide setting 16: the background colour of the control that has the focus.
-  int focus_back_color = 0;
+  Color focus_back_color() const { return focus_back_color_; }
+  void SetFocusBackColor(Color c) { focus_back_color_ = c; }
 
   // A modal message box; waits for the answer in a nested loop. Lines are split at "\r".
+  Answer MessageBox(const std::string& text, BoxType type, const std::string& title);
+  // By type number, for the windows that have not named their box types yet.
   int MessageBox(const std::string& text, int type, const std::string& title);
-  const std::vector<MessageRecord>& messages() const { return boxes_.records(); }
 
   // A please-wait window: shown on top and on the terminal at once; unload it when the work is done.
   Form& ShowWait(const FormDef& def);
-  const std::vector<std::string>& waits() const { return waits_; }
 
   void Bell();
-  int bells() const { return bells_; }
+
+  // What the desktop shows beside the windows (message boxes, please-wait windows, the bell) is told to
+  // the observer, if one is attached; null detaches it.
+  void Watch(DesktopObserver* observer) { observer_ = observer; }
 
   // Runs until no window is loaded (or Quit).
   void Run(EventSource& source);
   void Dispatch(const InputEvent& e);
   // Ends the program at once: every window is unloaded.
   void Quit();
-  bool running() const { return !quit_ && !windows_.order().empty(); }
+  bool running() const { return !quit_ && !windows().empty(); }
 
   // Draws the screen; of the windows, only what changed since the last frame is painted again.
   void Render(CellScreen& screen) const;
@@ -87,43 +93,29 @@ class Desktop {
   // consumed, then the windows come back as they were. Waits in a nested loop like a message box.
   void ShowPicture(const GraphicsScreen& picture);
   // The picture being shown, or null.
-  const GraphicsScreen* picture() const { return picture_layer_.picture(); }
+  const GraphicsScreen* picture() const;
 
   // For a form with a menu bar: the screen column of each title.
-  std::vector<int> MenuTitleColumns(const Form& form) const { return kv::MenuTitleColumns(form); }
-  bool MenuOpen() const { return menu_.Up(); }
-  // The mode of the window control keys Ctrl+F7 (move) and Ctrl+F8 (size).
+  std::vector<int> MenuTitleColumns(const Form& form) const;
+  bool MenuOpen() const;
   using Mode = WindowMode;
-  Mode mode() const { return windows_.mode(); }
-
-  // Called with the text of an error that escaped an event handler; the program goes on.
-  std::function<void(const std::string&)> on_handler_error;
-
-  // Raised by controls when code changes them.
-  void RaiseChange(Control& c);
-  void RaiseClick(Control& c);
+  Mode mode() const;
 
  private:
-  // The topmost level that is up.
-  Layer& TopLayer() const;
-  // A modal level opens: every level below it drops what it has half done.
-  void OpenModal(const Layer& modal);
+  struct Parts;
   void CollectGarbage();
   void RenderLayers(CellScreen& screen, bool whole) const;
+  // After a nested loop: when the program was ended meanwhile, the handler that opened it unwinds.
+  void UnwindIfQuit() const;
 
   SystemServices& services_;
+  std::function<void(const std::string&)> report_error_;
+  DesktopObserver* observer_ = nullptr;
+  Color focus_back_color_ = Color::kBlack;
   EventSource* source_ = nullptr;
-  WindowStack windows_{*this};
-  Focus focus_{*this};
-  MenuBar menu_{*this};
-  MessageBoxes boxes_;
-  PictureLayer picture_layer_;
-  MoveSizeLayer move_size_{windows_};
-  WindowLayer window_layer_{*this, windows_, focus_, menu_};
-  const std::array<Layer*, 5> layers_{&picture_layer_, &boxes_, &menu_, &move_size_, &window_layer_};
-  std::vector<std::string> waits_;
-  int bells_ = 0;
-  int depth_ = 0;  // nested loops running (message boxes, pictures)
+  std::unique_ptr<Parts> parts_;
+  int depth_ = 0;        // nested loops running (message boxes, pictures)
+  int dispatching_ = 0;  // events being dispatched, one inside another
   bool quit_ = false;
   bool hidden_ = false;
 };

@@ -18,7 +18,7 @@ void NoWheel(Control&, int) {}
 
 void EditKey(Focus& focus, Control& c, const KeyInput& k) {
   // The "." key shares its code with Delete; a key that types a character is no editing key.
-  if (!k.ch && c.EditKey(k.code)) focus.desktop().RaiseChange(c);
+  if (!k.ch && c.EditKey(k.code)) c.RaiseChange();
 }
 
 void MoveInOptionGroup(Focus& focus, Control& c, int step) {
@@ -75,7 +75,7 @@ void TextBoxPress(Focus& focus, Control& c, int, int col) {
   // The caret goes to the character clicked on, as the field was shown, and the field stays as it was.
   const int from = c.ShownFrom();
   focus.Set(c);
-  if (!c.form().loaded() || !c.HasFocus()) return;
+  if (!c.HasFocus()) return;
   c.PlaceCaretAt(from, col - c.ScreenCol());
 }
 
@@ -85,7 +85,6 @@ void OptionPress(Focus& focus, Control& c, int, int) {
 
 void ListPress(Focus& focus, Control& c, int row, int col) {
   focus.Set(c);
-  if (!c.form().loaded()) return;
   int rows = c.ListRows();
   bool bar = c.ListCount() > rows;
   int r = row - c.ListFirstRow();
@@ -108,14 +107,14 @@ void ListWheel(Control& c, int notches) {
   c.SetTopItem(c.TopItem() + 3 * notches);
 }
 
-void ClickOnRelease(Focus& focus, Control& c) {
-  focus.desktop().RaiseClick(c);
+void ClickOnRelease(Focus&, Control& c) {
+  c.RaiseClick();
 }
 
 // A button takes the focus when it is clicked, not when pressed: a press that leaves it does nothing.
 void ButtonRelease(Focus& focus, Control& c) {
   if (c.CanFocus()) focus.Set(c);
-  if (c.form().loaded()) focus.desktop().RaiseClick(c);
+  c.RaiseClick();
 }
 
 struct KindInput {
@@ -156,10 +155,10 @@ void Focus::Set(Control& c) {
   Control* old = f.focus();
   f.RecordFocus(c);
   if (old) {
-    f.handler()->LostFocus(*old);
-    if (!f.loaded() || f.focus() != &c) return;
+    f.Raise([old](FormHandler& h) { h.LostFocus(*old); });
+    if (f.focus() != &c) return;  // LostFocus moved it elsewhere
   }
-  f.handler()->GotFocus(c);
+  f.Raise([&c](FormHandler& h) { h.GotFocus(c); });
 }
 
 void Focus::Tab(Form& form, bool backwards) {
@@ -175,7 +174,7 @@ void Focus::SelectAndFocus(Control& option) {
   // The button is already the selected one when its GotFocus runs; its Click follows.
   bool changed = option.SelectQuietly();
   Set(option);
-  if (changed) desktop_.RaiseClick(option);
+  if (changed) option.RaiseClick();
 }
 
 void Focus::Press(Control& c, int row, int col) {
@@ -191,30 +190,25 @@ void Focus::Wheel(Control& c, int notches) {
 }
 
 void Focus::DeliverKey(Form& form, const KeyInput& k) {
+  // A handler that closes its window unwinds from here to the dispatcher (WindowClosed).
   Control* c = form.focus();
   if (!c) {
-    form.handler()->FormKeyDown(k.code, k.shift);
-    if (!form.loaded()) return;
-    form.handler()->FormKeyUp(k.code, k.shift);
+    form.Raise([&k](FormHandler& h) { h.FormKeyDown(k.code, k.shift); });
+    form.Raise([&k](FormHandler& h) { h.FormKeyUp(k.code, k.shift); });
     return;
   }
-  form.handler()->KeyDown(*c, k.code, k.shift);
-  if (!form.loaded()) return;
+  form.Raise([&](FormHandler& h) { h.KeyDown(*c, k.code, k.shift); });
   // A control disabled while it had the focus keeps receiving keys but is no longer edited.
   if (Focused() == c && !k.Ctrl() && !k.Alt() && c->CanFocus()) InputOf(*c).key(*this, *c, k);
-  if (!form.loaded()) return;
   char32_t ch = (k.Ctrl() || k.Alt()) ? 0 : k.ch;
   Control* pressed_button = nullptr;
   if (ch) {
     Control* t = Focused();
     if (!t) return;
-    Form& tf = t->form();
-    tf.handler()->KeyPress(*t, ch);
-    if (!tf.loaded()) return;
+    t->form().Raise([&](FormHandler& h) { h.KeyPress(*t, ch); });
     if (ch && Focused() == t) {
       if (t->kind() == Kind::kTextBox) {
-        if (t->CanFocus() && t->TypeChar(ch)) desktop_.RaiseChange(*t);
-        if (!tf.loaded()) return;
+        if (t->CanFocus() && t->TypeChar(ch)) t->RaiseChange();
       } else if (t->kind() == Kind::kButton && ch == U' ') {
         pressed_button = t;
       }
@@ -222,9 +216,8 @@ void Focus::DeliverKey(Form& form, const KeyInput& k) {
   }
   Control* u = Focused();
   if (!u) return;
-  Form& uf = u->form();
-  uf.handler()->KeyUp(*u, k.code, k.shift);
-  if (pressed_button && uf.loaded() && Focused() == pressed_button) desktop_.RaiseClick(*pressed_button);
+  u->form().Raise([&](FormHandler& h) { h.KeyUp(*u, k.code, k.shift); });
+  if (pressed_button && Focused() == pressed_button) pressed_button->RaiseClick();
 }
 
 }  // namespace kv

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "base/utf8.h"
-#include "toolkit/desktop.h"
 #include "toolkit/keys.h"
 
 namespace kv {
@@ -46,6 +45,10 @@ size_t StepChars(std::string_view s, size_t byte, int chars) {
     while (byte > 0 && IsContinuation(s[byte]));
   return byte;
 }
+// Text1(3), Command1.
+std::string Written(ControlId id) {
+  return std::string(id.name) + (id.index >= 0 ? "(" + std::to_string(id.index) + ")" : "");
+}
 }  // namespace
 
 // ---- Control ----
@@ -55,19 +58,18 @@ Control::Control(Form& form, const ControlDef& def)
       kind_(def.kind),
       name_(def.name),
       index_(def.index),
-      parent_name_(def.parent),
       tab_(def.tab),
       top_(def.top),
       left_(def.left),
       height_(def.height),
       width_(def.width),
       text_(def.text),
-      back_(def.back),
-      fore_(def.fore),
+      back_(static_cast<Color>(def.back & 15)),
+      fore_(static_cast<Color>(def.fore & 15)),
       enabled_(def.enabled),
       visible_(def.visible),
       value_(def.value),
-      align_(def.align),
+      align_(static_cast<Align>(def.align)),
       border_(def.border),
       tab_stop_(def.tab_stop) {
   text_ = WellFormed(text_);
@@ -76,13 +78,13 @@ Control::Control(Form& form, const ControlDef& def)
   caret_byte_ = text_.size();
 }
 
-void Control::SetBackColor(int c) {
+void Control::SetBackColor(Color c) {
   if (back_ == c) return;
   Touch();
   back_ = c;
 }
 
-void Control::SetForeColor(int c) {
+void Control::SetForeColor(Color c) {
   if (fore_ == c) return;
   Touch();
   fore_ = c;
@@ -153,7 +155,7 @@ void Control::TextChanged(bool changed) {
   if (kind_ == Kind::kTextBox) {
     KeepCaretVisible();
     // Change is raised at once, inside the running handler, when the text really changes.
-    if (changed) form_->desktop().RaiseChange(*this);
+    if (changed) RaiseChange();
   }
 }
 
@@ -183,7 +185,7 @@ void Control::SetValue(bool on) {
     value_ = false;
     return;
   }
-  if (SelectQuietly()) form_->desktop().RaiseClick(*this);
+  if (SelectQuietly()) RaiseClick();
 }
 
 bool Control::SelectQuietly() {
@@ -227,7 +229,7 @@ void Control::SetListIndex(int i) {
     if (i < top_item_) top_item_ = i;
     if (i >= top_item_ + rows) top_item_ = i - rows + 1;
   }
-  form_->desktop().RaiseClick(*this);
+  RaiseClick();
 }
 
 void Control::SetTopItem(int i) {
@@ -277,11 +279,19 @@ void Control::ScrollToCaret() {
 }
 
 void Control::SetFocus() {
-  form_->desktop().SetFocus(*this);
+  form_->events_->SetFocus(*this);
 }
 
 bool Control::HasFocus() const {
-  return form_->desktop().FocusedControl() == this;
+  return form_->events_->FocusedControl() == this;
+}
+
+void Control::RaiseChange() {
+  form_->Raise([this](FormHandler& h) { h.Change(*this); });
+}
+
+void Control::RaiseClick() {
+  form_->Raise([this](FormHandler& h) { h.Click(*this); });
 }
 
 bool Control::IsEffectivelyEnabled() const {
@@ -393,18 +403,18 @@ std::string MenuItem::Shown() const {
 
 // ---- Form ----
 
-Form::Form(Desktop& desktop, const FormDef& def)
+Form::Form(FormEvents& events, const FormDef& def)
     : normal_top_(def.top),
       normal_left_(def.left),
       normal_height_(def.height),
       normal_width_(def.width),
       state_(def.state == 2 ? WindowState::kMaximized : WindowState::kNormal),
-      desktop_(&desktop),
+      events_(&events),
       name_(def.name),
       title_(def.title),
       border_(def.border),
-      back_(def.back),
-      fore_(def.fore),
+      back_(static_cast<Color>(def.back & 15)),
+      fore_(static_cast<Color>(def.fore & 15)),
       serial_(++next_number),
       revision_(++next_number) {
   // The menu tree first: the drop-down items follow their title.
@@ -417,21 +427,33 @@ Form::Form(Desktop& desktop, const FormDef& def)
         if (title.name == m.parent) title.children.push_back(item);
     }
   }
+  std::vector<std::pair<Control*, ControlId>> pending;
   for (const ControlDef& d : def.controls) {
+    const auto fault = [&](const std::string& what) {
+      return std::logic_error("form " + name_ + ", control " + Written(d.id()) + ": " + what);
+    };
+    if (d.height < 1 || d.width < 1) throw fault("no size");
     controls_.push_back(std::make_unique<Control>(*this, d));
     Control* c = controls_.back().get();
-    by_name_[{c->name_, c->index_}] = c;
-  }
-  for (auto& c : controls_) {
-    if (c->parent_name_.empty()) continue;
-    std::string pname = c->parent_name_;
-    int pindex = -1;
-    if (auto open = pname.find('('); open != std::string::npos) {
-      pindex = std::stoi(pname.substr(open + 1));
-      pname = pname.substr(0, open);
+    if (!by_name_.emplace(std::pair{c->name_, c->index_}, c).second)
+      throw fault("a second control of this name");
+    ControlId container = d.container;
+    if (container.name.empty() && !d.parent.empty()) {
+      // A row written as a bare list names its frame as "Frame1" or "Frame1(0)".
+      const size_t open = d.parent.find('(');
+      container = {d.parent.substr(0, open), open == std::string_view::npos
+                                                 ? -1
+                                                 : std::atoi(std::string(d.parent.substr(open + 1)).c_str())};
     }
-    c->parent_ = Find(pname, pindex);
-    if (!c->parent_) throw std::logic_error("form " + name_ + ": no container " + c->parent_name_);
+    if (!container.name.empty()) pending.emplace_back(c, container);
+  }
+  // A frame may come after the controls in it.
+  for (auto [c, container] : pending) {
+    Control* frame = Find(container.name, container.index);
+    if (!frame || frame->kind_ != Kind::kFrame)
+      throw std::logic_error("form " + name_ + ", control " + Written({c->name_, c->index_}) + ": no frame " +
+                             Written(container));
+    c->parent_ = frame;
   }
 }
 
@@ -489,7 +511,7 @@ Control* Form::Find(std::string_view name, int index) const {
 
 Control& Form::Get(std::string_view name, int index) const {
   Control* c = Find(name, index);
-  if (!c) throw std::out_of_range("form " + name_ + " has no control " + std::string(name));
+  if (!c) throw std::out_of_range("form " + name_ + " has no control " + Written({name, index}));
   return *c;
 }
 
@@ -521,7 +543,8 @@ Control* Form::FirstFocusable() const {
 
 void Form::Unload() {
   Touch();
-  desktop_->Unload(*this);
+  events_->Unload(*this);
+  if (handling_ > 0) throw WindowClosed{};
 }
 
 }  // namespace kv

@@ -15,22 +15,60 @@
 
 namespace kv {
 
-class Desktop;
 class Form;
+class Control;
 
 enum class Kind { kLabel, kTextBox, kOption, kFrame, kButton, kList, kPicture };
 
+// The sixteen text colours.
+enum class Color : uint8_t {
+  kBlack,
+  kBlue,
+  kGreen,
+  kCyan,
+  kRed,
+  kMagenta,
+  kBrown,
+  kLightGrey,
+  kDarkGrey,
+  kLightBlue,
+  kLightGreen,
+  kLightCyan,
+  kLightRed,
+  kLightMagenta,
+  kYellow,
+  kWhite,
+};
+constexpr int ColorCode(Color c) {
+  return static_cast<int>(c);
+}
+// For the modules that still compare colours by number; goes once every module names its colours.
+constexpr bool operator==(Color c, int code) {
+  return ColorCode(c) == code;
+}
+
+// Where a label puts its caption.
+enum class Align : uint8_t { kLeft, kRight, kCentre };
+
+// A control by its name and its index in the array (-1 for one that is not in an array): Text1(3).
+struct ControlId {
+  std::string_view name{};
+  int index = -1;
+  constexpr bool operator==(const ControlId&) const = default;
+};
+
 // One row of a window's control table. Geometry is in cells, relative to the parent's client area
-// (the form's, or a frame's inside its border). `index` is -1 for a control that is not in an array;
-// `parent` is empty for the form, else the frame as "Frame1" or "Frame1(0)".
+// (the form's, or a frame's inside its border). `index` is -1 for a control that is not in an array.
+// The frame it sits in is `container` (tables built with form_table.h) or, in the rows written as bare
+// lists, `parent` as "Frame1" or "Frame1(0)"; neither for the form.
 struct ControlDef {
   int tab = 0;
   Kind kind = Kind::kLabel;
-  std::string_view name;
+  std::string_view name{};
   int index = -1;
-  std::string_view parent;
+  std::string_view parent{};
   int top = 0, left = 0, height = 1, width = 1;
-  std::string_view text;
+  std::string_view text{};
   int back = 7, fore = 0;
   bool enabled = true;
   bool visible = true;
@@ -38,29 +76,47 @@ struct ControlDef {
   int align = 0;         // labels: 0 left, 1 right, 2 centre
   int border = 0;        // labels: 1 a single-line border
   bool tab_stop = true;  // false: reached by the mouse and SetFocus only, never by Tab
+  ControlId container{};
+  constexpr ControlId id() const { return {name, index}; }
 };
 
 // A menu item of a form's menu bar; `parent` empty for a title on the bar. An empty caption is a
 // separator.
 struct MenuDef {
-  std::string_view name;
+  std::string_view name{};
   int index = -1;
-  std::string_view parent;
-  std::string_view caption;
+  std::string_view parent{};
+  std::string_view caption{};
 };
 
 struct FormDef {
-  std::string_view name;
-  std::string_view title;
+  std::string_view name{};
+  std::string_view title{};
   int top = 0, left = 0, height = 3, width = 10;
   int back = 7, fore = 0;
   int border = 1;  // 0 none (no title bar), others a framed window
   int state = 0;   // 0 normal, 2 maximized
-  std::vector<ControlDef> controls;
-  std::vector<MenuDef> menu;
+  std::vector<ControlDef> controls{};
+  std::vector<MenuDef> menu{};
 };
 
-class Control;
+// How a form reaches what runs it (the desktop): the focus, and unloading.
+class FormEvents {
+ public:
+  // Unloads the form: its handler's Unload, then it leaves the screen.
+  virtual void Unload(Form& form) = 0;
+  // Moves the focus within the control's form (and activates it): LostFocus, then GotFocus.
+  virtual void SetFocus(Control& c) = 0;
+  // The control that has the focus in the active window.
+  virtual Control* FocusedControl() const = 0;
+
+ protected:
+  virtual ~FormEvents() = default;
+};
+
+// Thrown when a handler closes its own window: the rest of the handling of that event is dropped, up
+// to the dispatcher, so nothing runs on in a closed window.
+struct WindowClosed {};
 
 // The events of a form, each with the control it happens in. A window module overrides the ones it
 // handles.
@@ -126,11 +182,14 @@ class Control {
   void SetEnabled(bool on);
   bool Visible() const { return visible_; }
   void SetVisible(bool on);
-  int BackColor() const { return back_; }
-  void SetBackColor(int c);
-  int ForeColor() const { return fore_; }
-  void SetForeColor(int c);
-  int align() const { return align_; }
+  Color BackColor() const { return back_; }
+  void SetBackColor(Color c);
+  Color ForeColor() const { return fore_; }
+  void SetForeColor(Color c);
+  // By colour number, for the modules that have not named their colours yet.
+  void SetBackColor(int code) { SetBackColor(static_cast<Color>(code & 15)); }
+  void SetForeColor(int code) { SetForeColor(static_cast<Color>(code & 15)); }
+  Align align() const { return align_; }
   int border() const { return border_; }
   bool tab_stop() const { return tab_stop_; }
 
@@ -194,6 +253,10 @@ class Control {
   // This control's revision: see Form::revision.
   uint64_t revision() const { return revision_; }
 
+  // The events code and the toolkit raise in the form's handler.
+  void RaiseChange();
+  void RaiseClick();
+
  private:
   friend class Form;
   Form* form_;
@@ -201,13 +264,13 @@ class Control {
   std::string name_;
   int index_;
   Control* parent_ = nullptr;
-  std::string parent_name_;
   int tab_;
   int top_, left_, height_, width_;
   std::string text_;
-  int back_, fore_;
+  Color back_, fore_;
   bool enabled_, visible_, value_;
-  int align_, border_;
+  Align align_;
+  int border_;
   bool tab_stop_;
   std::vector<std::string> items_;
   int list_index_ = -1;
@@ -243,11 +306,12 @@ enum class WindowState { kNormal, kMinimized, kMaximized };
 
 class Form {
  public:
-  Form(Desktop& desktop, const FormDef& def);
+  // Checks the table: every container a frame of the form, no two controls of one name and index, no
+  // empty size; throws std::logic_error naming the form and the row otherwise.
+  Form(FormEvents& events, const FormDef& def);
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
 
-  Desktop& desktop() const { return *desktop_; }
   const std::string& name() const { return name_; }
   const std::string& Caption() const { return title_; }
   void SetCaption(const std::string& t) {
@@ -255,9 +319,9 @@ class Form {
     Touch();
   }
   int border() const { return border_; }
-  int BackColor() const { return back_; }
-  int ForeColor() const { return fore_; }
-  void SetBackColor(int c) {
+  Color BackColor() const { return back_; }
+  Color ForeColor() const { return fore_; }
+  void SetBackColor(Color c) {
     back_ = c;
     Touch();
   }
@@ -289,6 +353,7 @@ class Form {
   // The control `name` or `name(index)`; throws std::out_of_range when missing.
   Control& Get(std::string_view name, int index = -1) const;
   Control* Find(std::string_view name, int index = -1) const;
+  Control& Get(ControlId id) const { return Get(id.name, id.index); }
   const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
   const std::vector<MenuItem>& menu() const { return menu_; }
 
@@ -302,6 +367,9 @@ class Form {
   bool MarkShown() { return !std::exchange(shown_, true); }
   FormHandler* handler() const { return handler_.get(); }
   void SetHandler(std::unique_ptr<FormHandler> h) { handler_ = std::move(h); }
+  // Raises an event in the handler (`event` is called with it); nothing once the form is unloaded.
+  template <class Event>
+  void Raise(Event&& event);
 
   // Focus order: the controls that can take the focus, by TabIndex; an option group counts once.
   std::vector<Control*> TabStops() const;
@@ -315,7 +383,8 @@ class Form {
   void Touch();
   // Tells this form from any other, also from one built later at the same address.
   uint64_t serial() const { return serial_; }
-  // Unloads the form (its contents are lost).
+  // Unloads the form (its contents are lost). From inside one of its own handlers it then throws
+  // WindowClosed, so that the handling unwinds to the dispatcher.
   void Unload();
 
  private:
@@ -323,11 +392,11 @@ class Form {
   int normal_top_, normal_left_, normal_height_, normal_width_;
   WindowState state_;
   int minimized_slot_ = 0;
-  Desktop* desktop_;
+  FormEvents* events_;
   std::string name_;
   std::string title_;
   int border_;
-  int back_, fore_;
+  Color back_, fore_;
   std::vector<std::unique_ptr<Control>> controls_;
   // Controls by name and index, looked up without making a string.
   struct NameKey {
@@ -357,10 +426,22 @@ class Form {
   Control* focus_ = nullptr;
   bool loaded_ = true;
   bool shown_ = false;
+  int handling_ = 0;  // its handlers running, one inside another
   std::unique_ptr<FormHandler> handler_;
   uint64_t serial_;
   uint64_t revision_;
   uint64_t content_revision_ = 0;
 };
+
+template <class Event>
+void Form::Raise(Event&& event) {
+  if (!loaded_) return;
+  struct Running {
+    int& depth;
+    explicit Running(int& d) : depth(++d) {}
+    ~Running() { --depth; }
+  } running{handling_};
+  event(*handler_);
+}
 
 }  // namespace kv

@@ -97,8 +97,8 @@ bool MenuBar::OpenByAccess(char32_t ch) {
 void MenuBar::Choose(Form& form, const MenuItem& chosen) {
   MenuItem item = chosen;  // the menu may be rebuilt by the handler
   Close();
-  if (!form.loaded() || item.IsSeparator()) return;
-  form.handler()->MenuClick(item.name);
+  if (item.IsSeparator()) return;
+  form.Raise([&item](FormHandler& h) { h.MenuClick(item.name); });
 }
 
 void MenuBar::Close() {

@@ -70,18 +70,18 @@ MessageBoxLayout LayOutMessageBox(const std::string& text, int type, const std::
 }
 
 size_t MessageBoxes::Open(const std::string& text, int type, const std::string& title) {
-  records_.push_back(MessageRecord{title, text, type, std::nullopt});
-  open_.push_back(Box{records_.size() - 1, LayOutMessageBox(text, type, title)});
+  open_.push_back(
+      Box{MessageRecord{title, text, type, std::nullopt, ++opened_}, LayOutMessageBox(text, type, title)});
   return open_.size() - 1;
 }
 
 int MessageBoxes::Result(size_t box) const {
   const Box& b = open_[box];
-  return b.done ? *records_[b.record].answer : b.layout.buttons.back().answer;
+  return b.done ? *b.record.answer : b.layout.buttons.back().answer;
 }
 
 void MessageBoxes::Answer(Box& box, int answer) {
-  records_[box.record].answer = answer;
+  box.record.answer = answer;
   box.done = true;
 }
 
@@ -106,7 +106,7 @@ void MessageBoxes::Key(const KeyInput& k) {
       Answer(box, box.layout.buttons[box.focused].answer);
       return;
     case key::kEsc: {
-      int type = records_[box.record].type;
+      int type = box.record.type;
       if (type == mb::kOkCancel) Answer(box, mb::kAnswerCancel);
       if (type == mb::kOk) Answer(box, mb::kAnswerOk);
       return;
@@ -114,7 +114,7 @@ void MessageBoxes::Key(const KeyInput& k) {
     default:
       break;
   }
-  if (records_[box.record].type == mb::kYesNo && k.ch) {
+  if (box.record.type == mb::kYesNo && k.ch) {
     char32_t up = UpperLetter(k.ch);
     if (up == U'Y' || up == U'Д') Answer(box, mb::kAnswerYes);
     if (up == U'N' || up == U'Н') Answer(box, mb::kAnswerNo);
@@ -143,7 +143,7 @@ void MessageBoxes::Draw(const Painter& p, const Box& box) const {
   const Rect& f = box.layout.frame;
   p.Fill(f.top, f.left, f.height, f.width, 0, 7);
   p.Box(f.top, f.left, f.height, f.width, 0, 7, true);
-  const std::string& title = records_[box.record].title;
+  const std::string& title = box.record.title;
   if (!title.empty()) {
     std::string t = " " + title + " ";
     int tw = std::min(TextWidth(t), f.width - 2);

@@ -7,27 +7,10 @@
 #include <vector>
 
 #include "toolkit/layer.h"
+#include "toolkit/message_types.h"
 #include "toolkit/painter.h"
 
 namespace kv {
-
-struct MessageRecord {
-  std::string title;
-  std::string text;  // lines joined by "\r"
-  int type = 0;
-  std::optional<int> answer;
-};
-
-// Message box types and answers.
-namespace mb {
-inline constexpr int kOk = 0;
-inline constexpr int kOkCancel = 1;
-inline constexpr int kYesNo = 4;
-inline constexpr int kAnswerOk = 1;
-inline constexpr int kAnswerCancel = 2;
-inline constexpr int kAnswerYes = 6;
-inline constexpr int kAnswerNo = 7;
-}  // namespace mb
 
 struct MessageBoxLayout {
   struct Button {
@@ -45,7 +28,7 @@ MessageBoxLayout LayOutMessageBox(const std::string& text, int type, const std::
 
 class MessageBoxes : public Layer {
  public:
-  // Records a message box and opens it on top of any open one; returns its place in the stack.
+  // Opens a message box on top of any open one; returns its place in the stack.
   size_t Open(const std::string& text, int type, const std::string& title);
   // Closes the topmost box.
   void Close() { open_.pop_back(); }
@@ -54,7 +37,7 @@ class MessageBoxes : public Layer {
   void AnswerFirst(size_t box) { Answer(open_[box], open_[box].layout.buttons.front().answer); }
   // The answer given, or the last button's when none was (the script ran out, the program ended).
   int Result(size_t box) const;
-  const std::vector<MessageRecord>& records() const { return records_; }
+  const MessageRecord& record(size_t box) const { return open_[box].record; }
 
   bool Up() const override { return !open_.empty(); }
   void Key(const KeyInput& k) override;
@@ -63,7 +46,7 @@ class MessageBoxes : public Layer {
 
  private:
   struct Box {
-    size_t record = 0;
+    MessageRecord record;
     MessageBoxLayout layout;
     int focused = 0;
     bool done = false;
@@ -71,8 +54,8 @@ class MessageBoxes : public Layer {
   void Answer(Box& box, int answer);
   void Draw(const Painter& p, const Box& box) const;
 
-  std::vector<MessageRecord> records_;
   std::vector<Box> open_;
+  size_t opened_ = 0;
 };
 
 }  // namespace kv

@@ -1,24 +1,27 @@
 #include "toolkit/desktop.h"
+#include "toolkit/desktop_parts.h"
 
 namespace kv {
 
 void Desktop::ShowPicture(const GraphicsScreen& picture) {
-  if (picture_layer_.Up()) return;  // one picture at a time
-  OpenModal(picture_layer_);
+  if (parts_->picture_layer.Up()) return;  // one picture at a time
+  parts_->OpenModal(parts_->picture_layer);
   const bool was_hidden = hidden_;
   HideAll();
-  picture_layer_.Show(picture);
+  parts_->picture_layer.Show(picture);
   ++depth_;
   struct Restore {
     Desktop* d;
     bool was_hidden;
     ~Restore() {
-      d->picture_layer_.Hide();
+      d->parts_->picture_layer.Hide();
       --d->depth_;
       if (!was_hidden) d->ShowAll();
     }
   } restore{this, was_hidden};
-  while (!picture_layer_.done() && !quit_ && source_) Dispatch(source_->Next(*this));
+  const bool ending = quit_;
+  while (!parts_->picture_layer.done() && !quit_ && source_) Dispatch(source_->Next(*this));
+  if (!ending) UnwindIfQuit();
 }
 
 }  // namespace kv

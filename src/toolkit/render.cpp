@@ -67,8 +67,8 @@ void DrawLabel(const Painter& p, const Control& c, const Look& look) {
     // display of a long paste). A right-aligned or centred text wider than the label shows its end
     // or its middle.
     int start = inner_c;
-    if (c.align() == 1) start = inner_c + inner_w - len;
-    if (c.align() == 2) start = inner_c + (inner_w - len) / 2;
+    if (c.align() == Align::kRight) start = inner_c + inner_w - len;
+    if (c.align() == Align::kCentre) start = inner_c + (inner_w - len) / 2;
     const int lead = start < inner_c ? inner_c - start : 0;
     const std::u32string shown = c.TextFrom(lead, std::max(inner_w, 0));
     for (int j = 0; j < static_cast<int>(shown.size()); ++j)
@@ -80,8 +80,8 @@ void DrawLabel(const Painter& p, const Control& c, const Look& look) {
   for (int i = 0; i < static_cast<int>(lines.size()) && i < inner_h; ++i) {
     int len_i = static_cast<int>(lines[i].size());
     int start = inner_c;
-    if (c.align() == 1) start = inner_c + inner_w - len_i;
-    if (c.align() == 2) start = inner_c + (inner_w - len_i) / 2;
+    if (c.align() == Align::kRight) start = inner_c + inner_w - len_i;
+    if (c.align() == Align::kCentre) start = inner_c + (inner_w - len_i) / 2;
     int lead = start < inner_c ? inner_c - start : 0;  // right-aligned text wider than the label
     for (int j = lead; j < len_i && start + j < inner_c + inner_w; ++j)
       p.Put(inner_r + i, start + j, lines[i][j], look.fore, look.back);
@@ -98,11 +98,11 @@ void DrawTextBox(const Painter& p, const Control& c, const Look& look) {
 void DrawOption(const Painter& p, const Control& c, const Look& look) {
   int r = c.ScreenRow(), col = c.ScreenCol(), w = c.width();
   // Only the button takes the focus colours; the caption keeps the control's own.
-  p.Fill(r, col, c.height(), w, c.ForeColor(), c.BackColor());
+  p.Fill(r, col, c.height(), w, ColorCode(c.ForeColor()), ColorCode(c.BackColor()));
   p.Put(r, col, U'(', look.fore, look.back);
   p.Put(r, col + 1, c.Value() ? U'•' : U' ', look.fore, look.back);
   p.Put(r, col + 2, U')', look.fore, look.back);
-  if (w > 4) p.Text(r, col + 4, c.Caption(), c.ForeColor(), c.BackColor(), w - 4);
+  if (w > 4) p.Text(r, col + 4, c.Caption(), ColorCode(c.ForeColor()), ColorCode(c.BackColor()), w - 4);
 }
 
 void DrawFrame(const Painter& p, const Control& c, const Look& look) {
@@ -122,8 +122,8 @@ void DrawButton(const Painter& p, const Control& c, const Look& look) {
 
 void DrawList(const Painter& p, const Control& c, const Look& look) {
   int r = c.ScreenRow(), col = c.ScreenCol(), h = c.height(), w = c.width();
-  p.Fill(r, col, h, w, c.ForeColor(), c.BackColor());
-  if (c.ListBordered()) p.Box(r, col, h, w, c.ForeColor(), c.BackColor(), false);
+  p.Fill(r, col, h, w, ColorCode(c.ForeColor()), ColorCode(c.BackColor()));
+  if (c.ListBordered()) p.Box(r, col, h, w, ColorCode(c.ForeColor()), ColorCode(c.BackColor()), false);
   int rows = c.ListRows();
   bool bar = c.ListCount() > rows;
   int ir = c.ListFirstRow(), ic = c.ListFirstCol(), text_w = c.ListTextWidth();
@@ -133,8 +133,8 @@ void DrawList(const Painter& p, const Control& c, const Look& look) {
     int item = c.TopItem() + i;
     if (item >= c.ListCount()) break;
     bool sel = item == c.ListIndex();
-    int ib = sel ? (look.focused ? look.focus_back : 8) : c.BackColor();
-    int ifore = sel ? (IsDark(ib) ? 15 : 0) : c.ForeColor();
+    int ib = sel ? (look.focused ? look.focus_back : 8) : ColorCode(c.BackColor());
+    int ifore = sel ? (IsDark(ib) ? 15 : 0) : ColorCode(c.ForeColor());
     // The highlight takes the whole row inside the border, margins included.
     if (c.ListBordered()) {
       p.Fill(ir + i, col + 1, 1, w - 2, ifore, ib);
@@ -153,7 +153,8 @@ void DrawList(const Painter& p, const Control& c, const Look& look) {
 }
 
 void DrawPicture(const Painter& p, const Control& c, const Look&) {
-  p.Fill(c.ScreenRow(), c.ScreenCol(), c.height(), c.width(), c.ForeColor(), c.BackColor());
+  p.Fill(c.ScreenRow(), c.ScreenCol(), c.height(), c.width(), ColorCode(c.ForeColor()),
+         ColorCode(c.BackColor()));
 }
 
 using DrawFunction = void (*)(const Painter&, const Control&, const Look&);
@@ -172,17 +173,17 @@ Rect ClientArea(const Form& f) {
 void DrawWindow(CellScreen& s, const Form& f, bool active, int focus_back, const Rect& clip) {
   int top = f.top(), left = f.left(), h = f.height(), w = f.width();
   Painter p(s, clip.Intersect(Rect{top, left, h, w}));
-  p.Fill(top, left, h, w, f.ForeColor(), f.BackColor());
+  p.Fill(top, left, h, w, ColorCode(f.ForeColor()), ColorCode(f.BackColor()));
   // The frame and title only where the cells being drawn reach them.
   const Rect inside{top + 1, left + 1, h - 2, w - 2};
   if (f.border() && !(p.clip().Intersect(inside) == p.clip())) {
-    int frame_fore = active ? 15 : f.ForeColor();
-    if (!active && frame_fore == f.BackColor()) frame_fore = 0;
-    p.Box(top, left, h, w, frame_fore, f.BackColor(), active);
+    int frame_fore = active ? 15 : ColorCode(f.ForeColor());
+    if (!active && frame_fore == ColorCode(f.BackColor())) frame_fore = 0;
+    p.Box(top, left, h, w, frame_fore, ColorCode(f.BackColor()), active);
     std::string title = " " + f.Caption() + " ";
     int tw = std::min(TextWidth(title), w - 2);
     int tc = left + std::max(1, (w - tw) / 2);
-    p.Text(top, tc, title, active ? 15 : 0, active ? 1 : f.BackColor(), tw);
+    p.Text(top, tc, title, active ? 15 : 0, active ? 1 : ColorCode(f.BackColor()), tw);
   }
   if (!f.menu().empty()) DrawMenuBar(p, f, -1);
   Rect client = p.clip().Intersect(ClientArea(f));
@@ -213,7 +214,7 @@ void DrawControl(CellScreen& s, const Control& c, int focus_back, const Rect& cl
         Rect{frame->ScreenRow() + 1, frame->ScreenCol() + 1, frame->height() - 2, frame->width() - 2});
   const Rect drawn = area.Intersect(own);
   if (drawn.width <= 0 || drawn.height <= 0) return;
-  Look look{c.ForeColor(), c.BackColor(), c.HasFocus(), focus_back};
+  Look look{ColorCode(c.ForeColor()), ColorCode(c.BackColor()), c.HasFocus(), focus_back};
   if (look.focused && c.kind() != Kind::kPicture) {
     look.back = focus_back;
     look.fore = IsDark(look.back) ? 15 : 0;

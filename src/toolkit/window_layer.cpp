@@ -89,7 +89,7 @@ void WindowLayer::Release(const MouseInput& m) {
   if (c && c->form().loaded() && c->Contains(m.row, m.col)) {
     focus_.Release(*c);
   } else if (pf && pf->loaded() && windows_.FormAt(m.row, m.col) == pf && !ControlAt(*pf, m.row, m.col)) {
-    pf->handler()->FormClick();
+    pf->Raise([](FormHandler& h) { h.FormClick(); });
   }
 }
 
@@ -117,12 +117,12 @@ void WindowLayer::Forget(const Form& form) {
 }
 
 void WindowLayer::Draw(CellScreen& s) const {
-  compositor_.Compose(s, windows_, desktop_.focus_back_color);
+  compositor_.Compose(s, windows_, ColorCode(desktop_.focus_back_color()));
   DrawCaret(s);
 }
 
 void WindowLayer::DrawWhole(CellScreen& s) const {
-  WindowCompositor::PaintAll(s, windows_, desktop_.focus_back_color);
+  WindowCompositor::PaintAll(s, windows_, ColorCode(desktop_.focus_back_color()));
   DrawCaret(s);
 }
 

@@ -6,16 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/desktop.h"
 #include "toolkit/form.h"
 #include "toolkit/layer.h"
 #include "toolkit/painter.h"
 
 namespace kv {
-
-class Desktop;
-
-// The mode of the window control keys Ctrl+F7 (move) and Ctrl+F8 (size).
-enum class WindowMode { kNone, kMove, kSize };
 
 class WindowStack {
  public:

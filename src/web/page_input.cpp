@@ -155,12 +155,19 @@ void PageProgram::RunAgainAndAgain() {
   for (;;) {
     {
       PageServices services(host_);
+      DesktopRecorder records;  // what state() tells of message boxes, waits and bells
       Application app(services, ProgramWindows());
+      app.desktop().Watch(&records);
       app_ = &app;
+      records_ = &records;
       struct Forget {
         Application*& app;
-        ~Forget() { app = nullptr; }
-      } forget{app_};
+        const DesktopRecorder*& records;
+        ~Forget() {
+          app = nullptr;
+          records = nullptr;
+        }
+      } forget{app_, records_};
       std::string failure;
       try {
         app.Run(input_);
@@ -188,7 +195,7 @@ void PageProgram::RunAgainAndAgain() {
 }
 
 std::string PageProgram::State() {
-  return app_ ? StateJson(*app_) : std::string();
+  return app_ ? StateJson(*app_, *records_) : std::string();
 }
 
 std::string PageProgram::Screen() {

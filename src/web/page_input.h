@@ -16,6 +16,7 @@
 namespace kv {
 
 class Application;
+class DesktopRecorder;
 
 class PageInput : public EventSource {
  public:
@@ -69,6 +70,7 @@ class PageProgram {
   PageHost& host_;
   PageInput input_;
   Application* app_ = nullptr;
+  const DesktopRecorder* records_ = nullptr;
 };
 
 }  // namespace kv

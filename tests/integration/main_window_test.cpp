@@ -1,6 +1,7 @@
 // The main window: its menu bar, help boxes, Esc, the hand-over and the end of the program.
 #include "app/windows.h"
 #include "support/replay_harness.h"
+#include "toolkit/desktop.h"
 
 namespace kv::testing {
 namespace {

@@ -124,6 +124,8 @@ TEST(OpTest, TheWaitWindowIsOnTheScreenWhileTheListIsBuilt) {
   std::vector<int> items;
   ReplayServices services;
   Application app(services, ProgramWindows());
+  DesktopRecorder records;
+  app.desktop().Watch(&records);
   PlayWatchingPresents(app, kOpen + ClickBrand(5) + "<S-Tab> <Down>", [&](Desktop& desktop) {
     CellScreen screen;
     desktop.Render(screen);
@@ -143,7 +145,7 @@ TEST(OpTest, TheWaitWindowIsOnTheScreenWhileTheListIsBuilt) {
     EXPECT_EQ(FromUtf8(rows[10]).substr(35, 5), U"Ждите");
     EXPECT_EQ(FromUtf8(rows[12]).substr(23, 30), U"Идет обновление таблицы данных");
   }
-  EXPECT_EQ(app.desktop().waits().size(), 3u);
+  EXPECT_EQ(records.waits().size(), 3u);
   CellScreen after;
   app.desktop().Render(after);
   EXPECT_EQ(after.Text().find("Ждите"), std::string::npos);

@@ -4,11 +4,15 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/utf8.h"
 #include "support/no_services.h"
+#include "toolkit/cell_screen.h"
 #include "toolkit/desktop.h"
+#include "toolkit/graphics.h"
+#include "toolkit/message_box.h"
 
 namespace kv {
 namespace {
@@ -38,13 +42,16 @@ class Recorder : public FormHandler {
  public:
   explicit Recorder(std::vector<std::string>& log) : log_(log) {}
   std::function<void(Control&, int)> on_key_down, on_key_up;
-  std::function<void(Control&)> on_click, on_got_focus;
+  std::function<void(Control&)> on_click, on_got_focus, on_change;
   void Click(Control& c) override {
     log_.push_back("Click " + Name(c));
     if (on_click) on_click(c);
   }
   void FormClick() override { log_.push_back("FormClick"); }
-  void Change(Control& c) override { log_.push_back("Change " + Name(c) + " " + c.Text()); }
+  void Change(Control& c) override {
+    log_.push_back("Change " + Name(c) + " " + c.Text());
+    if (on_change) on_change(c);
+  }
   void GotFocus(Control& c) override {
     log_.push_back("GotFocus " + Name(c));
     if (on_got_focus) on_got_focus(c);
@@ -90,6 +97,7 @@ const FormDef kForm{
 class ToolkitTest : public ::testing::Test {
  protected:
   NoServices services;
+  DesktopRecorder records;
   Desktop desktop{services};
   QueueSource source;
   std::vector<std::string> log;
@@ -97,6 +105,7 @@ class ToolkitTest : public ::testing::Test {
   Form* form = nullptr;
 
   void SetUp() override {
+    desktop.Watch(&records);
     form = &desktop.Load(kForm, [this](Form&) {
       auto r = std::make_unique<Recorder>(log);
       rec = r.get();
@@ -207,6 +216,176 @@ TEST_F(ToolkitTest, UnloadingInAHandlerEndsTheKey) {
   Type(U"7");
   EXPECT_EQ(log, (std::vector<std::string>{"KeyDown Text10 55"}));
   EXPECT_FALSE(desktop.running());
+}
+
+// A window closed from inside one of its handlers: whatever of the handlers and of the toolkit's own
+// handling of the event would follow is dropped, and the next event is handled as usual.
+TEST_F(ToolkitTest, ClosingInANestedHandlerUnwindsToTheDispatcher) {
+  Form& other = desktop.Load(kForm, nullptr);
+  bool ran_on = false;
+  const auto close = [&] {
+    log.push_back("closing");
+    form->Unload();
+    ran_on = true;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> arm;  // makes a handler close the window
+    std::function<void()> event;
+  };
+  const Case cases[] = {
+      {"Change raised by SetText in a Click",
+       [&] {
+         rec->on_change = [&](Control&) { close(); };
+         rec->on_click = [&](Control&) {
+           C("Text1", 1).SetText("x");
+           ran_on = true;
+         };
+       },
+       [&] { Click(C("Command1").ScreenRow(), C("Command1").ScreenCol()); }},
+      {"GotFocus of the text box clicked on", [&] { rec->on_got_focus = [&](Control&) { close(); }; },
+       [&] { Click(C("Text1", 1).ScreenRow(), C("Text1", 1).ScreenCol()); }},
+      {"KeyDown, before the character is typed",
+       [&] {
+         C("Text1", 0).SetFocus();
+         rec->on_key_down = [&](Control&, int) { close(); };
+       },
+       [&] { Type(U"7"); }},
+      {"KeyUp after a message box",
+       [&] {
+         C("Text1", 0).SetFocus();
+         rec->on_key_up = [&](Control&, int) {
+           desktop.MessageBox("close?", BoxType::kOk, "T");
+           close();
+         };
+       },
+       [&] { Named("Enter"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    c.arm();
+    log.clear();
+    ran_on = false;
+    ASSERT_NO_THROW(c.event());
+    EXPECT_FALSE(form->loaded());
+    EXPECT_FALSE(ran_on) << "the handler went on after the close";
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "closing") << "events after the close";
+    EXPECT_EQ(C("Text1", 0).Text(), "") << "the key was typed into the closed window";
+    // The program goes on: the other window takes keys.
+    desktop.Show(other);
+    other.Get("Text1", 0).SetFocus();
+    Type(U"5");
+    EXPECT_EQ(other.Get("Text1", 0).Text(), "5");
+    other.Get("Text1", 0).SetText("");
+  }
+}
+
+// Ending the program while a handler waits in a message box or a picture: the handler does not go on.
+TEST_F(ToolkitTest, EndingTheProgramInANestedLoopUnwindsTheHandler) {
+  struct QuittingSource : EventSource {
+    InputEvent Next(Desktop& d) override {
+      d.Quit();
+      return {};
+    }
+    void Present(Desktop&) override {}
+  } quitting;
+  GraphicsScreen picture;
+  for (bool box : {true, false}) {
+    SetUp();
+    bool ran_on = false;
+    rec->on_click = [&](Control&) {
+      if (box) {
+        desktop.MessageBox("wait", BoxType::kOkCancel, "T");
+      } else {
+        desktop.ShowPicture(picture);
+      }
+      ran_on = true;
+    };
+    C("Command1").SetFocus();
+    // The space clicks the button; the next input the box waits for ends the program.
+    struct Script : EventSource {
+      bool sent = false;
+      EventSource* quit;
+      InputEvent Next(Desktop& d) override {
+        if (!std::exchange(sent, true)) return InputEvent::Key(*NamedKey("Space"));
+        return quit->Next(d);
+      }
+      void Present(Desktop&) override {}
+    } script;
+    script.quit = &quitting;
+    ASSERT_NO_THROW(desktop.Run(script));
+    EXPECT_FALSE(ran_on) << (box ? "box" : "picture");
+    EXPECT_FALSE(desktop.running());
+  }
+}
+
+TEST_F(ToolkitTest, AWindowThatClosesItselfAsItLoadsIsLoadedNoMore) {
+  struct ClosingAtLoad : FormHandler {
+    Form& form;
+    bool ran_on = false;
+    explicit ClosingAtLoad(Form& f) : form(f) {}
+    void Load() override {
+      form.Unload();
+      ran_on = true;
+    }
+  };
+  ClosingAtLoad* handler = nullptr;
+  Form* loaded = nullptr;
+  ASSERT_NO_THROW(loaded = &desktop.Load(kForm, [&](Form& f) {
+    auto h = std::make_unique<ClosingAtLoad>(f);
+    handler = h.get();
+    return h;
+  }));
+  EXPECT_FALSE(loaded->loaded());
+  EXPECT_FALSE(handler->ran_on);
+  // Outside any handler an unload is only an unload.
+  EXPECT_NO_THROW(form->Unload());
+}
+
+// The records of the boxes, the waits and the bell reach an attached observer only.
+TEST_F(ToolkitTest, TheObserverHearsOfBoxesWaitsAndTheBell) {
+  DesktopRecorder late;
+  desktop.Watch(&late);
+  rec->on_click = [&](Control&) {
+    desktop.Bell();
+    desktop.ShowWait(kForm).Unload();
+    desktop.MessageBox("first", BoxType::kYesNo, "T");
+    desktop.MessageBox("second", BoxType::kOk, "T");
+  };
+  struct Answers : EventSource {
+    int step = 0;
+    InputEvent Next(Desktop&) override {
+      switch (step++) {
+        case 0:
+          return InputEvent::Key(*NamedKey("Space"));  // clicks the button
+        case 1:
+          return InputEvent::Key(KeyFromChar(U'n'));
+        case 2:
+          return InputEvent::Key(*NamedKey("Enter"));
+        default:
+          throw InputExhausted{};
+      }
+    }
+    void Present(Desktop&) override {}
+  } answers;
+  C("Command1").SetFocus();
+  try {
+    desktop.Run(answers);
+  } catch (const InputExhausted&) {
+  }
+  ASSERT_EQ(late.messages().size(), 2u);
+  EXPECT_EQ(late.messages()[0].text, "first");
+  EXPECT_EQ(late.messages()[0].answer, static_cast<int>(Answer::kNo));
+  EXPECT_EQ(late.messages()[1].text, "second");
+  EXPECT_EQ(late.messages()[1].answer, static_cast<int>(Answer::kOk));
+  EXPECT_EQ(late.waits(), (std::vector<std::string>{"F"}));
+  EXPECT_EQ(late.bells(), 1);
+  EXPECT_TRUE(records.messages().empty()) << "the observer detached still heard";
+  desktop.Watch(nullptr);
+  desktop.Bell();
+  EXPECT_EQ(late.bells(), 1);
 }
 
 TEST_F(ToolkitTest, TabOrderSkipsDisabledAndTreatsAnOptionGroupAsOneStop) {
@@ -346,8 +525,8 @@ TEST_F(ToolkitTest, MessageBoxWaitsForItsAnswer) {
     } catch (const InputExhausted&) {
     }
     EXPECT_EQ(got, c.answer) << "type " << c.type;
-    EXPECT_EQ(desktop.messages().back().text, "line 1\rline 2");
-    EXPECT_EQ(desktop.messages().back().answer, c.answer);
+    EXPECT_EQ(records.messages().back().text, "line 1\rline 2");
+    EXPECT_EQ(records.messages().back().answer, c.answer);
   }
 }
 
@@ -479,7 +658,7 @@ TEST_F(ToolkitTest, AModalLevelTakesTheInputAndDropsWhatIsHalfDone) {
   Control& second = p.Get("Picture2");
   Click(second.ScreenRow(), second.ScreenCol());
   EXPECT_EQ(log, (std::vector<std::string>{"LostFocus Picture1", "GotFocus Picture2"}));
-  EXPECT_EQ(desktop.messages().back().text, "wait");
+  EXPECT_EQ(records.messages().back().text, "wait");
   on_pictures->on_got_focus = nullptr;
   Click(second.ScreenRow(), second.ScreenCol());
   EXPECT_EQ(log.back(), "Click Picture2");

@@ -1,0 +1,47 @@
+// What the desktop shows beside the windows, told to whoever watches it: the replay's state and the
+// tests keep a record of it, the program itself does not.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/message_types.h"
+
+namespace kv {
+
+class DesktopObserver {
+ public:
+  // A message box opened; and the same box once it has its answer.
+  virtual void BoxOpened(const MessageRecord& box) {}
+  virtual void BoxAnswered(const MessageRecord& box) {}
+  // A please-wait window shown, by its form name.
+  virtual void WaitShown(std::string_view form) {}
+  virtual void Bell() {}
+
+ protected:
+  virtual ~DesktopObserver() = default;
+};
+
+// Keeps everything: the message boxes in the order they opened, with their answers.
+class DesktopRecorder : public DesktopObserver {
+ public:
+  void BoxOpened(const MessageRecord& box) override { messages_.push_back(box); }
+  void BoxAnswered(const MessageRecord& box) override {
+    for (MessageRecord& m : messages_)
+      if (m.number == box.number) m.answer = box.answer;
+  }
+  void WaitShown(std::string_view form) override { waits_.emplace_back(form); }
+  void Bell() override { ++bells_; }
+
+  const std::vector<MessageRecord>& messages() const { return messages_; }
+  const std::vector<std::string>& waits() const { return waits_; }
+  int bells() const { return bells_; }
+
+ private:
+  std::vector<MessageRecord> messages_;
+  std::vector<std::string> waits_;
+  int bells_ = 0;
+};
+
+}  // namespace kv
