@@ -189,7 +189,13 @@ void Desktop::Dispatch(const InputEvent& e) {
   } catch (const std::runtime_error& err) {
     // The last line of defence: a window that did not handle an arithmetic error itself. The rest of
     // that key's handling is dropped and the program goes on.
-    if (report_error_) report_error_(err.what());
+    if (report_error_) {
+      try {
+        report_error_(err.what());
+      } catch (const WindowClosed&) {
+        // The program ended while the error's box was shown.
+      }
+    }
   }
 }
 
