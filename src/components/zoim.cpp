@@ -1,16 +1,51 @@
 // Ohm's law and power: two of U, I, R and P from the other two, after every key stroke.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <optional>
 
 #include "base/numbers.h"
 #include "shell/calculator_window.h"
+#include "shell/fields.h"
 #include "shell/modules.h"
+#include "toolkit/form_table.h"
 #include "toolkit/keys.h"
 
 namespace kv {
 
 namespace {
 
-using K = Kind;
+using namespace table;
+
+constexpr auto kZoimControls = Controls({
+    Label(Label1(0)).At(1, 6).Size(1, 35).Text("Падение напряжения U на резисторе :"),
+    Label(Label1(1)).At(3, 13).Size(1, 28).Text("Сила тока I через резистор :"),
+    Label(Label1(2)).At(5, 14).Size(1, 27).Text("Сопротивление R резистора :"),
+    Label(Label1(3)).At(7, 3).Size(1, 38).Text("Мощность P выделяющаяся на резисторе :"),
+    Frame(Frame1()).At(9, 1).Size(3, 67).Text("Что искать :"),
+    Option(Option1(0)).In(Frame1()).At(0, 1).Size(1, 3).Text("Option1").Selected(),
+    Option(Option1(1)).In(Frame1()).At(0, 12).Size(1, 3).Text("Option1"),
+    Option(Option1(2)).In(Frame1()).At(0, 23).Size(1, 3).Text("Option1"),
+    Option(Option1(3)).In(Frame1()).At(0, 34).Size(1, 3).Text("Option1"),
+    Option(Option1(4)).In(Frame1()).At(0, 45).Size(1, 3).Text("Option1"),
+    Option(Option1(5)).In(Frame1()).At(0, 56).Size(1, 3).Text("Option1"),
+    Label(Label1(4)).In(Frame1()).At(0, 4).Size(1, 3).Text("U,I"),
+    Label(Label1(5)).In(Frame1()).At(0, 15).Size(1, 3).Text("U,R"),
+    Label(Label1(6)).In(Frame1()).At(0, 26).Size(1, 3).Text("U,P"),
+    Label(Label1(7)).In(Frame1()).At(0, 37).Size(1, 3).Text("I,R"),
+    Label(Label1(8)).In(Frame1()).At(0, 48).Size(1, 3).Text("I,P"),
+    Label(Label1(9)).In(Frame1()).At(0, 59).Size(1, 3).Text("R,P"),
+    TextBox(Text1(0)).At(1, 42).Size(1, 22),
+    TextBox(Text1(1)).At(3, 42).Size(1, 22),
+    TextBox(Text1(2)).At(5, 42).Size(1, 22),
+    TextBox(Text1(3)).At(7, 42).Size(1, 22),
+    Label(Label1(10)).At(1, 65).Size(1, 3).Text("В"),
+    Label(Label1(11)).At(3, 65).Size(1, 3).Text("А"),
+    Label(Label1(12)).At(5, 65).Size(1, 3).Text("Ом"),
+    Label(Label1(13)).At(7, 65).Size(1, 3).Text("Вт"),
+    Button(Command1()).At(12, 1).Size(3, 67).Text("Выход"),
+});
 
 // Built when the window first opens, not at start-up.
 const FormDef& ZoimTable() {
@@ -21,143 +56,153 @@ const FormDef& ZoimTable() {
       .left = 3,
       .height = 17,
       .width = 71,
-      .back = 7,
-      .fore = 0,
-      .border = 1,
-      .controls =
-          {
-              {0, K::kLabel, "Label1", 0, "", 1, 6, 1, 35, "Падение напряжения U на резисторе :"},
-              {1, K::kLabel, "Label1", 1, "", 3, 13, 1, 28, "Сила тока I через резистор :"},
-              {2, K::kLabel, "Label1", 2, "", 5, 14, 1, 27, "Сопротивление R резистора :"},
-              {3, K::kLabel, "Label1", 3, "", 7, 3, 1, 38, "Мощность P выделяющаяся на резисторе :"},
-              {4, K::kFrame, "Frame1", -1, "", 9, 1, 3, 67, "Что искать :"},
-              {5, K::kOption, "Option1", 0, "Frame1", 0, 1, 1, 3, "Option1", 7, 0, true, true, true},
-              {6, K::kOption, "Option1", 1, "Frame1", 0, 12, 1, 3, "Option1"},
-              {7, K::kOption, "Option1", 2, "Frame1", 0, 23, 1, 3, "Option1"},
-              {8, K::kOption, "Option1", 3, "Frame1", 0, 34, 1, 3, "Option1"},
-              {9, K::kOption, "Option1", 4, "Frame1", 0, 45, 1, 3, "Option1"},
-              {10, K::kOption, "Option1", 5, "Frame1", 0, 56, 1, 3, "Option1"},
-              {11, K::kLabel, "Label1", 4, "Frame1", 0, 4, 1, 3, "U,I"},
-              {12, K::kLabel, "Label1", 5, "Frame1", 0, 15, 1, 3, "U,R"},
-              {13, K::kLabel, "Label1", 6, "Frame1", 0, 26, 1, 3, "U,P"},
-              {14, K::kLabel, "Label1", 7, "Frame1", 0, 37, 1, 3, "I,R"},
-              {15, K::kLabel, "Label1", 8, "Frame1", 0, 48, 1, 3, "I,P"},
-              {16, K::kLabel, "Label1", 9, "Frame1", 0, 59, 1, 3, "R,P"},
-              {17, K::kTextBox, "Text1", 0, "", 1, 42, 1, 22, "", 3, 0},
-              {18, K::kTextBox, "Text1", 1, "", 3, 42, 1, 22, "", 3, 0},
-              {19, K::kTextBox, "Text1", 2, "", 5, 42, 1, 22, "", 3, 0},
-              {20, K::kTextBox, "Text1", 3, "", 7, 42, 1, 22, "", 3, 0},
-              {21, K::kLabel, "Label1", 10, "", 1, 65, 1, 3, "В"},
-              {22, K::kLabel, "Label1", 11, "", 3, 65, 1, 3, "А"},
-              {23, K::kLabel, "Label1", 12, "", 5, 65, 1, 3, "Ом"},
-              {24, K::kLabel, "Label1", 13, "", 7, 65, 1, 3, "Вт"},
-              {25, K::kButton, "Command1", -1, "", 12, 1, 3, 67, "Выход"},
-          },
+      .controls = kZoimControls,
   };
   return table;
 }
 
-enum { kU, kI, kR, kP };
+// The voltage, the current, the resistance and the power.
+enum class Field { kU, kI, kR, kP };
+constexpr std::array kFields{Text1(0), Text1(1), Text1(2), Text1(3)};
+// What to find: "U,I", "U,R", "U,P", "I,R", "I,P", "R,P".
+constexpr std::array kWanted{Option1(0), Option1(1), Option1(2), Option1(3), Option1(4), Option1(5)};
 
 // The two result fields of each option, in the order they are computed.
-constexpr int kResults[6][2] = {{kU, kI}, {kU, kR}, {kU, kP}, {kI, kR}, {kI, kP}, {kR, kP}};
+constexpr Field kResults[6][2] = {{Field::kU, Field::kI}, {Field::kU, Field::kR}, {Field::kU, Field::kP},
+                                  {Field::kI, Field::kR}, {Field::kI, Field::kP}, {Field::kR, Field::kP}};
+
+// What a field is for the option in force; its colour shows it.
+enum class Role { kInput, kBad, kResult };
+
+constexpr Color ColorOf(Role role) {
+  switch (role) {
+    case Role::kBad:
+      return field_color::kBad;
+    case Role::kResult:
+      return field_color::kResult;
+    case Role::kInput:
+      break;
+  }
+  return field_color::kInput;
+}
 
 const CalculatorTraits kTraits{};
-constexpr FieldKeyRule kFieldKeys{.enter = EnterRule::kNextEnabled, .count = 4, .esc_closes = true};
+constexpr FieldKeyRule kFieldKeys{.enter = EnterRule::kNextEnabled, .esc_closes = true};
 
 class Zoim : public CalculatorWindow {
  public:
-  Zoim(Application& app, Form& form) : CalculatorWindow(app, form, kTraits) {}
+  Zoim(Application& app, Form& form)
+      : CalculatorWindow(app, form, kTraits), text_(form, kFields), wanted_(form, kWanted) {}
 
+  // The option taking the focus makes its two fields results and the other two inputs.
   void GotFocus(Control& c) override {
-    if (!Is(c, "Option1")) return;
-    for (int i = 0; i < 4; ++i) Text1(i).SetEnabled(true);
-    for (int r : kResults[c.index()]) Text1(r).SetEnabled(false);
-    for (int i = 0; i < 4; ++i) Text1(i).SetBackColor(Text1(i).Enabled() ? kColorInput : kColorResult);
+    const std::optional<int> option = wanted_.Which(c);
+    if (!option) return;
+    role_.fill(Role::kInput);
+    for (Field r : kResults[*option]) role_[Index(r)] = Role::kResult;
+    for (size_t i = 0; i < kFields.size(); ++i) {
+      Control& field = text_[static_cast<Field>(i)];
+      field.SetEnabled(role_[i] != Role::kResult);
+      field.SetBackColor(ColorOf(role_[i]));
+    }
   }
 
   void KeyUp(Control& c, int code, int shift) override {
     CalculatorWindow::KeyUp(c, code, shift);
-    if (Is(c, "Option1")) {
+    if (wanted_.Which(c)) {
+      // Enter on an option: to the first input (the last field when the first three are results).
       if (code == key::kEnter) {
-        for (int i = 0; i < 3; ++i) {
-          if (Text1(i).Enabled()) {
-            Text1(i).SetFocus();
-            return;
+        Field first = Field::kP;
+        for (Field f : {Field::kU, Field::kI, Field::kR}) {
+          if (role_[Index(f)] != Role::kResult) {
+            first = f;
+            break;
           }
         }
-        Text1(3).SetFocus();
+        text_[first].SetFocus();
       }
       return;
     }
-    if (Is(c, "Text1") && FieldKeys(c, code, kFieldKeys)) Compute();
+    if (auto field = text_.Which(c)) {
+      FieldKeys(text_, *field, code, kFieldKeys);
+      Compute();
+    }
   }
 
  private:
+  static constexpr size_t Index(Field f) { return static_cast<size_t>(f); }
+
   void Compute() {
     double v[4] = {0, 0, 0, 0};
-    for (int i = 0; i < 4; ++i) {
-      if (!Text1(i).Enabled()) continue;
-      v[i] = Text1(i).Number();
-      Text1(i).SetBackColor(v[i] > 0 ? kColorInput : kColorBad);
+    for (size_t i = 0; i < kFields.size(); ++i) {
+      if (role_[i] == Role::kResult) continue;
+      Control& field = text_[static_cast<Field>(i)];
+      v[i] = field.Number();
+      role_[i] = v[i] > 0 ? Role::kInput : Role::kBad;
+      field.SetBackColor(ColorOf(role_[i]));
     }
     int k = 0;
-    while (k < 6 && !Option1(k).Value()) ++k;
+    while (k < 6 && !wanted_[k].Value()) ++k;
     if (k < 6 && !Solve(k, v)) {
-      for (int r : kResults[k]) Text1(r).SetText("");
+      for (Field r : kResults[k]) text_[r].SetText("");
     }
-    bool bad = false;
-    for (int i = 0; i < 4; ++i) bad = bad || Text1(i).BackColor() == kColorBad;
-    if (bad) {
-      for (int i = 0; i < 4; ++i)
-        if (Text1(i).BackColor() == kColorResult) Text1(i).SetText("");
+    // A bad input leaves no result standing.
+    if (std::find(role_.begin(), role_.end(), Role::kBad) != role_.end()) {
+      for (size_t i = 0; i < kFields.size(); ++i)
+        if (role_[i] == Role::kResult) text_[static_cast<Field>(i)].SetText("");
     }
   }
 
   // Computes the option's two results, each written before the next is computed; the second uses the
   // first as a double, not its rounded text. False when a result is beyond what can be shown.
-  bool Solve(int k, double v[4]) {
-    const Extended U = v[kU], I = v[kI], R = v[kR], P = v[kP];
+  bool Solve(int k, const double v[4]) {
+    const Extended U = v[Index(Field::kU)], I = v[Index(Field::kI)], R = v[Index(Field::kR)],
+                   P = v[Index(Field::kP)];
     double first = 0, second = 0;
     switch (k) {
       case 0:
         if (!(R > 0 && P > 0)) return true;
         first = static_cast<double>(Pow(R * P, 0.5));
-        if (!ShowFixed4(Text1(kU), first)) return false;
+        if (!ShowFixed4(text_[Field::kU], first)) return false;
         second = static_cast<double>(first / R);
         break;
       case 1:
         if (!(I > 0)) return true;
         first = static_cast<double>(P / I);
-        if (!ShowFixed4(Text1(kU), first)) return false;
+        if (!ShowFixed4(text_[Field::kU], first)) return false;
         second = static_cast<double>(first / I);
         break;
       case 2:
         first = static_cast<double>(I * R);
-        if (!ShowFixed4(Text1(kU), first)) return false;
+        if (!ShowFixed4(text_[Field::kU], first)) return false;
         second = static_cast<double>(first * I);
         break;
       case 3:
         if (!(U > 0 && P > 0)) return true;
         first = static_cast<double>(P / U);
-        if (!ShowFixed4(Text1(kI), first)) return false;
+        if (!ShowFixed4(text_[Field::kI], first)) return false;
         second = static_cast<double>(U / first);
         break;
       case 4:
         if (!(R > 0)) return true;
         first = static_cast<double>(U / R);
-        if (!ShowFixed4(Text1(kI), first)) return false;
+        if (!ShowFixed4(text_[Field::kI], first)) return false;
         second = static_cast<double>(U * first);
         break;
       case 5:
         if (!(I > 0)) return true;
         first = static_cast<double>(U / I);
-        if (!ShowFixed4(Text1(kR), first)) return false;
+        if (!ShowFixed4(text_[Field::kR], first)) return false;
         second = static_cast<double>(U * I);
         break;
     }
-    return ShowFixed4(Text1(kResults[k][1]), second);
+    return ShowFixed4(text_[kResults[k][1]], second);
   }
+
+  const Bound<Field, kFields.size()> text_;
+  const Bound<int, kWanted.size()> wanted_;
+  // The fields as the window opens them: all inputs until an option takes the focus.
+  std::array<Role, kFields.size()> role_{};
 };
 
 }  // namespace

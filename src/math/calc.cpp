@@ -1,18 +1,71 @@
 // The four-function pocket calculator: strict left-to-right evaluation, percent, C and CE, driven by
 // clicks on its keypad or by the keyboard through a picture box that keeps the focus.
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "base/numbers.h"
+#include "math/calc_input.h"
 #include "shell/calculator_window.h"
+#include "shell/fields.h"
 #include "shell/modules.h"
+#include "toolkit/form_table.h"
 #include "toolkit/keys.h"
 
 namespace kv {
 
 namespace {
 
-using K = Kind;
+using namespace table;
+
+// The keypad's controls.
+constexpr ControlId kKeyTrap{"pctKeyTrap"};
+constexpr ControlId kReadout{"lblReadout"};
+constexpr ControlId kDecimal{"cmdDecimal"};
+constexpr ControlId kCancel{"cmdCancel"};
+constexpr ControlId kCancelEntry{"cmdCancelEntry"};
+constexpr ControlId kPercent{"cmdPercent"};
+constexpr ControlId CmdNumber(int digit) {
+  return {"cmdNumber", digit};
+}
+constexpr ControlId CmdOperator(int index) {
+  return {"cmdOperator", index};
+}
+
+// What the display shows when the window opens and after C or CE.
+constexpr std::string_view kZero = "0";
+
+// A keypad button: reached by the mouse, never by Tab (the key trap keeps the focus).
+constexpr Row Key(ControlId id, int top, int left, int width, std::string_view caption) {
+  return Button(id).At(top, left).Size(3, width).Text(caption).NoTabStop();
+}
+
+constexpr auto kCalcControls = Controls({
+    Picture(kKeyTrap).At(18, 2).Size(2, 23),
+    Label(kReadout).At(1, 1).Size(3, 27).Text(kZero).Aligned(Align::kRight).Bordered(),
+    Key(CmdNumber(0), 14, 1, 10, "0"),
+    Key(kDecimal, 14, 11, 5, "."),
+    Key(kCancel, 5, 18, 5, "C"),
+    Key(kCancelEntry, 5, 23, 5, "CE"),
+    Key(CmdOperator(0), 8, 18, 5, "+"),
+    Key(CmdOperator(1), 8, 23, 5, "-"),
+    Key(CmdOperator(2), 11, 18, 5, "*"),
+    Key(CmdOperator(3), 11, 23, 5, "/"),
+    Key(CmdOperator(4), 14, 18, 5, "="),
+    Key(kPercent, 14, 23, 5, "%"),
+    Key(CmdNumber(9), 5, 11, 5, "9"),
+    Key(CmdNumber(8), 5, 6, 5, "8"),
+    Key(CmdNumber(7), 5, 1, 5, "7"),
+    Key(CmdNumber(6), 8, 11, 5, "6"),
+    Key(CmdNumber(5), 8, 6, 5, "5"),
+    Key(CmdNumber(4), 8, 1, 5, "4"),
+    Key(CmdNumber(3), 11, 11, 5, "3"),
+    Key(CmdNumber(2), 11, 6, 5, "2"),
+    Key(CmdNumber(1), 11, 1, 5, "1"),
+});
 
 // Built when the window first opens, not at start-up.
 const FormDef& CalcTable() {
@@ -23,45 +76,26 @@ const FormDef& CalcTable() {
       .left = 23,
       .height = 20,
       .width = 31,
-      .back = 7,
-      .fore = 0,
-      .border = 1,
-      .controls =
-          {
-              {0, K::kPicture, "pctKeyTrap", -1, "", 18, 2, 2, 23, ""},
-              {1, K::kLabel, "lblReadout", -1, "", 1, 1, 3, 27, "0", 7, 0, true, true, false, 1, 1},
-              {2, K::kButton, "cmdNumber", 0, "", 14, 1, 3, 10, "0", 7, 0, true, true, false, 0, 0, false},
-              {3, K::kButton, "cmdDecimal", -1, "", 14, 11, 3, 5, ".", 7, 0, true, true, false, 0, 0, false},
-              {4, K::kButton, "cmdCancel", -1, "", 5, 18, 3, 5, "C", 7, 0, true, true, false, 0, 0, false},
-              {5, K::kButton, "cmdCancelEntry", -1, "", 5, 23, 3, 5, "CE", 7, 0, true, true, false, 0, 0,
-               false},
-              {6, K::kButton, "cmdOperator", 0, "", 8, 18, 3, 5, "+", 7, 0, true, true, false, 0, 0, false},
-              {7, K::kButton, "cmdOperator", 1, "", 8, 23, 3, 5, "-", 7, 0, true, true, false, 0, 0, false},
-              {8, K::kButton, "cmdOperator", 2, "", 11, 18, 3, 5, "*", 7, 0, true, true, false, 0, 0, false},
-              {9, K::kButton, "cmdOperator", 3, "", 11, 23, 3, 5, "/", 7, 0, true, true, false, 0, 0, false},
-              {10, K::kButton, "cmdOperator", 4, "", 14, 18, 3, 5, "=", 7, 0, true, true, false, 0, 0, false},
-              {11, K::kButton, "cmdPercent", -1, "", 14, 23, 3, 5, "%", 7, 0, true, true, false, 0, 0, false},
-              {12, K::kButton, "cmdNumber", 9, "", 5, 11, 3, 5, "9", 7, 0, true, true, false, 0, 0, false},
-              {13, K::kButton, "cmdNumber", 8, "", 5, 6, 3, 5, "8", 7, 0, true, true, false, 0, 0, false},
-              {14, K::kButton, "cmdNumber", 7, "", 5, 1, 3, 5, "7", 7, 0, true, true, false, 0, 0, false},
-              {15, K::kButton, "cmdNumber", 6, "", 8, 11, 3, 5, "6", 7, 0, true, true, false, 0, 0, false},
-              {16, K::kButton, "cmdNumber", 5, "", 8, 6, 3, 5, "5", 7, 0, true, true, false, 0, 0, false},
-              {17, K::kButton, "cmdNumber", 4, "", 8, 1, 3, 5, "4", 7, 0, true, true, false, 0, 0, false},
-              {18, K::kButton, "cmdNumber", 3, "", 11, 11, 3, 5, "3", 7, 0, true, true, false, 0, 0, false},
-              {19, K::kButton, "cmdNumber", 2, "", 11, 6, 3, 5, "2", 7, 0, true, true, false, 0, 0, false},
-              {20, K::kButton, "cmdNumber", 1, "", 11, 1, 3, 5, "1", 7, 0, true, true, false, 0, 0, false},
-          },
+      .controls = kCalcControls,
   };
   return table;
 }
+
+// The digit buttons, cmdNumber(0) to cmdNumber(9), by their digit.
+constexpr std::array kDigits{CmdNumber(0), CmdNumber(1), CmdNumber(2), CmdNumber(3), CmdNumber(4),
+                             CmdNumber(5), CmdNumber(6), CmdNumber(7), CmdNumber(8), CmdNumber(9)};
+// The operator buttons: + - * / =.
+enum class Operator { kPlus, kMinus, kTimes, kDivide, kEquals };
+constexpr std::array kOperators{CmdOperator(0), CmdOperator(1), CmdOperator(2), CmdOperator(3),
+                                CmdOperator(4)};
 
 // The calculator's registers, kept for the whole run.
 struct CalcState {
   double Accumulator = 0;
   double Operand = 0;
   int16_t OperandCount = 0;
-  std::string InputKind;  // "NUMS", "OPS", "CE" or "NONE"
-  std::string PendingOperator;
+  CalcInput InputKind = CalcInput::kNone;
+  std::optional<Operator> PendingOperator;  // none after C
   bool PointEntered = false;
   std::string DecimalSeparator;
 };
@@ -71,74 +105,82 @@ const CalculatorTraits kTraits{.exit = {.name = {}}};
 
 class Calc : public CalculatorWindowWith<CalcState> {
  public:
-  Calc(Application& app, Form& form) : CalculatorWindowWith(app, form, kTraits) {}
+  Calc(Application& app, Form& form)
+      : CalculatorWindowWith(app, form, kTraits),
+        key_trap_(form.Get(kKeyTrap)),
+        readout_(form.Get(kReadout)),
+        decimal_(form.Get(kDecimal)),
+        cancel_(form.Get(kCancel)),
+        cancel_entry_(form.Get(kCancelEntry)),
+        percent_(form.Get(kPercent)),
+        digit_(form, kDigits),
+        operator_(form, kOperators) {}
 
   void Load() override {
     CalcState& s = state();
     s.PointEntered = false;
     s.OperandCount = 0;
-    s.InputKind = "NONE";
-    s.PendingOperator = "";
+    s.InputKind = CalcInput::kNone;
+    s.PendingOperator.reset();
     s.DecimalSeparator = app().services().DecimalComma() ? "," : ".";
-    if (s.DecimalSeparator == ",") Ctl("cmdDecimal").SetCaption(",");
+    if (s.DecimalSeparator == ",") decimal_.SetCaption(",");
   }
 
   void Click(Control& c) override {
     CalculatorWindowWith::Click(c);
-    if (Is(c, "cmdNumber")) {
-      DigitEntry(c.Caption());
-    } else if (Is(c, "cmdDecimal")) {
+    if (auto digit = digit_.Which(c)) {
+      DigitEntry(static_cast<char>('0' + *digit));
+    } else if (&c == &decimal_) {
       DecimalEntry();
-    } else if (Is(c, "cmdOperator")) {
-      OperatorStep(c.Caption());
-    } else if (Is(c, "cmdPercent")) {
+    } else if (auto op = operator_.Which(c)) {
+      OperatorStep(*op);
+    } else if (&c == &percent_) {
       PercentStep();
-    } else if (Is(c, "cmdCancel")) {
+    } else if (&c == &cancel_) {
       Cancel();
-    } else if (Is(c, "cmdCancelEntry")) {
+    } else if (&c == &cancel_entry_) {
       CancelEntry();
     } else {
       return;
     }
-    if (Closed()) return;
-    Ctl("pctKeyTrap").SetFocus();
+    key_trap_.SetFocus();
   }
 
   void KeyPress(Control& c, char32_t& ch) override {
-    if (!Is(c, "pctKeyTrap")) return;
+    if (&c != &key_trap_) return;
     switch (ch) {
       case key::kBackspace:
-        Click(Ctl("cmdCancelEntry"));
+        Click(cancel_entry_);
         break;
       case key::kEnter:
       case U'=':
-        Click(Ctl("cmdOperator", 4));
+        Click(operator_[Operator::kEquals]);
         break;
       case key::kEsc:
-        Click(Ctl("cmdCancel"));
+        Click(cancel_);
         break;
       case U'%':
-        Click(Ctl("cmdPercent"));
+        Click(percent_);
         break;
       case U'*':
-        Click(Ctl("cmdOperator", 2));
+        Click(operator_[Operator::kTimes]);
         break;
       case U'+':
-        Click(Ctl("cmdOperator", 0));
+        Click(operator_[Operator::kPlus]);
         break;
       case U'-':
-        Click(Ctl("cmdOperator", 1));
+        Click(operator_[Operator::kMinus]);
         break;
       case U',':
       case U'.':
-        Click(Ctl("cmdDecimal"));
+        Click(decimal_);
         break;
       case U'/':
-        Click(Ctl("cmdOperator", 3));
+        Click(operator_[Operator::kDivide]);
         break;
       default:
         if (ch >= U'0' && ch <= U'9') {
-          Click(Ctl("cmdNumber", static_cast<int>(ch - U'0')));
+          Click(digit_[static_cast<int>(ch - U'0')]);
         } else {
           Bell();
         }
@@ -147,33 +189,41 @@ class Calc : public CalculatorWindowWith<CalcState> {
   }
 
  private:
-  Control& Readout() const { return Ctl("lblReadout"); }
+  // The display's text is kept here; the readout only shows it.
+  void Show(std::string text) {
+    display_ = std::move(text);
+    readout_.SetCaption(display_);
+  }
+  // Appended, not set anew: a long paste of digits costs each digit the same.
+  void Append(std::string_view more) {
+    display_ += more;
+    readout_.AppendText(more);
+  }
 
-  void DigitEntry(const std::string& digit) {
+  void DigitEntry(char digit) {
     CalcState& s = state();
-    if (s.InputKind != "NUMS") {
-      Readout().SetCaption("");
+    if (s.InputKind != CalcInput::kNumber) {
+      Show("");
       s.PointEntered = false;
     }
-    // Appended, not set anew: a long paste of digits costs each digit the same.
-    Readout().AppendText(digit);
-    s.InputKind = "NUMS";
+    Append(std::string_view(&digit, 1));
+    s.InputKind = CalcInput::kNumber;
   }
 
   void DecimalEntry() {
     CalcState& s = state();
-    if (s.InputKind != "NUMS") {
-      Readout().SetCaption("0" + s.DecimalSeparator);
+    if (s.InputKind != CalcInput::kNumber) {
+      Show(std::string(kZero) + s.DecimalSeparator);
     } else if (!s.PointEntered) {
-      Readout().AppendText(s.DecimalSeparator);
+      Append(s.DecimalSeparator);
     }
     s.PointEntered = true;
-    s.InputKind = "NUMS";
+    s.InputKind = CalcInput::kNumber;
   }
 
   // The display as a number. A text beyond the range of a double shows the error and gives false.
   bool ReadDisplay(double& x) const {
-    std::string text = Readout().Caption();
+    std::string text = display_;
     if (state().DecimalSeparator == ",") {
       if (auto p = text.find(','); p != std::string::npos) text[p] = '.';
     }
@@ -186,17 +236,17 @@ class Calc : public CalculatorWindowWith<CalcState> {
     return true;
   }
 
-  void ShowValue(double x) const {
+  void ShowValue(double x) {
     std::string text = NumberText(x);
     if (state().DecimalSeparator == ",") {
       if (auto p = text.find('.'); p != std::string::npos) text[p] = ',';
     }
-    Readout().SetCaption(text);
+    Show(std::move(text));
   }
 
-  void OperatorStep(const std::string& op) {
+  void OperatorStep(Operator op) {
     CalcState& s = state();
-    int count = s.OperandCount + (s.InputKind == "NUMS" ? 1 : 0);
+    int count = s.OperandCount + (s.InputKind == CalcInput::kNumber ? 1 : 0);
     if (count == 1) {
       double x = 0;
       if (!ReadDisplay(x)) return;  // the step is dropped; the typed text stays to be corrected
@@ -207,34 +257,40 @@ class Calc : public CalculatorWindowWith<CalcState> {
       s.Operand = x;
       const Extended a = s.Accumulator, b = s.Operand;
       Extended r = a;
-      if (s.PendingOperator == "+") {
-        r = a + b;
-      } else if (s.PendingOperator == "-") {
-        r = a - b;
-      } else if (s.PendingOperator == "*") {
-        r = a * b;
-      } else if (s.PendingOperator == "/") {
-        if (s.Operand == 0) {
-          MsgBox("Can't divide by zero", mb::kOk, "Calculator");
-          if (Closed()) return;
-        } else {
-          r = a / b;
+      if (s.PendingOperator) {
+        switch (*s.PendingOperator) {
+          case Operator::kPlus:
+            r = a + b;
+            break;
+          case Operator::kMinus:
+            r = a - b;
+            break;
+          case Operator::kTimes:
+            r = a * b;
+            break;
+          case Operator::kDivide:
+            if (s.Operand == 0) {
+              MsgBox("Can't divide by zero", BoxType::kOk, "Calculator");
+            } else {
+              r = a / b;
+            }
+            break;
+          case Operator::kEquals:
+            r = b;
+            break;
         }
-      } else if (s.PendingOperator == "=") {
-        r = b;
       }
       // A result beyond a double is refused like a division by zero: the accumulator stays.
       try {
         s.Accumulator = ToDouble(r);
       } catch (const RunError& e) {
         ReportError(e);
-        if (Closed()) return;
       }
       ShowValue(s.Accumulator);
       count = 1;
     }
     s.OperandCount = static_cast<int16_t>(count);
-    s.InputKind = "OPS";
+    s.InputKind = CalcInput::kOperator;
     s.PendingOperator = op;
   }
 
@@ -252,26 +308,36 @@ class Calc : public CalculatorWindowWith<CalcState> {
     ShowValue(percentage);
     // Digits typed next are appended to the percentage; a second separator (or one after an exponent)
     // would make the display unreadable.
-    const std::string& shown = Readout().Caption();
     s.PointEntered =
-        shown.find(s.DecimalSeparator) != std::string::npos || shown.find('D') != std::string::npos;
+        display_.find(s.DecimalSeparator) != std::string::npos || display_.find('D') != std::string::npos;
   }
 
   void Cancel() {
     CalcState& s = state();
-    Readout().SetCaption("0");
+    Show(std::string(kZero));
     s.PointEntered = false;
     s.OperandCount = 0;
-    s.InputKind = "NONE";
-    s.PendingOperator = "";
+    s.InputKind = CalcInput::kNone;
+    s.PendingOperator.reset();
   }
 
   void CancelEntry() {
     CalcState& s = state();
-    Readout().SetCaption("0");
+    Show(std::string(kZero));
     s.PointEntered = false;
-    s.InputKind = "CE";
+    s.InputKind = CalcInput::kClearEntry;
   }
+
+  Control& key_trap_;
+  Control& readout_;
+  Control& decimal_;
+  Control& cancel_;
+  Control& cancel_entry_;
+  Control& percent_;
+  const Bound<int, kDigits.size()> digit_;
+  const Bound<Operator, kOperators.size()> operator_;
+  // The display's text: the number being typed, or the last result.
+  std::string display_{kZero};
 };
 
 }  // namespace

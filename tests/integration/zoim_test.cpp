@@ -62,6 +62,20 @@ TEST(Zoim, EmptyInputReadsAsZeroAtTheNextKey) {
   EXPECT_EQ(run.Text("Z_O_I_M", "Text1", 0), "");
 }
 
+TEST(Zoim, ABadInputOfOneOptionLeavesTheNextOptionsResultsStanding) {
+  // Option "U,I": R typed, P empty and so light red. Option "R,P" then makes P a result: its results
+  // come out in full, and P shows as a result, not as a bad input.
+  Played run =
+      Play(std::string(kOpen) + "<Enter> \"10\" <State> <S-Tab> <Left> <Enter> \"10\" <Enter> \"2\"");
+  ASSERT_EQ(run.states.size(), 1u);
+  EXPECT_EQ(ControlIn(run.states[0], "Z_O_I_M", "Text1", 3)["back"], 12);
+  EXPECT_EQ(run.Text("Z_O_I_M", "Text1", 2), "5");
+  EXPECT_EQ(run.Text("Z_O_I_M", "Text1", 3), "20");
+  EXPECT_EQ(run.Back("Z_O_I_M", "Text1", 3), 7);
+  EXPECT_EQ(run.Back("Z_O_I_M", "Text1", 0), 3);
+  EXPECT_EQ(run.Back("Z_O_I_M", "Text1", 1), 3);
+}
+
 TEST(Zoim, SwitchingOptionGreysTheNewResultsButKeepsTexts) {
   Played run = Play(std::string(kOpen) + "<Enter> \"4\" <Enter> \"16\" <S-Tab> <S-Tab> <Right>");
   // Now option "U,R": U and R are results, I and P inputs; texts unchanged until the next key.
