@@ -14,8 +14,8 @@
 
 #include "base/cp866.h"
 #include "base/numbers.h"
+#include "base/power.h"
 #include "components/rmst_design.h"
-#include "math/power.h"
 #include "shell/calculator_window.h"
 #include "shell/fields.h"
 #include "shell/modules.h"
