@@ -151,7 +151,8 @@ constexpr ControlId kWindings = List1();
 constexpr ControlId kPrint = Command1(0);
 constexpr ControlId kToFile = Command1(1);
 
-// Which fields hold a value the user typed, in force until the windings change.
+// Which fields hold a value the user typed that stays in force (the core fields and the density); a
+// winding added clears them all.
 struct TypedFields {
   std::array<bool, kFields.size()> typed{};
   bool& operator[](Field f) { return typed[static_cast<size_t>(f)]; }
