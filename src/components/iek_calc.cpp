@@ -1,6 +1,6 @@
 #include "components/iek_calc.h"
 
-#include "math/power.h"
+#include "base/power.h"
 
 namespace kv::iek {
 

@@ -1,6 +1,6 @@
 #include "components/iksss_calc.h"
 
-#include "math/power.h"
+#include "base/power.h"
 
 namespace kv::iksss {
 

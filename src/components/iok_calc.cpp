@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "base/numbers.h"
-#include "math/power.h"
+#include "base/power.h"
 
 namespace kv::iok {
 

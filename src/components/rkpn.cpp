@@ -5,8 +5,8 @@
 #include <string>
 
 #include "base/numbers.h"
+#include "base/power.h"
 #include "base/utf8.h"
-#include "math/power.h"
 #include "reference/wires.h"
 #include "shell/calculator_window.h"
 #include "shell/modules.h"

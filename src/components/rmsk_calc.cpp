@@ -1,6 +1,6 @@
 #include "components/rmsk_calc.h"
 
-#include "math/power.h"
+#include "base/power.h"
 
 namespace kv::rmsk {
 

@@ -2,30 +2,105 @@
 // the load power, the core, a standard plate with its current density, the turns and wire of every
 // winding and the fill of the core window; with the printed report and the copy of the window in a file.
 #include <array>
-#include <cfloat>
-#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "base/cp866.h"
 #include "base/numbers.h"
+#include "base/power.h"
 #include "components/rmst_design.h"
-#include "math/power.h"
 #include "shell/calculator_window.h"
+#include "shell/fields.h"
 #include "shell/modules.h"
 #include "shell/window_copy.h"
 #include "toolkit/desktop.h"
+#include "toolkit/form_table.h"
 #include "toolkit/keys.h"
 
 namespace kv {
 
 namespace {
 
-using K = Kind;
+using namespace table;
 using namespace rmst;
+
+// The labels of this window are no array: each has a name of its own.
+constexpr ControlId Single(std::string_view name) {
+  return {name, -1};
+}
+
+// The secondaries' heading and the primary's number, shown and printed.
+constexpr std::string_view kSecondariesHeading = " № Напряж. Ток    Витков Диаметр";
+constexpr std::string_view kPrimaryNumber = "1";
+
+// Tab places as the window's design numbers them.
+constexpr auto kRmstControls = Controls({
+    Frame(Frame1(0)).At(1, 1).Size(4, 37).Text("Первичная обмотка").Tab(27),
+    Label(Label1()).In(Frame1(0)).At(0, 1).Size(1, 33).Text("№  Напряж. Ток     Витков Диаметр").Tab(28),
+    Label(Single("Label2")).In(Frame1(0)).At(1, 1).Size(1, 1).Text(kPrimaryNumber).Tab(29),
+    TextBox(Text1(0)).In(Frame1(0)).At(1, 3).Size(1, 5).Tab(1),
+    Label(Single("Label30")).In(Frame1(0)).At(1, 9).Size(1, 1).Text("В").Tab(46),
+    Label(Single("Label3")).In(Frame1(0)).At(1, 11).Size(1, 6).Text(kNoCurrent).Tab(30),
+    Label(Single("Label31")).In(Frame1(0)).At(1, 18).Size(1, 1).Text("А").Tab(47),
+    Label(Single("Label4")).In(Frame1(0)).At(1, 20).Size(1, 6).Tab(31),
+    Label(Single("Label5")).In(Frame1(0)).At(1, 27).Size(1, 7).Text(kNoDiameter).Tab(32),
+    Frame(Frame1(1))
+        .At(6, 1)
+        .Size(9, 37)
+        .Text("Вторичные обмотки:")
+        .Colors(Color::kLightGrey, Color::kBrown)
+        .Tab(0),
+    Label(Single("Label6")).In(Frame1(1)).At(0, 2).Size(1, 32).Text(kSecondariesHeading).Tab(19),
+    Label(Single("Label7")).In(Frame1(1)).At(1, 2).Size(1, 2).Text("2").Tab(52),
+    TextBox(Text1(1)).In(Frame1(1)).At(1, 5).Size(1, 5).Tab(2),
+    Label(Single("Label32")).In(Frame1(1)).At(1, 11).Size(1, 1).Text("В").Tab(48),
+    TextBox(Text1(2)).In(Frame1(1)).At(1, 13).Size(1, 4).Tab(3),
+    Label(Single("Label33")).In(Frame1(1)).At(1, 18).Size(1, 1).Text("А").Tab(49),
+    Label(Single("Label8")).In(Frame1(1)).At(1, 27).Size(1, 7).Text("     мм").Tab(20),
+    List(List1()).In(Frame1(1)).At(2, 0).Size(5, 35).Tab(4),
+    Frame(Frame1(2)).At(1, 39).Size(7, 32).Text("Тип штампа стали:").Tab(15),
+    Label(Single("Label10")).In(Frame1(2)).At(0, 1).Size(1, 18).Text("Магнитная индукция").Tab(21),
+    TextBox(Text1(4)).In(Frame1(2)).At(0, 20).Size(1, 6).Text("  7000").Tab(6),
+    Label(Single("Label22")).In(Frame1(2)).At(0, 27).Size(1, 2).Text("Гс").Tab(38),
+    Label(Single("Label11")).In(Frame1(2)).At(1, 1).Size(1, 12).Text("Ширина керна").Tab(16),
+    TextBox(Text1(5)).In(Frame1(2)).At(1, 20).Size(1, 6).Tab(7),
+    Label(Single("Label23")).In(Frame1(2)).At(1, 27).Size(1, 2).Text("мм").Tab(39),
+    Label(Single("Label34")).In(Frame1(2)).At(2, 1).Size(1, 12).Text("Набор железа").Tab(50),
+    TextBox(Text1(6)).In(Frame1(2)).At(2, 20).Size(1, 6).Tab(8),
+    Label(Single("Label35")).In(Frame1(2)).At(2, 27).Size(1, 2).Text("мм").Tab(51),
+    Label(Single("Label12")).In(Frame1(2)).At(3, 1).Size(1, 11).Text("Ширина окна").Tab(17),
+    TextBox(Text1(7)).In(Frame1(2)).At(3, 20).Size(1, 6).Tab(9),
+    Label(Single("Label24")).In(Frame1(2)).At(3, 27).Size(1, 2).Text("мм").Tab(40),
+    Label(Single("Label13")).In(Frame1(2)).At(4, 1).Size(1, 11).Text("Высота окна").Tab(18),
+    TextBox(Text1(8)).In(Frame1(2)).At(4, 20).Size(1, 6).Tab(10),
+    Label(Single("Label25")).In(Frame1(2)).At(4, 27).Size(1, 2).Text("мм").Tab(41),
+    Label(Single("Label14")).At(8, 41).Size(1, 14).Text("Плотность тока").Tab(22),
+    TextBox(Text1(9)).At(8, 60).Size(1, 4).Tab(11),
+    Label(Single("Label26")).At(8, 65).Size(1, 5).Text("А/мм¤").Tab(42),
+    Frame(Frame1(3)).At(10, 39).Size(5, 32).Text("Заполнение окна обмотками").Tab(23),
+    Label(Single("Label15")).In(Frame1(3)).At(0, 1).Size(1, 12).Text("Площадь окна").Tab(24),
+    Label(Single("Label18")).In(Frame1(3)).At(0, 20).Size(1, 6).Tab(34),
+    Label(Single("Label27")).In(Frame1(3)).At(0, 27).Size(1, 3).Text("см¤").Tab(43),
+    Label(Single("Label16")).In(Frame1(3)).At(1, 1).Size(1, 15).Text("Сечение обмоток").Tab(25),
+    Label(Single("Label19")).In(Frame1(3)).At(1, 20).Size(1, 6).Tab(35),
+    Label(Single("Label28")).In(Frame1(3)).At(1, 27).Size(1, 3).Text("см¤").Tab(44),
+    Label(Single("Label17")).In(Frame1(3)).At(2, 1).Size(1, 10).Text("Заполнение").Tab(26),
+    Label(Single("Label20")).In(Frame1(3)).At(2, 20).Size(1, 6).Tab(36),
+    Label(Single("Label29")).In(Frame1(3)).At(2, 27).Size(1, 2).Text("%").Tab(45),
+    Label(Single("Label9")).At(16, 2).Size(1, 24).Text("Мощность трансформатора:").Tab(33),
+    TextBox(Text1(3)).At(16, 27).Size(1, 6).Tab(5),
+    Label(Single("Label21")).At(16, 34).Size(1, 2).Text("Вт").Tab(37),
+    Button(Command1(0)).At(15, 40).Size(3, 10).Text("Печать").Tab(12),
+    Button(Command1(1)).At(15, 51).Size(3, 10).Text("В файл").Tab(13),
+    Button(Command1(2)).At(15, 62).Size(3, 9).Text("Выход").Tab(14),
+});
 
 // Built when the window first opens, not at start-up.
 const FormDef& RmstTable() {
@@ -36,68 +111,53 @@ const FormDef& RmstTable() {
       .left = 2,
       .height = 20,
       .width = 74,
-      .back = 7,
-      .fore = 1,
-      .border = 1,
-      .controls =
-          {
-              {27, K::kFrame, "Frame1", 0, "", 1, 1, 4, 37, "Первичная обмотка"},
-              {28, K::kLabel, "Label1", -1, "Frame1(0)", 0, 1, 1, 33, "№  Напряж. Ток     Витков Диаметр"},
-              {29, K::kLabel, "Label2", -1, "Frame1(0)", 1, 1, 1, 1, "1"},
-              {1, K::kTextBox, "Text1", 0, "Frame1(0)", 1, 3, 1, 5, "", 3, 0},
-              {46, K::kLabel, "Label30", -1, "Frame1(0)", 1, 9, 1, 1, "В"},
-              {30, K::kLabel, "Label3", -1, "Frame1(0)", 1, 11, 1, 6, "         "},
-              {47, K::kLabel, "Label31", -1, "Frame1(0)", 1, 18, 1, 1, "А"},
-              {31, K::kLabel, "Label4", -1, "Frame1(0)", 1, 20, 1, 6, ""},
-              {32, K::kLabel, "Label5", -1, "Frame1(0)", 1, 27, 1, 7, "     мм"},
-              {0, K::kFrame, "Frame1", 1, "", 6, 1, 9, 37, "Вторичные обмотки:", 7, 6},
-              {19, K::kLabel, "Label6", -1, "Frame1(1)", 0, 2, 1, 32, " № Напряж. Ток    Витков Диаметр"},
-              {52, K::kLabel, "Label7", -1, "Frame1(1)", 1, 2, 1, 2, "2"},
-              {2, K::kTextBox, "Text1", 1, "Frame1(1)", 1, 5, 1, 5, "", 3, 0},
-              {48, K::kLabel, "Label32", -1, "Frame1(1)", 1, 11, 1, 1, "В"},
-              {3, K::kTextBox, "Text1", 2, "Frame1(1)", 1, 13, 1, 4, "", 3, 0},
-              {49, K::kLabel, "Label33", -1, "Frame1(1)", 1, 18, 1, 1, "А"},
-              {20, K::kLabel, "Label8", -1, "Frame1(1)", 1, 27, 1, 7, "     мм"},
-              {4, K::kList, "List1", -1, "Frame1(1)", 2, 0, 5, 35, ""},
-              {15, K::kFrame, "Frame1", 2, "", 1, 39, 7, 32, "Тип штампа стали:"},
-              {21, K::kLabel, "Label10", -1, "Frame1(2)", 0, 1, 1, 18, "Магнитная индукция"},
-              {6, K::kTextBox, "Text1", 4, "Frame1(2)", 0, 20, 1, 6, "  7000", 3, 0},
-              {38, K::kLabel, "Label22", -1, "Frame1(2)", 0, 27, 1, 2, "Гс"},
-              {16, K::kLabel, "Label11", -1, "Frame1(2)", 1, 1, 1, 12, "Ширина керна"},
-              {7, K::kTextBox, "Text1", 5, "Frame1(2)", 1, 20, 1, 6, "", 3, 0},
-              {39, K::kLabel, "Label23", -1, "Frame1(2)", 1, 27, 1, 2, "мм"},
-              {50, K::kLabel, "Label34", -1, "Frame1(2)", 2, 1, 1, 12, "Набор железа"},
-              {8, K::kTextBox, "Text1", 6, "Frame1(2)", 2, 20, 1, 6, "", 3, 0},
-              {51, K::kLabel, "Label35", -1, "Frame1(2)", 2, 27, 1, 2, "мм"},
-              {17, K::kLabel, "Label12", -1, "Frame1(2)", 3, 1, 1, 11, "Ширина окна"},
-              {9, K::kTextBox, "Text1", 7, "Frame1(2)", 3, 20, 1, 6, "", 3, 0},
-              {40, K::kLabel, "Label24", -1, "Frame1(2)", 3, 27, 1, 2, "мм"},
-              {18, K::kLabel, "Label13", -1, "Frame1(2)", 4, 1, 1, 11, "Высота окна"},
-              {10, K::kTextBox, "Text1", 8, "Frame1(2)", 4, 20, 1, 6, "", 3, 0},
-              {41, K::kLabel, "Label25", -1, "Frame1(2)", 4, 27, 1, 2, "мм"},
-              {22, K::kLabel, "Label14", -1, "", 8, 41, 1, 14, "Плотность тока"},
-              {11, K::kTextBox, "Text1", 9, "", 8, 60, 1, 4, "", 3, 0},
-              {42, K::kLabel, "Label26", -1, "", 8, 65, 1, 5, "А/мм¤"},
-              {23, K::kFrame, "Frame1", 3, "", 10, 39, 5, 32, "Заполнение окна обмотками"},
-              {24, K::kLabel, "Label15", -1, "Frame1(3)", 0, 1, 1, 12, "Площадь окна"},
-              {34, K::kLabel, "Label18", -1, "Frame1(3)", 0, 20, 1, 6, ""},
-              {43, K::kLabel, "Label27", -1, "Frame1(3)", 0, 27, 1, 3, "см¤"},
-              {25, K::kLabel, "Label16", -1, "Frame1(3)", 1, 1, 1, 15, "Сечение обмоток"},
-              {35, K::kLabel, "Label19", -1, "Frame1(3)", 1, 20, 1, 6, ""},
-              {44, K::kLabel, "Label28", -1, "Frame1(3)", 1, 27, 1, 3, "см¤"},
-              {26, K::kLabel, "Label17", -1, "Frame1(3)", 2, 1, 1, 10, "Заполнение"},
-              {36, K::kLabel, "Label20", -1, "Frame1(3)", 2, 20, 1, 6, ""},
-              {45, K::kLabel, "Label29", -1, "Frame1(3)", 2, 27, 1, 2, "%"},
-              {33, K::kLabel, "Label9", -1, "", 16, 2, 1, 24, "Мощность трансформатора:"},
-              {5, K::kTextBox, "Text1", 3, "", 16, 27, 1, 6, "", 3, 0},
-              {37, K::kLabel, "Label21", -1, "", 16, 34, 1, 2, "Вт"},
-              {12, K::kButton, "Command1", 0, "", 15, 40, 3, 10, "Печать"},
-              {13, K::kButton, "Command1", 1, "", 15, 51, 3, 10, "В файл"},
-              {14, K::kButton, "Command1", 2, "", 15, 62, 3, 9, "Выход"},
-          },
+      .back = ColorCode(Color::kLightGrey),
+      .fore = ColorCode(Color::kBlue),
+      .controls = kRmstControls,
   };
   return table;
 }
+
+// The fields by what they hold; a field's place here is its index in the window.
+enum class Field {
+  kPrimaryVolts,
+  kVolts,  // of the secondary being typed
+  kAmps,
+  kPower,
+  kInduction,
+  kTongue,
+  kStack,
+  kWindowWidth,
+  kWindowHeight,
+  kDensity,
+};
+constexpr std::array kFields{Text1(0), Text1(1), Text1(2), Text1(3), Text1(4),
+                             Text1(5), Text1(6), Text1(7), Text1(8), Text1(9)};
+
+// The labels that show the results, and the number of the winding being typed.
+enum class Shows {
+  kPrimaryCurrent,
+  kPrimaryTurns,
+  kPrimaryDiameter,
+  kWindowArea,
+  kCopperArea,
+  kFill,
+  kNextWinding
+};
+constexpr std::array kShows{Single("Label3"),  Single("Label4"),  Single("Label5"), Single("Label18"),
+                            Single("Label19"), Single("Label20"), Single("Label7")};
+
+constexpr ControlId kWindings = List1();
+constexpr ControlId kPrint = Command1(0);
+constexpr ControlId kToFile = Command1(1);
+
+// Which fields hold a value the user typed that stays in force (the core fields and the density); a
+// winding added clears them all.
+struct TypedFields {
+  std::array<bool, kFields.size()> typed{};
+  bool& operator[](Field f) { return typed[static_cast<size_t>(f)]; }
+  bool operator[](Field f) const { return typed[static_cast<size_t>(f)]; }
+};
 
 // The secondary windings a list can number in its two columns (2 to 99).
 constexpr int kMaxWindings = 98;
@@ -116,11 +176,12 @@ struct RmstState {
   int16_t StackThickness = 0;
   Fixed4 TurnsPerVolt;
   Fixed4 CopperArea;
-  std::array<bool, 10> UserSet{};  // fields 5 to 9
-  Fixed4 PrimaryDiameter;          // d1
-  Fixed4 WireDiameter;             // d
+  TypedFields UserSet;     // the tongue, stack, window and density fields
+  Fixed4 PrimaryDiameter;  // d1
+  Fixed4 WireDiameter;     // d
   Fixed4 InsulatedDiameter;
-  int16_t LastField = 0;
+  // The field whose text changed last; none after a completed Enter.
+  std::optional<Field> LastField;
   // The results last computed and what they were computed from: a key that changes none of it (typing
   // a new winding, say) does not compute the windings over again.
   std::optional<std::pair<DesignValues, DesignResults>> LastDesign;
@@ -153,6 +214,8 @@ constexpr std::string_view kHelpLines[] = {"    При расчете разме
                                            ""};
 // Command1(0) prints the report, Command1(1) copies the window to the file, Command1(2) closes.
 const CalculatorTraits kTraits{.exit = {.index = 2}, .help = {kHelpLines, "Помощь"}};
+// Enter in a field goes on to the next one, from the last to the first; Esc leaves the window open.
+constexpr FieldKeyRule kFieldKeys{.enter = EnterRule::kNextModulo};
 
 // F1 on the buttons and in the fields.
 constexpr std::string_view kPrintHelp[] = {"  Включите принтер заправьте бумагу и нажимайте",
@@ -188,138 +251,157 @@ constexpr std::string_view kListHelp[] = {"   Просматривать спи�
                                           "выделить ее курсорными клавишами и нажать 'Delete'"};
 constexpr std::string_view kFieldHelpTitle = "Помошь";
 
+std::span<const std::string_view> HelpOf(Field f) {
+  switch (f) {
+    case Field::kPrimaryVolts:
+      return kPrimaryHelp;
+    case Field::kVolts:
+    case Field::kAmps:
+      return kWindingsHelp;
+    case Field::kPower:
+      return kPowerHelp;
+    case Field::kInduction:
+      return kInductionHelp;
+    case Field::kTongue:
+    case Field::kStack:
+    case Field::kWindowWidth:
+    case Field::kWindowHeight:
+      return kCoreHelp;
+    case Field::kDensity:
+      break;
+  }
+  return kDensityHelp;
+}
+
 class Rmst : public CalculatorWindowWith<RmstState> {
  public:
-  Rmst(Application& app, Form& form) : CalculatorWindowWith(app, form, kTraits) {}
+  Rmst(Application& app, Form& form)
+      : CalculatorWindowWith(app, form, kTraits),
+        text_(form, kFields),
+        label_(form, kShows),
+        list_(form.Get(kWindings)),
+        print_(form.Get(kPrint)),
+        to_file_(form.Get(kToFile)) {}
 
   void Change(Control& c) override {
-    if (Is(c, "Text1")) state().LastField = static_cast<int16_t>(c.index());
+    if (auto field = text_.Which(c)) state().LastField = *field;
   }
 
   void Click(Control& c) override {
     CalculatorWindowWith::Click(c);
-    if (Is(c, "Command1") && !IsExitButton(c)) Command(c.index());
+    if (&c == &print_) PrintReport();
+    if (&c == &to_file_) CopyToFile();
   }
 
   void KeyDown(Control& c, int code, int shift) override {
     CalculatorWindowWith::KeyDown(c, code, shift);
-    if (!Is(c, "Command1") || IsExitButton(c)) return;
+    const bool print = &c == &print_;
+    if (!print && &c != &to_file_) return;
     if (code == key::kEnter) {
-      Command(c.index());
+      if (print) {
+        PrintReport();
+      } else {
+        CopyToFile();
+      }
     } else if (code == key::kF1) {
-      ShowHelp(c.index() == 0 ? kPrintHelp : kFileHelp, kFieldHelpTitle);
+      ShowHelp(print ? kPrintHelp : kFileHelp, kFieldHelpTitle);
     }
   }
 
   void KeyUp(Control& c, int code, int shift) override {
     CalculatorWindowWith::KeyUp(c, code, shift);
-    if (Is(c, "Text1")) FieldKey(c.index(), code);
-    if (Is(c, "List1")) ListKey(code);
+    if (auto field = text_.Which(c)) FieldKey(*field, code);
+    if (&c == &list_) ListKey(code);
   }
 
  private:
   enum class Added { kNo, kYes, kRefused };
 
-  Control& List() const { return Ctl("List1"); }
-  Control& Label(const char* name) const { return Ctl(name); }
-  std::vector<std::string> Lines() const { return List().Items(); }
+  double Number(Field f) const { return NumberIn(text_[f]); }
 
   // ---- Keys ----
 
-  void FieldKey(int i, int k) {
-    if (k == key::kEnter && i != 2 && i < 9) Text1(i + 1).SetFocus();
-    if (k == key::kEnter && i == 2) {
-      if (ReadsZero(Text1(1)) || ReadsZero(Text1(2))) {
+  void FieldKey(Field f, int k) {
+    if (f != Field::kAmps) {
+      FieldKeys(text_, f, k, kFieldKeys);
+    } else if (k == key::kEnter) {
+      if (ReadsZero(Field::kVolts) || ReadsZero(Field::kAmps)) {
         // The typing of windings is over.
-        List().SetFocus();
+        list_.SetFocus();
       } else {
         // The winding is added before the focus goes back to its voltage.
-        Compute(k, i);
-        if (!Closed()) Text1(1).SetFocus();
+        Compute(k, f);
+        text_[Field::kVolts].SetFocus();
         return;
       }
     }
-    if (k == key::kEnter && i == 9) Text1(0).SetFocus();
-    if (k == key::kF1) FieldHelp(i);
-    if (!Closed()) Compute(k, i);
+    if (k == key::kF1) ShowHelp(HelpOf(f), kFieldHelpTitle);
+    Compute(k, f);
   }
 
   // A text that cannot be read counts as not 0 here; adding the winding reports it.
-  static bool ReadsZero(const Control& c) {
+  bool ReadsZero(Field f) const {
     try {
-      return NumberIn(c) == 0;
+      return Number(f) == 0;
     } catch (const RunError&) {
       return false;
     }
-  }
-
-  void FieldHelp(int i) const {
-    using Lines = std::span<const std::string_view>;
-    const Lines lines = i == 0   ? Lines(kPrimaryHelp)
-                        : i <= 2 ? Lines(kWindingsHelp)
-                        : i == 3 ? Lines(kPowerHelp)
-                        : i == 4 ? Lines(kInductionHelp)
-                        : i <= 8 ? Lines(kCoreHelp)
-                                 : Lines(kDensityHelp);
-    ShowHelp(lines, kFieldHelpTitle);
   }
 
   void ListKey(int k) {
     if (k == key::kDelete) {
       DeleteWinding(k);
     } else if (k == key::kEnter) {
-      Text1(3).SetFocus();
+      text_[Field::kPower].SetFocus();
     } else if (k == key::kF1) {
       ShowHelp(kListHelp, kFieldHelpTitle);
     }
   }
 
-  void Command(int index) {
-    if (index == 0) PrintReport();
-    if (index == 1) CopyToFile();
-  }
-
   // ---- The windings list ----
 
-  // Replaces the list's lines, keeping the selected line and the scrolling.
-  void SetLines(const std::vector<std::string>& lines) const {
-    Control& list = List();
-    if (list.Items() == lines) return;
-    const int selected = list.ListIndex(), top = list.TopItem();
-    list.Clear();
-    for (const std::string& line : lines) list.AddItem(line);
-    if (selected < list.ListCount()) list.SetListIndex(selected);
-    list.SetTopItem(top);
+  // The list shows `lines`, keeping its selected line and its scrolling.
+  void ShowWindings(const std::vector<std::string>& lines) {
+    if (windings_ == lines) return;
+    windings_ = lines;
+    const int selected = list_.ListIndex(), top = list_.TopItem();
+    list_.Clear();
+    for (const std::string& line : windings_) list_.AddItem(line);
+    if (selected < list_.ListCount()) list_.SetListIndex(selected);
+    list_.SetTopItem(top);
   }
+
+  void ShowNextWinding(const std::string& number) { label_[Shows::kNextWinding].SetCaption(number); }
 
   // Enter in the winding fields: the typed winding goes into the list.
   Added AddWinding() {
     RmstState& s = state();
     double volts = 0, amps = 0;
     try {
-      volts = NumberIn(Text1(1));
-      amps = NumberIn(Text1(2));
+      volts = Number(Field::kVolts);
+      amps = Number(Field::kAmps);
     } catch (const RunError& e) {
       ReportError(e);
       return Added::kRefused;
     }
     if (!(volts > 0 && amps > 0)) return Added::kNo;
-    const std::optional<std::string> v5 = FitTyped(Text1(1).Text(), 5), a4 = FitTyped(Text1(2).Text(), 4);
+    const std::optional<std::string> v5 = FitTyped(text_[Field::kVolts].Text(), 5),
+                                     a4 = FitTyped(text_[Field::kAmps].Text(), 4);
     // A value cut to its column would be another value: it is not taken.
     if (!v5) {
-      MsgBox("Напряжение обмотки должно умещаться в 5 знаков!", mb::kOk, "Внимание!");
+      MsgBox("Напряжение обмотки должно умещаться в 5 знаков!", BoxType::kOk, "Внимание!");
       return Added::kRefused;
     }
     if (!a4) {
-      MsgBox("Ток обмотки должен умещаться в 4 знака!", mb::kOk, "Внимание!");
+      MsgBox("Ток обмотки должен умещаться в 4 знака!", BoxType::kOk, "Внимание!");
       return Added::kRefused;
     }
-    std::vector<std::string> lines = Lines();
-    if (static_cast<int>(lines.size()) >= kMaxWindings) {
-      MsgBox("Вторичных обмоток может быть не больше 98!", mb::kOk, "Внимание!");
+    if (static_cast<int>(windings_.size()) >= kMaxWindings) {
+      MsgBox("Вторичных обмоток может быть не больше 98!", BoxType::kOk, "Внимание!");
       return Added::kRefused;
     }
-    const int count = static_cast<int>(lines.size());
+    const int count = static_cast<int>(windings_.size());
+    std::vector<std::string> lines = windings_;
     lines.push_back(WindingLine(count + 2, *v5, *a4));
     Fixed4 load;
     std::string power;
@@ -330,111 +412,112 @@ class Rmst : public CalculatorWindowWith<RmstState> {
       ReportError(e);
       return Added::kRefused;
     }
-    Control& list = List();
-    list.AddItem(lines.back());
-    list.SetTopItem(list.ListCount() - list.ListRows());  // the new winding in sight
+    windings_ = std::move(lines);
+    list_.AddItem(windings_.back());
+    list_.SetTopItem(list_.ListCount() - list_.ListRows());  // the new winding in sight
     const int next = count + 3;
-    Label("Label7").SetCaption(next <= 99 ? std::to_string(next) : "");
-    Text1(1).SetText("");
-    Text1(2).SetText("");
+    ShowNextWinding(next <= 99 ? std::to_string(next) : "");
+    text_[Field::kVolts].SetText("");
+    text_[Field::kAmps].SetText("");
     s.DesignPower = load;
-    Text1(3).SetText(power);
+    text_[Field::kPower].SetText(power);
     s.EnteredPower = s.DesignPower;
-    for (int i = 5; i <= 9; ++i) s.UserSet[static_cast<size_t>(i)] = false;
+    s.UserSet = {};
     return Added::kYes;
   }
 
   void DeleteWinding(int k) {
-    Control& list = List();
-    if (list.ListCount() == 0) return;
-    const int selected = list.ListIndex();
+    if (windings_.empty()) return;
+    const int selected = list_.ListIndex();
     if (selected < 0) {
-      MsgBox("Удаляемая обмотка должна быть отмечена", mb::kOk, "Напоминание");
+      MsgBox("Удаляемая обмотка должна быть отмечена", BoxType::kOk, "Напоминание");
       return;
     }
-    std::vector<std::string> lines = Lines();
-    lines.erase(lines.begin() + selected);
-    for (size_t n = 0; n < lines.size(); ++n) lines[n] = Renumbered(lines[n], static_cast<int>(n) + 2);
+    windings_.erase(windings_.begin() + selected);
+    for (size_t n = 0; n < windings_.size(); ++n)
+      windings_[n] = Renumbered(windings_[n], static_cast<int>(n) + 2);
     // The lines are put in anew: no line is selected, so that a second Delete cannot take another one.
-    const int top = list.TopItem();
-    list.Clear();
-    for (const std::string& line : lines) list.AddItem(line);
-    list.SetTopItem(top);
-    Label("Label7").SetCaption(RightAligned(BlankText(static_cast<double>(lines.size() + 2)), 2));
+    const int top = list_.TopItem();
+    list_.Clear();
+    for (const std::string& line : windings_) list_.AddItem(line);
+    list_.SetTopItem(top);
+    ShowNextWinding(RightAligned(BlankText(static_cast<double>(windings_.size() + 2)), 2));
     RmstState& s = state();
     try {
-      s.DesignPower = LoadPower(lines);
-      Text1(3).SetText(PowerText(s.DesignPower));
+      s.DesignPower = LoadPower(windings_);
+      text_[Field::kPower].SetText(PowerText(s.DesignPower));
       s.EnteredPower = s.DesignPower;
     } catch (const RunError& e) {
       ReportError(e);
     }
-    if (!Closed()) Compute(k, 0);
+    // As if from the primary voltage field.
+    Compute(k, Field::kPrimaryVolts);
   }
 
   // ---- The computation ----
 
-  void Compute(int k, int i) {
+  void Compute(int k, Field f) {
     try {
-      Run(k, i);
+      Run(k, f);
     } catch (const RunError& e) {
-      if (Closed()) return;
       ClearResults();
       ReportError(e);
     }
-    if (k == key::kEnter) state().LastField = -9;
+    if (k == key::kEnter) state().LastField.reset();
   }
 
-  void Run(int k, int i) {
+  void Run(int k, Field f) {
     RmstState& s = state();
-    if (k == key::kEnter && (i == 1 || i == 2) && AddWinding() == Added::kRefused) return;
-    std::string fill;  // as its caption shows it
-    if (List().ListCount() == 0) {
+    if (k == key::kEnter && (f == Field::kVolts || f == Field::kAmps) && AddWinding() == Added::kRefused)
+      return;
+    if (windings_.empty()) {
       ClearResults();
     } else {
-      Design(k, i);
-      if (Closed()) return;
+      Design(k, f);
       // The results follow the power the design has just settled.
-      fill = ShowResults();
+      ComputeResults();
     }
     if (s.DesignPower > Fixed4::FromInt(1000)) {
       MsgBox(JoinLines({"Расчет трансформатора такой мощности , по приближенным формулам",
                         "может быть некорректным!"}),
-             mb::kOk, "Внимание!");
-      if (Closed()) return;
+             BoxType::kOk, "Внимание!");
     }
-    if (i != 7 && i != 8) {
-      const double percent = ReadNumber(fill);
-      if (percent > 80 && percent < 100) MsgBox("Будет трудно разместить обмотки!", mb::kOk, "Внимание!");
-      if (percent > 100) MsgBox("Разместить обмотки невозможно!", mb::kOk, "Внимание!");
+    if (f != Field::kWindowWidth && f != Field::kWindowHeight) {
+      // The fill as shown.
+      const double percent = ReadNumber(results_.fill);
+      if (percent > 80 && percent < 100)
+        MsgBox("Будет трудно разместить обмотки!", BoxType::kOk, "Внимание!");
+      if (percent > 100) MsgBox("Разместить обмотки невозможно!", BoxType::kOk, "Внимание!");
     }
   }
 
-  // What the key changes in the design.
-  void Design(int k, int i) {
+  // What the key changes in the design: a value typed in the field changed last takes effect as it is
+  // typed, Enter anywhere else designs anew.
+  void Design(int k, Field f) {
     RmstState& s = state();
-    if (i == 3 && s.LastField == 3) {
-      s.EnteredPower = ToFixed4(NumberIn(Text1(3)));
+    const bool typed = s.LastField == f;
+    if (f == Field::kPower && typed) {
+      s.EnteredPower = ToFixed4(Number(Field::kPower));
       PowerCheck();
-      s.LastField = -9;
-    } else if (i == 5 && NumberIn(Text1(5)) > 0 && s.LastField == 5) {
-      s.TongueWidth = ToInt16(NumberIn(Text1(5)));
+      s.LastField.reset();
+    } else if (f == Field::kTongue && Number(f) > 0 && typed) {
+      s.TongueWidth = ToInt16(Number(f));
       s.CoreArea = CoreAreaFor(s.DesignPower);
       s.StackThickness = StackFor();
-      Text1(6).SetText(StackText());
-      s.UserSet[5] = true;
-      s.UserSet[7] = s.UserSet[8] = s.UserSet[9] = false;
-    } else if (k == key::kEnter && i == 6 && NumberIn(Text1(6)) > 0 && s.LastField == 6) {
+      text_[Field::kStack].SetText(StackText());
+      s.UserSet[Field::kTongue] = true;
+      s.UserSet[Field::kWindowWidth] = s.UserSet[Field::kWindowHeight] = s.UserSet[Field::kDensity] = false;
+    } else if (k == key::kEnter && f == Field::kStack && Number(f) > 0 && typed) {
       CoreCheck();
-    } else if (i == 7 && NumberIn(Text1(7)) > 0 && s.LastField == 7) {
-      s.WindowWidth = ToInt16(NumberIn(Text1(7)));
-      s.UserSet[7] = true;
-    } else if (i == 8 && NumberIn(Text1(8)) > 0 && s.LastField == 8) {
-      s.WindowHeight = ToSingle(NumberIn(Text1(8)));
-      s.UserSet[8] = true;
-    } else if (i == 9 && NumberIn(Text1(9)) > 0 && s.LastField == 9) {
-      s.CurrentDensity = ToFixed4(NumberIn(Text1(9)));
-      s.UserSet[9] = true;
+    } else if (f == Field::kWindowWidth && Number(f) > 0 && typed) {
+      s.WindowWidth = ToInt16(Number(f));
+      s.UserSet[f] = true;
+    } else if (f == Field::kWindowHeight && Number(f) > 0 && typed) {
+      s.WindowHeight = ToSingle(Number(f));
+      s.UserSet[f] = true;
+    } else if (f == Field::kDensity && Number(f) > 0 && typed) {
+      s.CurrentDensity = ToFixed4(Number(f));
+      s.UserSet[f] = true;
     } else if (k == key::kEnter) {
       FullDesign();
     }
@@ -443,25 +526,26 @@ class Rmst : public CalculatorWindowWith<RmstState> {
   void FullDesign() {
     RmstState& s = state();
     PowerCheck();
-    if (Closed()) return;
     s.CoreArea = CoreAreaFor(s.DesignPower);
-    if (!s.UserSet[5]) s.TongueWidth = ToInt16(Power(s.CoreArea, 0.5));
-    if (!s.UserSet[7] && !s.UserSet[8] && !s.UserSet[9]) {
+    if (!s.UserSet[Field::kTongue]) s.TongueWidth = ToInt16(Power(s.CoreArea, 0.5));
+    if (!s.UserSet[Field::kWindowWidth] && !s.UserSet[Field::kWindowHeight] && !s.UserSet[Field::kDensity]) {
       const Plate p = StandardPlate(s.TongueWidth);
       s.TongueWidth = p.a;
       s.WindowWidth = p.b;
       s.WindowHeight = p.h;
       s.CurrentDensity = p.j;
     }
-    if (!s.UserSet[6]) s.StackThickness = StackFor();
-    if (auto fitted = FitTyped(Text1(0).Text(), 5)) Text1(0).SetText(*fitted);
-    Text1(5).SetText(RightOf(BlankText(static_cast<double>(s.TongueWidth)), 6));
-    Text1(7).SetText(RightOf(BlankText(static_cast<double>(s.WindowWidth)), 6));
-    Text1(6).SetText(StackText());
-    Text1(8).SetText(RightOf(BlankText(s.WindowHeight), 6));
-    Text1(9).SetText(RightOf(BlankText(s.CurrentDensity), 4));
+    if (!s.UserSet[Field::kStack]) s.StackThickness = StackFor();
+    Control& primary = text_[Field::kPrimaryVolts];
+    if (auto fitted = FitTyped(primary.Text(), 5)) primary.SetText(*fitted);
+    text_[Field::kTongue].SetText(RightOf(BlankText(static_cast<double>(s.TongueWidth)), 6));
+    text_[Field::kWindowWidth].SetText(RightOf(BlankText(static_cast<double>(s.WindowWidth)), 6));
+    text_[Field::kStack].SetText(StackText());
+    text_[Field::kWindowHeight].SetText(RightOf(BlankText(s.WindowHeight), 6));
+    text_[Field::kDensity].SetText(RightOf(BlankText(s.CurrentDensity), 4));
     // The field being typed in shows the start of its text.
-    if (Control* f = form().focus(); f && f->kind() == Kind::kTextBox) f->SetSelStart(0);
+    if (Control* focused = form().focus(); focused && focused->kind() == Kind::kTextBox)
+      focused->SetSelStart(0);
   }
 
   // S = 125 * sqrt(P), mm².
@@ -479,26 +563,24 @@ class Rmst : public CalculatorWindowWith<RmstState> {
     return s.TongueWidth == 0 ? std::string() : SizeText(s.StackThickness);
   }
 
+  void ShowPower() { text_[Field::kPower].SetText(PowerText(state().DesignPower)); }
+
   // The typed power against the load.
   void PowerCheck() {
     RmstState& s = state();
     if (s.EnteredPower > s.DesignPower) {
-      const bool take =
-          MsgBox("Расчитывать для указанной мощности?", mb::kYesNo, "Уточните!") == mb::kAnswerYes;
-      if (Closed()) return;
       // Declined, the power typed is dropped with its text, so that it is not asked for again.
-      if (take) {
+      if (MsgBox("Расчитывать для указанной мощности?", BoxType::kYesNo, "Уточните!") == Answer::kYes) {
         s.DesignPower = s.EnteredPower;
       } else {
         s.EnteredPower = s.DesignPower;
       }
-      Text1(3).SetText(PowerText(s.DesignPower));
+      ShowPower();
     } else if (s.EnteredPower < s.DesignPower) {
       // Not less than the windings take.
-      if (ToFixed4(s.EnteredPower.ToExtended() * kLoadTolerance) < LoadPower(Lines())) {
-        MsgBox("Введенная мощность меньше указанной для обмоток!", mb::kOk, "Внимание!");
-        if (Closed()) return;
-        Text1(3).SetText(PowerText(s.DesignPower));
+      if (ToFixed4(s.EnteredPower.ToExtended() * kLoadTolerance) < LoadPower(windings_)) {
+        MsgBox("Введенная мощность меньше указанной для обмоток!", BoxType::kOk, "Внимание!");
+        ShowPower();
         s.EnteredPower = s.DesignPower;
       } else {
         s.DesignPower = s.EnteredPower;
@@ -509,25 +591,23 @@ class Rmst : public CalculatorWindowWith<RmstState> {
   // A typed stack thickness, on Enter: the power of the core as typed.
   void CoreCheck() {
     RmstState& s = state();
-    const Extended a = NumberIn(Text1(5)), c = NumberIn(Text1(6));
+    const Extended a = Number(Field::kTongue), c = Number(Field::kStack);
     // Without a tongue width the stack carries nothing.
     const Fixed4 core = a > 0 ? ToFixed4(Power(a * c / 125, 2)) : Fixed4();
     if (core > s.DesignPower) {
-      if (MsgBox("Расчитывать по фактическому набору пластин?", mb::kYesNo, "Уточните!") == mb::kAnswerYes) {
-        if (Closed()) return;
+      if (MsgBox("Расчитывать по фактическому набору пластин?", BoxType::kYesNo, "Уточните!") ==
+          Answer::kYes) {
         s.TongueWidth = ToInt16(a);
         s.StackThickness = ToInt16(c);
         UseCorePower(core);
-        s.UserSet[5] = s.UserSet[6] = true;
+        s.UserSet[Field::kTongue] = s.UserSet[Field::kStack] = true;
       } else {
-        if (Closed()) return;
         s.StackThickness = StackFor();
-        Text1(6).SetText(StackText());
+        text_[Field::kStack].SetText(StackText());
       }
-    } else if (ToFixed4(core.ToExtended() * kLoadTolerance) < LoadPower(Lines())) {
-      MsgBox("Железо с таким набором не обеспечит требуемую мощность!", mb::kOk, "Внимание!");
-      if (Closed()) return;
-      Text1(6).SetText(StackText());
+    } else if (ToFixed4(core.ToExtended() * kLoadTolerance) < LoadPower(windings_)) {
+      MsgBox("Железо с таким набором не обеспечит требуемую мощность!", BoxType::kOk, "Внимание!");
+      text_[Field::kStack].SetText(StackText());
     } else {
       s.StackThickness = ToInt16(c);
       UseCorePower(core);
@@ -539,24 +619,25 @@ class Rmst : public CalculatorWindowWith<RmstState> {
     RmstState& s = state();
     s.DesignPower = core;
     s.CoreArea = CoreAreaFor(core);
-    Text1(3).SetText(PowerText(s.DesignPower));
+    ShowPower();
   }
 
-  // Shows the results of the design and keeps its values. Returns the fill of the window as shown.
-  std::string ShowResults() {
+  // Computes the results of the design, keeps them and their values, and shows them.
+  void ComputeResults() {
     RmstState& s = state();
-    DesignValues values{.primary_volts = NumberIn(Text1(0)),
-                        .induction = NumberIn(Text1(4)),
+    DesignValues values{.primary_volts = Number(Field::kPrimaryVolts),
+                        .induction = Number(Field::kInduction),
                         .power = s.DesignPower,
                         .density = s.CurrentDensity,
                         .core_area = s.CoreArea,
                         .window_width = s.WindowWidth,
                         .window_height = s.WindowHeight,
-                        .primary_wire = s.PrimaryDiameter};
+                        .primary_wire = s.PrimaryDiameter,
+                        .windings = {}};  // taken only when the windings are computed
     // The lines are compared where they stand; they are copied only when the windings are computed.
     if (!s.LastDesign || !SameButWindings(s.LastDesign->first, values) ||
-        s.LastDesign->first.windings != List().Items()) {
-      values.windings = Lines();
+        s.LastDesign->first.windings != windings_) {
+      values.windings = windings_;
       DesignResults computed = rmst::Results(values);  // may throw: nothing is kept then
       s.LastDesign.emplace(std::move(values), std::move(computed));
     }
@@ -566,27 +647,27 @@ class Rmst : public CalculatorWindowWith<RmstState> {
     s.WireDiameter = r.wire;
     s.InsulatedDiameter = r.insulated;
     s.CopperArea = r.copper;
-    Label("Label3").SetCaption(r.primary_current);
-    Label("Label18").SetCaption(r.window_area);
-    Label("Label4").SetCaption(r.primary_turns);
-    Label("Label5").SetCaption(r.primary_diameter);
-    SetLines(r.windings);
-    Label("Label19").SetCaption(r.copper_area);
-    Label("Label20").SetCaption(r.fill);
-    return r.fill;
+    ShowResults(r);
   }
 
   // The results as before any computation; the lines keep their windings only.
   void ClearResults() {
-    Label("Label3").SetCaption(kNoCurrent);
-    Label("Label4").SetCaption("");
-    Label("Label5").SetCaption(kNoDiameter);
-    Label("Label18").SetCaption("");
-    Label("Label19").SetCaption("");
-    Label("Label20").SetCaption("");
-    std::vector<std::string> lines = Lines();
-    for (std::string& line : lines) line = WithResults(line, std::string(6, ' '), std::string(7, ' '));
-    SetLines(lines);
+    DesignResults none;
+    none.windings = windings_;
+    for (std::string& line : none.windings)
+      line = WithResults(line, std::string(6, ' '), std::string(7, ' '));
+    ShowResults(none);
+  }
+
+  void ShowResults(const DesignResults& r) {
+    results_ = r;
+    label_[Shows::kPrimaryCurrent].SetCaption(r.primary_current);
+    label_[Shows::kWindowArea].SetCaption(r.window_area);
+    label_[Shows::kPrimaryTurns].SetCaption(r.primary_turns);
+    label_[Shows::kPrimaryDiameter].SetCaption(r.primary_diameter);
+    ShowWindings(r.windings);
+    label_[Shows::kCopperArea].SetCaption(r.copper_area);
+    label_[Shows::kFill].SetCaption(r.fill);
   }
 
   // ---- Report and copy ----
@@ -596,21 +677,21 @@ class Rmst : public CalculatorWindowWith<RmstState> {
     Report r;
     r.power = s.DesignPower;
     r.density = s.CurrentDensity;
-    r.heading = Label("Label6").Caption();
-    r.primary_number = Label("Label2").Caption();
-    r.primary_volts = Text1(0).Text();
-    r.primary_amps = Label("Label3").Caption();
-    r.primary_turns = Label("Label4").Caption();
-    r.primary_diameter = Label("Label5").Caption();
-    r.windings = Lines();
-    r.induction = Text1(4).Text();
+    r.heading = kSecondariesHeading;
+    r.primary_number = kPrimaryNumber;
+    r.primary_volts = text_[Field::kPrimaryVolts].Text();
+    r.primary_amps = results_.primary_current;
+    r.primary_turns = results_.primary_turns;
+    r.primary_diameter = results_.primary_diameter;
+    r.windings = windings_;
+    r.induction = text_[Field::kInduction].Text();
     r.tongue = s.TongueWidth;
-    r.stack = Text1(6).Text();
+    r.stack = text_[Field::kStack].Text();
     r.window_width = s.WindowWidth;
     r.window_height = s.WindowHeight;
-    r.window_area = Label("Label18").Caption();
-    r.copper_area = Label("Label19").Caption();
-    r.fill = Label("Label20").Caption();
+    r.window_area = results_.window_area;
+    r.copper_area = results_.copper_area;
+    r.fill = results_.fill;
     return r;
   }
 
@@ -626,28 +707,38 @@ class Rmst : public CalculatorWindowWith<RmstState> {
     } job{printer};
     const std::vector<std::string> lines = ReportLines(ReportNow());
     for (size_t n = 0; n < lines.size();) {
-      if (Closed()) return;
       const int code = printer.PrintLine(ToCp866(lines[n]));
       if (code == 0) {
         ++n;
       } else if (code == err::kDeviceFault || code == err::kOutOfPaper) {
-        if (MsgBox("Заправьте бумагу и включите ON LINE на принтере!", mb::kOkCancel, "Ошибка!") ==
-            mb::kAnswerOk)
+        if (MsgBox("Заправьте бумагу и включите ON LINE на принтере!", BoxType::kOkCancel, "Ошибка!") ==
+            Answer::kOk)
           ++n;
       } else {
-        MsgBox(printer.Trouble(), mb::kOk, "Ошибка!");
+        MsgBox(printer.Trouble(), BoxType::kOk, "Ошибка!");
         return;
       }
     }
-    if (printer.EndPrinting() != 0) MsgBox(printer.Trouble(), mb::kOk, "Ошибка!");
+    if (printer.EndPrinting() != 0) MsgBox(printer.Trouble(), BoxType::kOk, "Ошибка!");
   }
 
+  // The window as it shows the design.
   void CopyToFile() {
     // The second line says what is wrong with the file.
     std::string why;
     if (AppendWindowCopy(app().desktop(), form(), "transfor.txt", &why) == err::kDeviceUnavailable)
-      MsgBox("Критическая ошибка устройства печати!\r" + why, mb::kOk, "Внимание!");
+      MsgBox("Критическая ошибка устройства печати!\r" + why, BoxType::kOk, "Внимание!");
   }
+
+  const Bound<Field, kFields.size()> text_;
+  const Bound<Shows, kShows.size()> label_;
+  Control& list_;
+  Control& print_;
+  Control& to_file_;
+  // What this opening shows, as values: the winding lines of the list and the results of the labels.
+  // Closing the window drops them; the design values stay.
+  std::vector<std::string> windings_;
+  DesignResults results_;
 };
 
 }  // namespace

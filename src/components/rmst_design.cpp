@@ -3,8 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "base/power.h"
 #include "base/utf8.h"
-#include "math/power.h"
 
 namespace kv::rmst {
 

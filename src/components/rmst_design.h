@@ -59,7 +59,7 @@ std::string WithResults(const std::string& line, const std::string& turns6, cons
 // The number in columns `from` to `to` (1-based, inclusive) of a line, as ReadNumber reads it.
 double Column(const std::string& line, int from, int to);
 
-// The captions of the primary's current and diameter before anything is computed.
+// The primary's current and diameter as shown before anything is computed.
 inline constexpr const char* kNoCurrent = "         ";
 inline constexpr const char* kNoDiameter = "     мм";
 
@@ -104,10 +104,10 @@ DesignResults Results(const DesignValues& v);
 struct Report {
   Fixed4 power;                // DesignPower
   Fixed4 density;              // CurrentDensity
-  std::string heading;         // the caption of the secondaries' heading
+  std::string heading;         // the secondaries' heading
   std::string primary_number;  // "1"
   std::string primary_volts;   // the text of the primary voltage field
-  std::string primary_amps;    // the captions of the primary's current, turns and diameter
+  std::string primary_amps;    // the primary's current, turns and diameter as shown
   std::string primary_turns;
   std::string primary_diameter;
   std::vector<std::string> windings;  // the list's lines
@@ -116,7 +116,7 @@ struct Report {
   std::string stack;                  // the text of the stack field
   int16_t window_width = 0;
   float window_height = 0;
-  std::string window_area, copper_area, fill;  // the captions of the window fill
+  std::string window_area, copper_area, fill;  // the fill of the window as shown
 };
 // The lines of the report as printed, in UTF-8; a field that runs past the column of the next one puts
 // that on a line of its own.

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "math/power.h"
+#include "base/power.h"
 
 namespace kv::pkc {
 

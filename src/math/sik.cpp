@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "base/numbers.h"
-#include "math/power.h"
+#include "base/power.h"
 #include "shell/calculator_window.h"
 #include "shell/fields.h"
 #include "shell/modules.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "math/power.h"
+#include "base/power.h"
 
 namespace kv::prk {
 

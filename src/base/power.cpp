@@ -1,4 +1,4 @@
-#include "math/power.h"
+#include "base/power.h"
 
 #include <cmath>
 
