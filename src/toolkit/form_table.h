@@ -37,6 +37,15 @@ constexpr ControlId List1(int index = -1) {
 // One row: a control of a kind, named, with what it sets beside the defaults (light grey on black, a
 // text box black on cyan; one cell; enabled, visible, on the form).
 class Row {
+  // Defined before the setters that call it: a member template defined later in the class is not yet
+  // usable in a constant expression for some compilers (the page's among them).
+  template <class T>
+  constexpr Row With(T ControlDef::*field, T value) const {
+    Row r = *this;
+    r.def_.*field = value;
+    return r;
+  }
+
  public:
   constexpr Row(Kind kind, ControlId id) {
     def_.kind = kind;
@@ -77,13 +86,6 @@ class Row {
   constexpr bool tab_given() const { return tab_given_; }
 
  private:
-  template <class T>
-  constexpr Row With(T ControlDef::*field, T value) const {
-    Row r = *this;
-    r.def_.*field = value;
-    return r;
-  }
-
   ControlDef def_{};
   bool tab_given_ = false;
 };
