@@ -1,5 +1,6 @@
 // Iron-core coil: the inductance L = 4π·10⁻⁹ · μ · N² · S / l of a coil on a closed steel core, with the
 // permeability either a constant (very small AC ampere-turns) or following from the alternating current.
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <optional>
@@ -8,14 +9,41 @@
 #include "base/numbers.h"
 #include "components/iksss_calc.h"
 #include "shell/calculator_window.h"
+#include "shell/fields.h"
 #include "shell/modules.h"
+#include "toolkit/form_table.h"
 #include "toolkit/keys.h"
 
 namespace kv {
 
 namespace {
 
-using K = Kind;
+using namespace table;
+
+constexpr auto kIksssControls = Controls({
+    Label(Label1(20)).At(1, 3).Size(1, 27).Text("Количество витков катушки :"),
+    Label(Label1(1)).At(3, 3).Size(1, 31).Text("Средняя длина магнитного пути :"),
+    Label(Label1(2)).At(5, 3).Size(1, 31).Text("Поперечное сечение сердечника :"),
+    Label(Label1(3)).At(7, 3).Size(1, 31).Text("Магнитная проницаемость стали :"),
+    Label(Label1(4)).At(9, 3).Size(1, 28).Text("Амплитуда переменного тока :"),
+    Frame(Frame1()).At(13, 1).Size(4, 37).Text("Величина ампервитков/см"),
+    Label(Label1(10)).In(Frame1()).At(0, 4).Size(1, 12).Text("весьма малая"),
+    Label(Label1(11)).In(Frame1()).At(1, 4).Size(1, 30).Text("значительная но < 0.5 А*вит/см"),
+    Option(Option1(0)).In(Frame1()).At(0, 0).Size(1, 3).Text("Option1").Selected(),
+    Option(Option1(1)).In(Frame1()).At(1, 0).Size(1, 3).Text("Option1"),
+    TextBox(Text1(0)).At(1, 35).Size(1, 12),
+    TextBox(Text1(1)).At(3, 35).Size(1, 12),
+    TextBox(Text1(2)).At(5, 35).Size(1, 12),
+    TextBox(Text1(3)).At(7, 35).Size(1, 12),
+    TextBox(Text1(4)).At(9, 35).Size(1, 12),
+    Label(Label1(5)).At(11, 3).Size(1, 23).Text("Индуктивность катушки :"),
+    Label(Label1(6)).At(3, 48).Size(1, 2).Text("см"),
+    Label(Label1(7)).At(5, 48).Size(1, 3).Text("см¤"),
+    Label(Label1(8)).At(9, 48).Size(1, 1).Text("А"),
+    Label(Label1(9)).At(11, 48).Size(1, 2).Text("Гн"),
+    Button(Command1()).At(14, 40).Size(3, 11).Text("Выход"),
+    Label(Label1(0)).At(11, 35).Size(1, 12).Colors(Color::kBlue, Color::kWhite),
+});
 
 // Built when the window first opens, not at start-up.
 const FormDef& IksssTable() {
@@ -26,40 +54,23 @@ const FormDef& IksssTable() {
       .left = 12,
       .height = 19,
       .width = 55,
-      .back = 7,
-      .fore = 0,
-      .border = 1,
-      .controls =
-          {
-              {0, K::kLabel, "Label1", 20, "", 1, 3, 1, 27, "Количество витков катушки :"},
-              {1, K::kLabel, "Label1", 1, "", 3, 3, 1, 31, "Средняя длина магнитного пути :"},
-              {2, K::kLabel, "Label1", 2, "", 5, 3, 1, 31, "Поперечное сечение сердечника :"},
-              {3, K::kLabel, "Label1", 3, "", 7, 3, 1, 31, "Магнитная проницаемость стали :"},
-              {4, K::kLabel, "Label1", 4, "", 9, 3, 1, 28, "Амплитуда переменного тока :"},
-              {5, K::kFrame, "Frame1", -1, "", 13, 1, 4, 37, "Величина ампервитков/см"},
-              {6, K::kLabel, "Label1", 10, "Frame1", 0, 4, 1, 12, "весьма малая"},
-              {7, K::kLabel, "Label1", 11, "Frame1", 1, 4, 1, 30, "значительная но < 0.5 А*вит/см"},
-              {8, K::kOption, "Option1", 0, "Frame1", 0, 0, 1, 3, "Option1", 7, 0, true, true, true},
-              {9, K::kOption, "Option1", 1, "Frame1", 1, 0, 1, 3, "Option1"},
-              {10, K::kTextBox, "Text1", 0, "", 1, 35, 1, 12, "", 3, 0},
-              {11, K::kTextBox, "Text1", 1, "", 3, 35, 1, 12, "", 3, 0},
-              {12, K::kTextBox, "Text1", 2, "", 5, 35, 1, 12, "", 3, 0},
-              {13, K::kTextBox, "Text1", 3, "", 7, 35, 1, 12, "", 3, 0},
-              {14, K::kTextBox, "Text1", 4, "", 9, 35, 1, 12, "", 3, 0},
-              {15, K::kLabel, "Label1", 5, "", 11, 3, 1, 23, "Индуктивность катушки :"},
-              {16, K::kLabel, "Label1", 6, "", 3, 48, 1, 2, "см"},
-              {17, K::kLabel, "Label1", 7, "", 5, 48, 1, 3, "см¤"},
-              {18, K::kLabel, "Label1", 8, "", 9, 48, 1, 1, "А"},
-              {19, K::kLabel, "Label1", 9, "", 11, 48, 1, 2, "Гн"},
-              {20, K::kButton, "Command1", -1, "", 14, 40, 3, 11, "Выход"},
-              {21, K::kLabel, "Label1", 0, "", 11, 35, 1, 12, "", 1, 15},
-          },
+      .controls = kIksssControls,
   };
   return table;
 }
 
-enum { kTurns, kPath, kSection, kPermeability, kCurrent };
-constexpr int kFields = 5;
+// The turns, the mean magnetic path, the core's cross-section, the steel's permeability, the amplitude of
+// the alternating current.
+enum class Field { kTurns, kPath, kSection, kPermeability, kCurrent };
+constexpr std::array kFields{Text1(0), Text1(1), Text1(2), Text1(3), Text1(4)};
+// The ampere-turns per centimetre: very small (a constant permeability) or significant (the permeability
+// follows from the current).
+enum class Condition { kVerySmall, kSignificant };
+constexpr std::array kConditions{Option1(0), Option1(1)};
+// The caption of the significant condition, marked when its limit is passed.
+constexpr ControlId kSignificantCaption = Label1(11);
+// The inductance.
+constexpr ControlId kResult = Label1(0);
 
 // The result label is 12 cells wide.
 constexpr size_t kResultWidth = 12;
@@ -78,26 +89,31 @@ const CalculatorTraits kTraits{.help = {kHelpLines, "Помощь"}};
 
 class Iksss : public CalculatorWindow {
  public:
-  Iksss(Application& app, Form& form) : CalculatorWindow(app, form, kTraits) {}
+  Iksss(Application& app, Form& form)
+      : CalculatorWindow(app, form, kTraits),
+        text_(form, kFields),
+        condition_(form, kConditions),
+        significant_caption_(form.Get(kSignificantCaption)),
+        result_(form.Get(kResult)) {}
 
   void Load() override {
-    SetInputRole(Text1(kCurrent), false);
-    Text1(kPermeability).SetText("450");
+    SetInputRole(text_[Field::kCurrent], false);
+    text_[Field::kPermeability].SetText("450");
   }
 
   void Click(Control& c) override {
     CalculatorWindow::Click(c);
-    if (Is(c, "Option1")) Text1(kTurns).SetFocus();
+    if (condition_.Which(c)) text_[Field::kTurns].SetFocus();
   }
 
   void LostFocus(Control& c) override {
-    if (!Is(c, "Option1")) return;
-    if (Option1(0).Value()) {
-      Text1(kPermeability).SetText("450");
-      Text1(kCurrent).SetText("");
-      SetInputRole(Text1(kCurrent), false);
+    if (!condition_.Which(c)) return;
+    if (VerySmall()) {
+      text_[Field::kPermeability].SetText("450");
+      text_[Field::kCurrent].SetText("");
+      SetInputRole(text_[Field::kCurrent], false);
     } else {
-      SetInputRole(Text1(kCurrent), true);
+      SetInputRole(text_[Field::kCurrent], true);
     }
     Calculate();
   }
@@ -106,10 +122,11 @@ class Iksss : public CalculatorWindow {
     CalculatorWindow::KeyDown(c, code, shift);
     option_enter_ = false;
     if (code != key::kEnter) return;
-    if (Is(c, "Option1")) {
+    if (condition_.Which(c)) {
       // The release of this Enter reaches the field the focus lands in; it must not move on again.
       option_enter_ = true;
-      (Text1(kCurrent).Enabled() ? Text1(kCurrent) : Text1(kPermeability)).SetFocus();
+      Control& current = text_[Field::kCurrent];
+      (current.Enabled() ? current : text_[Field::kPermeability]).SetFocus();
     }
   }
 
@@ -117,77 +134,84 @@ class Iksss : public CalculatorWindow {
     CalculatorWindow::KeyUp(c, code, shift);
     const bool enter_taken = option_enter_;
     option_enter_ = false;
-    if (!Is(c, "Text1")) return;
-    const int i = c.index();
+    const std::optional<Field> field = text_.Which(c);
+    if (!field) return;
     if (code == key::kEnter && !enter_taken) {
-      Control& next = Text1((i + 1) % kFields);
-      (next.Enabled() ? next : Text1((i + 2) % kFields)).SetFocus();
+      // The next field, or the one after it where the next is not in use.
+      const auto after = [&](size_t step) -> Control& {
+        return text_[static_cast<Field>((static_cast<size_t>(*field) + step) % kFields.size())];
+      };
+      (after(1).Enabled() ? after(1) : after(2)).SetFocus();
     }
-    if (code == key::kEsc) {
-      Close();
-      return;
-    }
+    if (code == key::kEsc) Close();
     if (code == key::kF1) Help();
-    if (!Closed()) Calculate();
+    Calculate();
   }
 
  private:
-  double Number(int field) const { return NumberIn(Text1(field)); }
+  bool VerySmall() const { return condition_[Condition::kVerySmall].Value(); }
+  double Number(Field field) const { return NumberIn(text_[field]); }
 
-  void SetLabelColours(int back, int fore) const {
-    Label1(11).SetBackColor(back);
-    Label1(11).SetForeColor(fore);
+  void SetCaptionColours(Color back, Color fore) const {
+    significant_caption_.SetBackColor(back);
+    significant_caption_.SetForeColor(fore);
   }
 
   void Calculate() {
     bool permeability_shown = true;
     try {
-      if (Option1(0).Value()) {
-        Text1(kTurns).SetBackColor(kColorInput);
-        Text1(kPath).SetBackColor(kColorInput);
-        SetLabelColours(7, 0);
-        Inductance();
+      if (VerySmall()) {
+        text_[Field::kTurns].SetBackColor(field_color::kInput);
+        text_[Field::kPath].SetBackColor(field_color::kInput);
+        SetCaptionColours(Color::kLightGrey, Color::kBlack);
+        Inductance(Number(Field::kPermeability));
         return;
       }
-      const double l = Number(kPath);
+      const double l = Number(Field::kPath);
       if (!(l > 0)) return;
       // Ampere-turns per centimetre, held as a double (infinite beyond its range).
-      const Extended ratio = Number(kCurrent) * Extended(Number(kTurns)) / l;
+      const Extended ratio = Number(Field::kCurrent) * Extended(Number(Field::kTurns)) / l;
       const double at =
           Abs(ratio) <= DBL_MAX ? static_cast<double>(ratio) : (ratio.SignBit() ? -HUGE_VAL : HUGE_VAL);
+      constexpr Field kMarked[] = {Field::kTurns, Field::kPath, Field::kCurrent};
       if (at > iksss::kMaxAmpereTurns) {
-        for (int f : {kTurns, kPath, kCurrent}) Text1(f).SetBackColor(kColorBad);
-        Label1(0).SetText("");
-        SetLabelColours(kColorBad, 15);
+        for (Field f : kMarked) text_[f].SetBackColor(field_color::kBad);
+        result_.SetText("");
+        SetCaptionColours(field_color::kBad, Color::kWhite);
         return;
       }
-      for (int f : {kTurns, kPath, kCurrent}) Text1(f).SetBackColor(kColorInput);
-      SetLabelColours(7, 0);
+      for (Field f : kMarked) text_[f].SetBackColor(field_color::kInput);
+      SetCaptionColours(Color::kLightGrey, Color::kBlack);
       permeability_shown = false;
-      const Fixed4 mu = iksss::Permeability(at);
-      Text1(kPermeability).SetText(Fixed4Text(mu));
+      const std::string mu = Fixed4Text(iksss::Permeability(at));
+      text_[Field::kPermeability].SetText(mu);
       permeability_shown = true;
-      Inductance();
+      // The permeability as its field shows it.
+      Inductance(ReadNumber(mu));
     } catch (const RunError& e) {
       // Nothing is shown that does not belong to the inputs.
-      if (!permeability_shown) Text1(kPermeability).SetText("");
-      Label1(0).SetText("");
+      if (!permeability_shown) text_[Field::kPermeability].SetText("");
+      result_.SetText("");
       ReportError(e);
     }
   }
 
   // Without a positive Y the result stays as it was.
-  void Inductance() const {
-    const double n = Number(kTurns), mu = Number(kPermeability), section = Number(kSection);
+  void Inductance(double mu) const {
+    const double n = Number(Field::kTurns), section = Number(Field::kSection);
     // The path is read only where it is divided.
-    const double path = Extended(mu) * section > 0 ? Number(kPath) : 0;
+    const double path = Extended(mu) * section > 0 ? Number(Field::kPath) : 0;
     const std::optional<Extended> l = iksss::Inductance(n, path, mu, section);
     if (!l) return;
     const std::string text = Fixed4Text(*l);
     if (text.size() > kResultWidth) throw RunError(err::kOverflow);
-    Label1(0).SetText(text);
+    result_.SetText(text);
   }
 
+  const Bound<Field, kFields.size()> text_;
+  const Bound<Condition, kConditions.size()> condition_;
+  Control& significant_caption_;
+  Control& result_;
   bool option_enter_ = false;
 };
 

@@ -1,6 +1,7 @@
 // Simple phase shifters: a bridge of two equal resistors with an Rf-Cf arm, or a centre-tapped winding
 // with one. The phase shift from the frequency, Rf and Cf, or Rf from a wanted shift; both circuits can
 // be shown with the values and printed.
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -8,14 +9,34 @@
 #include "networks/dbase.h"
 #include "networks/pf_calc.h"
 #include "shell/calculator_window.h"
+#include "shell/fields.h"
 #include "shell/modules.h"
+#include "toolkit/form_table.h"
 #include "toolkit/keys.h"
 
 namespace kv {
 
 namespace {
 
-using K = Kind;
+using namespace table;
+
+constexpr auto kPfControls = Controls({
+    Label(Label1(0)).At(3, 4).Size(1, 27).Text("Резистор фазовращателя Rf :"),
+    Label(Label1(1)).At(5, 1).Size(1, 30).Text("Конденсатор фазовращателя Cf :"),
+    Label(Label1(2)).At(7, 14).Size(1, 17).Text("Фазовый сдвиг F :"),
+    TextBox(Text1(0)).At(1, 32).Size(1, 14),
+    TextBox(Text1(1)).At(3, 32).Size(1, 14),
+    TextBox(Text1(2)).At(5, 32).Size(1, 14),
+    TextBox(Text1(3)).At(7, 32).Size(1, 14),
+    Label(Label1(3)).At(3, 47).Size(1, 3).Text("Ом"),
+    Label(Label1(4)).At(5, 47).Size(1, 3).Text("мкФ"),
+    Label(Label1(5)).At(7, 47).Size(1, 5).Text("град."),
+    Button(Command1(0)).At(9, 0).Size(3, 18).Text("Показать схему"),
+    Button(Command1(1)).At(9, 18).Size(3, 18).Text("Схему на принтер"),
+    Button(Command1(2)).At(9, 36).Size(3, 17).Text("Выход"),
+    Label(Label1(6)).At(1, 2).Size(1, 29).Text("Частота входного сигнала U1 :"),
+    Label(Label1(7)).At(1, 47).Size(1, 3).Text("Гц"),
+});
 
 // Built when the window first opens, not at start-up.
 const FormDef& PfTable() {
@@ -26,32 +47,17 @@ const FormDef& PfTable() {
       .left = 13,
       .height = 14,
       .width = 55,
-      .back = 7,
-      .fore = 0,
-      .border = 1,
-      .controls =
-          {
-              {0, K::kLabel, "Label1", 0, "", 3, 4, 1, 27, "Резистор фазовращателя Rf :"},
-              {1, K::kLabel, "Label1", 1, "", 5, 1, 1, 30, "Конденсатор фазовращателя Cf :"},
-              {2, K::kLabel, "Label1", 2, "", 7, 14, 1, 17, "Фазовый сдвиг F :"},
-              {3, K::kTextBox, "Text1", 0, "", 1, 32, 1, 14, "", 3, 0},
-              {4, K::kTextBox, "Text1", 1, "", 3, 32, 1, 14, "", 3, 0},
-              {5, K::kTextBox, "Text1", 2, "", 5, 32, 1, 14, "", 3, 0},
-              {6, K::kTextBox, "Text1", 3, "", 7, 32, 1, 14, "", 3, 0},
-              {7, K::kLabel, "Label1", 3, "", 3, 47, 1, 3, "Ом"},
-              {8, K::kLabel, "Label1", 4, "", 5, 47, 1, 3, "мкФ"},
-              {9, K::kLabel, "Label1", 5, "", 7, 47, 1, 5, "град."},
-              {10, K::kButton, "Command1", 0, "", 9, 0, 3, 18, "Показать схему"},
-              {11, K::kButton, "Command1", 1, "", 9, 18, 3, 18, "Схему на принтер"},
-              {12, K::kButton, "Command1", 2, "", 9, 36, 3, 17, "Выход"},
-              {13, K::kLabel, "Label1", 6, "", 1, 2, 1, 29, "Частота входного сигнала U1 :"},
-              {14, K::kLabel, "Label1", 7, "", 1, 47, 1, 3, "Гц"},
-          },
+      .controls = kPfControls,
   };
   return table;
 }
 
-enum { kFrequency, kRf, kCf, kPhase, kFields };
+// The input frequency, Rf, Cf and the phase shift.
+enum class Field { kFrequency, kRf, kCf, kPhase };
+constexpr std::array kFields{Text1(0), Text1(1), Text1(2), Text1(3)};
+// Show the circuits, print them, close.
+enum class Command { kShow, kPrint, kExit };
+constexpr std::array kCommands{Command1(0), Command1(1), Command1(2)};
 
 // Kept for the whole run.
 struct PfState {
@@ -69,34 +75,38 @@ constexpr std::string_view kHelpLines[] = {"        Номинал резист�
                                            "чем сопротивления элементов, входяших в схему фазовращателя."};
 // Command1(0) shows the circuits, Command1(1) prints them, Command1(2) closes.
 const CalculatorTraits kTraits{.exit = {.index = 2}, .help = {kHelpLines, "Помощь"}};
-constexpr FieldKeyRule kFieldKeys{.count = kFields, .f1_help = true};
+constexpr FieldKeyRule kFieldKeys{.f1_help = true};
 
 class Pf : public CalculatorWindowWith<PfState> {
  public:
-  Pf(Application& app, Form& form) : CalculatorWindowWith(app, form, kTraits) {}
+  Pf(Application& app, Form& form)
+      : CalculatorWindowWith(app, form, kTraits), text_(form, kFields), command_(form, kCommands) {}
 
   void Click(Control& c) override {
     CalculatorWindowWith::Click(c);
-    if (Is(c, "Command1") && !IsExitButton(c)) Button(c.index());
+    if (auto command = command_.Which(c); command && *command != Command::kExit) Press(*command);
   }
 
   void KeyDown(Control& c, int code, int shift) override {
     CalculatorWindowWith::KeyDown(c, code, shift);
-    if (Is(c, "Command1") && !IsExitButton(c) && code == key::kEnter) Button(c.index());
+    const std::optional<Command> command = command_.Which(c);
+    if (command && *command != Command::kExit && code == key::kEnter) Press(*command);
   }
 
   void KeyUp(Control& c, int code, int shift) override {
     CalculatorWindowWith::KeyUp(c, code, shift);
-    if (!Is(c, "Text1")) return;
-    state().LastField = static_cast<int16_t>(c.index());
-    if (FieldKeys(c, code, kFieldKeys)) Calculate();
+    const std::optional<Field> field = text_.Which(c);
+    if (!field) return;
+    state().LastField = static_cast<int16_t>(*field);
+    FieldKeys(text_, *field, code, kFieldKeys);
+    Calculate();
   }
 
  private:
   // Shows the circuits, printed after Command1(1).
-  void Button(int i) {
+  void Press(Command command) {
     Calculate();
-    state().PrintFlag = i == 1 ? -1 : 0;
+    state().PrintFlag = command == Command::kPrint ? -1 : 0;
     try {
       DrawPhaseShifters(app(), state().F, state().Rf, state().Cf, state().Fi, state().PrintFlag);
     } catch (const RunError& e) {
@@ -107,41 +117,44 @@ class Pf : public CalculatorWindowWith<PfState> {
   void Calculate() {
     PfState& st = state();
     try {
-      if (st.LastField < kPhase) {
-        const double f = NumberIn(Text1(kFrequency));
-        const double rf = NumberIn(Text1(kRf));
-        const double cf = static_cast<double>(NumberIn(Text1(kCf)) / Extended(1000000.0));
+      if (static_cast<Field>(st.LastField) != Field::kPhase) {
+        const double f = NumberIn(text_[Field::kFrequency]);
+        const double rf = NumberIn(text_[Field::kRf]);
+        const double cf = static_cast<double>(NumberIn(text_[Field::kCf]) / Extended(1000000.0));
         st.F = f;
         st.Rf = rf;
         st.Cf = cf;
         if (Extended(st.F) * st.Rf * st.Cf > 0) {
           st.Fi = pf::PhaseShift(st.F, st.Rf, st.Cf);
-          ShowFixed4(Text1(kPhase), pf::Degrees(st.Fi));
+          ShowFixed4(text_[Field::kPhase], pf::Degrees(st.Fi));
         }
         return;
       }
-      const double phase = NumberIn(Text1(kPhase));
+      const double phase = NumberIn(text_[Field::kPhase]);
       const Fixed4 d = Fixed4::FromDouble(phase);
       if (d == Fixed4()) {
         // No shift: an open Rf. The shift drawn is the one typed.
         st.Rf = 999999999999;
         st.Fi = 0;
-        Text1(kRf).SetText("бесконечность");
+        text_[Field::kRf].SetText("бесконечность");
       } else if (d > Fixed4::FromInt(180)) {
         st.Fi = 0;
-        Text1(kPhase).SetText("");
-        MsgBox("Данные фазовращатели не обеспечат сдвиг больше 180 градусов!", mb::kOk, "Ошибка!");
+        text_[Field::kPhase].SetText("");
+        MsgBox("Данные фазовращатели не обеспечат сдвиг больше 180 градусов!", BoxType::kOk, "Ошибка!");
       } else {
         st.Fi = pf::Radians(phase);
         if (const std::optional<double> rf = pf::Resistance(st.Fi, st.F, st.Cf)) {
           st.Rf = *rf;
-          ShowFixed4(Text1(kRf), st.Rf);
+          ShowFixed4(text_[Field::kRf], st.Rf);
         }
       }
     } catch (const RunError& e) {
       ReportError(e);
     }
   }
+
+  const Bound<Field, kFields.size()> text_;
+  const Bound<Command, kCommands.size()> command_;
 };
 
 }  // namespace
