@@ -327,7 +327,7 @@ std::string Terminal::ResetString(bool emergency) const {
   return s;
 }
 
-void Terminal::Restore() {
+void Terminal::Restore(bool keep_output) {
   if (!open_) return;
   std::fflush(stdout);
   // Written while the keys still raise no signals, so that no signal key can drop it; the same bytes
@@ -336,7 +336,12 @@ void Terminal::Restore() {
   PrepareEmergencyReset(false);
   g_restored = 1;
   g_active = 0;
-  if (g_have_tty) tcsetattr(STDIN_FILENO, TCSADRAIN, &g_tty);
+  if (g_have_tty) {
+    // One change: a signal key between two of them would flush the restoring bytes.
+    struct termios modes = g_tty;
+    if (keep_output) modes.c_lflag |= NOFLSH;
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+  }
   open_ = false;
 }
 
@@ -347,14 +352,9 @@ void Terminal::Resume() {
 
 void Terminal::Suspend() {
   if (!open_) return;
-  Restore();
   // Until the shell takes the terminal, a signal key must not drop the restoring bytes it has not shown
   // yet: while the program is stopped no handler of ours could write them again.
-  if (g_have_tty) {
-    struct termios keep = g_tty;
-    keep.c_lflag |= NOFLSH;
-    tcsetattr(STDIN_FILENO, TCSANOW, &keep);
-  }
+  Restore(/*keep_output=*/true);
   struct sigaction standard, ours;
   std::memset(&standard, 0, sizeof standard);
   standard.sa_handler = SIG_DFL;

@@ -45,8 +45,9 @@ class Terminal {
   // Starts full-screen mode. False with `why` when the terminal cannot be used (unknown, or unable to
   // show a full screen: no cursor addressing, a hardcopy or generic description).
   bool Open(std::string& why);
-  // Back to the normal terminal: safe to call more than once and when not open.
-  void Restore();
+  // Back to the normal terminal: safe to call more than once and when not open. Where `keep_output`,
+  // signal keys leave the output queue alone (NOFLSH) from the moment they raise signals again.
+  void Restore(bool keep_output = false);
   // Full-screen mode again after Restore (a hand-over that failed); the next Draw repaints everything.
   void Resume();
   bool open() const { return open_; }

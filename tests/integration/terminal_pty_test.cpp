@@ -194,6 +194,8 @@ class PtyRun {
       }
       if (what == 'S') Continue();
     }
+    // Everything the program wrote is read: the reader ends once the terminal's last user is gone.
+    if (reader_.joinable()) reader_.join();
     return status_;
   }
   // The line discipline's modes as the program left them.
@@ -245,7 +247,11 @@ class PtyRun {
       if (waitpid(program, &status, WUNTRACED) != program) _exit(1);
       if (WIFSTOPPED(status)) {
         tcsetpgrp(STDIN_FILENO, getpgrp());
-        tcsetattr(STDIN_FILENO, TCSADRAIN, &cooked);
+        // The shell's own modes keep what the program wrote: a signal key at the shell's prompt that
+        // flushed the terminal's output would be the shell's doing, which no program can prevent.
+        struct termios prompt = cooked;
+        prompt.c_lflag |= NOFLSH;
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &prompt);
         const char stopped = 'S';
         char go = 0;
         if (write(report, &stopped, 1) != 1 || read(resume, &go, 1) != 1) _exit(1);
