@@ -1,5 +1,5 @@
-// The shared behaviour of the calculator and table windows: access to the controls by name and index,
-// the Enter rules, the field colours, help boxes, and showing results without ever showing a wrong one.
+// The shared behaviour of the calculator and table windows: the Enter rules, the field colours, help
+// boxes, and showing results without ever showing a wrong one.
 #pragma once
 
 #include <initializer_list>
@@ -28,10 +28,6 @@ class Window : public FormHandler {
  protected:
   Application& app() const { return app_; }
   Form& form() const { return form_; }
-  Control& Ctl(std::string_view name, int index = -1) const { return form_.Get(name, index); }
-  Control& Text1(int i) const { return form_.Get("Text1", i); }
-  Control& Label1(int i) const { return form_.Get("Label1", i); }
-  Control& Option1(int i) const { return form_.Get("Option1", i); }
   static bool Is(const Control& c, std::string_view name) { return c.name() == name; }
 
   bool Closed() const { return !form_.loaded(); }
