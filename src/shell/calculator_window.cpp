@@ -33,20 +33,4 @@ void CalculatorWindow::Help() const {
   if (!traits_.help.empty()) ShowHelp(traits_.help.lines, traits_.help.title);
 }
 
-bool CalculatorWindow::FieldKeys(Control& field, int code, const FieldKeyRule& rule) {
-  if (code == key::kEnter) {
-    if (rule.enter == EnterRule::kNextEnabled) {
-      FocusNextEnabled(field.index(), rule.count, field.name());
-    } else {
-      FocusNextWithWrap(field.index(), rule.count, field.name());
-    }
-  }
-  if (code == key::kEsc && rule.esc_closes) {
-    Close();
-    return false;
-  }
-  if (code == key::kF1 && rule.f1_help) Help();
-  return !Closed();
-}
-
 }  // namespace kv

@@ -27,21 +27,6 @@ void Window::ShowHelp(std::span<const std::string_view> lines, std::string_view 
   MsgBox(JoinLines(lines), mb::kOk, std::string(title));
 }
 
-void Window::FocusNextWithWrap(int index, int count, std::string_view name) const {
-  int next = index + 1 >= count ? 0 : index + 1;
-  if (Control* c = form_.Find(name, next)) c->SetFocus();
-}
-
-void Window::FocusNextEnabled(int index, int count, std::string_view name) const {
-  for (int step = 1; step < count; ++step) {
-    Control* c = form_.Find(name, (index + step) % count);
-    if (c && c->Enabled()) {
-      c->SetFocus();
-      return;
-    }
-  }
-}
-
 void Window::SetInputRole(Control& field, bool input) {
   field.SetEnabled(input);
   field.SetBackColor(input ? kColorInput : kColorResult);

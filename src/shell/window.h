@@ -30,7 +30,6 @@ class Window : public FormHandler {
   Form& form() const { return form_; }
   static bool Is(const Control& c, std::string_view name) { return c.name() == name; }
 
-  bool Closed() const { return !form_.loaded(); }
   void Close() { form_.Unload(); }
   int MsgBox(const std::string& text, int type, const std::string& title) const;
   void Bell() const;
@@ -43,12 +42,6 @@ class Window : public FormHandler {
   // The number a field's text denotes, and that number to four decimals.
   static double NumberIn(const Control& field) { return field.Number(); }
   static Fixed4 Fixed4In(const Control& field) { return Fixed4::FromDouble(NumberIn(field)); }
-
-  // Enter in field `index` of `count` fields named `name`:
-  // next-with-wrap (and next-modulo): field index + 1, field 0 after the last;
-  void FocusNextWithWrap(int index, int count, std::string_view name = "Text1") const;
-  // next-enabled: the first enabled field after index, taken modulo count; the focus stays if none.
-  void FocusNextEnabled(int index, int count, std::string_view name = "Text1") const;
 
   // Makes a field an input (enabled, cyan) or a result (disabled, grey).
   static void SetInputRole(Control& field, bool input);
