@@ -13,13 +13,6 @@
 
 namespace kv {
 
-// The field backgrounds by what they mean.
-namespace field_color {
-inline constexpr Color kInput = Color::kCyan;        // an input in use
-inline constexpr Color kBad = Color::kLightRed;      // an unacceptable input
-inline constexpr Color kResult = Color::kLightGrey;  // a result of the current option (disabled)
-}  // namespace field_color
-
 // The fixed lines of a help box and its title ("Помощь" or "Помошь", as each window has it).
 struct HelpBox {
   std::span<const std::string_view> lines{};

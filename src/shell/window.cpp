@@ -29,7 +29,7 @@ void Window::ShowHelp(std::span<const std::string_view> lines, std::string_view 
 
 void Window::SetInputRole(Control& field, bool input) {
   field.SetEnabled(input);
-  field.SetBackColor(input ? kColorInput : kColorResult);
+  field.SetBackColor(input ? field_color::kInput : field_color::kResult);
 }
 
 void Window::ReportError(const RunError& e) const {

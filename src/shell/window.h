@@ -13,10 +13,12 @@
 
 namespace kv {
 
-// Field backgrounds.
-inline constexpr int kColorInput = 3;   // an input in use
-inline constexpr int kColorBad = 12;    // an unacceptable input
-inline constexpr int kColorResult = 7;  // a result of the current option (disabled)
+// The field backgrounds by what they mean.
+namespace field_color {
+inline constexpr Color kInput = Color::kCyan;        // an input in use
+inline constexpr Color kBad = Color::kLightRed;      // an unacceptable input
+inline constexpr Color kResult = Color::kLightGrey;  // a result of the current option (disabled)
+}  // namespace field_color
 
 // Where Enter in a field moves the focus.
 enum class EnterRule { kNextWithWrap, kNextModulo, kNextEnabled };
