@@ -9,10 +9,6 @@ bool CalculatorWindow::IsExitButton(const Control& c) const {
   return c.name() == traits_.exit.name && c.index() == traits_.exit.index;
 }
 
-Answer CalculatorWindow::MsgBox(const std::string& text, BoxType type, const std::string& title) const {
-  return app().desktop().MessageBox(text, type, title);
-}
-
 void CalculatorWindow::Click(Control& c) {
   if (IsExitButton(c)) Close();
 }

@@ -57,8 +57,6 @@ class CalculatorWindow : public Window {
 
  protected:
   bool IsExitButton(const Control& c) const;
-  using Window::MsgBox;
-  Answer MsgBox(const std::string& text, BoxType type, const std::string& title) const;
   // The window's help box; nothing for a window without one.
   void Help() const;
   // The rule's keys for `field` among the fields bound in `fields`, in their order. Esc closes the

@@ -15,7 +15,7 @@ std::string JoinLines(std::span<const std::string_view> lines) {
   return out;
 }
 
-int Window::MsgBox(const std::string& text, int type, const std::string& title) const {
+Answer Window::MsgBox(const std::string& text, BoxType type, const std::string& title) const {
   return app_.desktop().MessageBox(text, type, title);
 }
 
@@ -24,7 +24,7 @@ void Window::Bell() const {
 }
 
 void Window::ShowHelp(std::span<const std::string_view> lines, std::string_view title) const {
-  MsgBox(JoinLines(lines), mb::kOk, std::string(title));
+  MsgBox(JoinLines(lines), BoxType::kOk, std::string(title));
 }
 
 void Window::SetInputRole(Control& field, bool input) {
@@ -33,7 +33,7 @@ void Window::SetInputRole(Control& field, bool input) {
 }
 
 void Window::ReportError(const RunError& e) const {
-  MsgBox(e.what(), mb::kOk, "Ошибка!");
+  MsgBox(e.what(), BoxType::kOk, "Ошибка!");
 }
 
 bool Window::ShowFixed4(Control& field, Extended x) const {

@@ -10,6 +10,7 @@
 #include "base/numbers.h"
 #include "shell/application.h"
 #include "toolkit/form.h"
+#include "toolkit/message_types.h"
 
 namespace kv {
 
@@ -33,7 +34,7 @@ class Window : public FormHandler {
   static bool Is(const Control& c, std::string_view name) { return c.name() == name; }
 
   void Close() { form_.Unload(); }
-  int MsgBox(const std::string& text, int type, const std::string& title) const;
+  Answer MsgBox(const std::string& text, BoxType type, const std::string& title) const;
   void Bell() const;
   // A help box: the lines joined by carriage returns, one "OK" button.
   void ShowHelp(std::span<const std::string_view> lines, std::string_view title) const;
