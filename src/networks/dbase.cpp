@@ -178,7 +178,7 @@ namespace {
 // Sends the picture to the printer. A printer that fails is told; the picture is shown anyway.
 void PrintPicture(Application& app, const GraphicsScreen& g) {
   Printer& printer = app.services().printer();
-  if (printer.PrintPicture(g) != 0) app.desktop().MessageBox(printer.Trouble(), mb::kOk, "Ошибка!");
+  if (printer.PrintPicture(g) != 0) app.desktop().MessageBox(printer.Trouble(), BoxType::kOk, "Ошибка!");
 }
 
 void ShowFrame(Application& app, const GraphicsScreen& g, int16_t PrintFlag) {

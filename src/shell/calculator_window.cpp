@@ -9,10 +9,6 @@ bool CalculatorWindow::IsExitButton(const Control& c) const {
   return c.name() == traits_.exit.name && c.index() == traits_.exit.index;
 }
 
-Answer CalculatorWindow::MsgBox(const std::string& text, BoxType type, const std::string& title) const {
-  return app().desktop().MessageBox(text, type, title);
-}
-
 void CalculatorWindow::Click(Control& c) {
   if (IsExitButton(c)) Close();
 }
@@ -31,22 +27,6 @@ void CalculatorWindow::FormClick() {
 
 void CalculatorWindow::Help() const {
   if (!traits_.help.empty()) ShowHelp(traits_.help.lines, traits_.help.title);
-}
-
-bool CalculatorWindow::FieldKeys(Control& field, int code, const FieldKeyRule& rule) {
-  if (code == key::kEnter) {
-    if (rule.enter == EnterRule::kNextEnabled) {
-      FocusNextEnabled(field.index(), rule.count, field.name());
-    } else {
-      FocusNextWithWrap(field.index(), rule.count, field.name());
-    }
-  }
-  if (code == key::kEsc && rule.esc_closes) {
-    Close();
-    return false;
-  }
-  if (code == key::kF1 && rule.f1_help) Help();
-  return !Closed();
 }
 
 }  // namespace kv

@@ -13,13 +13,6 @@
 
 namespace kv {
 
-// The field backgrounds by what they mean.
-namespace field_color {
-inline constexpr Color kInput = Color::kCyan;        // an input in use
-inline constexpr Color kBad = Color::kLightRed;      // an unacceptable input
-inline constexpr Color kResult = Color::kLightGrey;  // a result of the current option (disabled)
-}  // namespace field_color
-
 // The fixed lines of a help box and its title ("Помощь" or "Помошь", as each window has it).
 struct HelpBox {
   std::span<const std::string_view> lines{};
@@ -41,12 +34,11 @@ struct CalculatorTraits {
   HelpBox help{};     // none when it has no lines
 };
 
-// The keys of a field (most windows take them on release): Enter moves the focus by `enter` among the `count`
-// fields named like the field (or among the fields a window has bound), Esc closes the window when
-// `esc_closes`, F1 shows the help box when `f1_help`.
+// The keys of a field (most windows take them on release): Enter moves the focus by `enter` among the
+// fields a window has bound, Esc closes the window when `esc_closes`, F1 shows the help box when
+// `f1_help`.
 struct FieldKeyRule {
   EnterRule enter = EnterRule::kNextWithWrap;
-  int count = 0;
   bool esc_closes = false;
   bool f1_help = false;
 };
@@ -65,15 +57,10 @@ class CalculatorWindow : public Window {
 
  protected:
   bool IsExitButton(const Control& c) const;
-  using Window::MsgBox;
-  Answer MsgBox(const std::string& text, BoxType type, const std::string& title) const;
   // The window's help box; nothing for a window without one.
   void Help() const;
-  // The rule's keys for `field`. Esc closes the window there and then (the handling unwinds); the
-  // result, whether the window is still open, serves the windows that still ask.
-  bool FieldKeys(Control& field, int code, const FieldKeyRule& rule);
-  // The same among the fields bound in `fields`, in their order (the rule's count is theirs): a window
-  // that names its fields moves among them without looking any up.
+  // The rule's keys for `field` among the fields bound in `fields`, in their order. Esc closes the
+  // window there and then (the handling unwinds).
   template <class Name, size_t N>
   void FieldKeys(const Bound<Name, N>& fields, Name field, int code, const FieldKeyRule& rule);
 

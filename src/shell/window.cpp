@@ -15,7 +15,7 @@ std::string JoinLines(std::span<const std::string_view> lines) {
   return out;
 }
 
-int Window::MsgBox(const std::string& text, int type, const std::string& title) const {
+Answer Window::MsgBox(const std::string& text, BoxType type, const std::string& title) const {
   return app_.desktop().MessageBox(text, type, title);
 }
 
@@ -24,31 +24,16 @@ void Window::Bell() const {
 }
 
 void Window::ShowHelp(std::span<const std::string_view> lines, std::string_view title) const {
-  MsgBox(JoinLines(lines), mb::kOk, std::string(title));
-}
-
-void Window::FocusNextWithWrap(int index, int count, std::string_view name) const {
-  int next = index + 1 >= count ? 0 : index + 1;
-  if (Control* c = form_.Find(name, next)) c->SetFocus();
-}
-
-void Window::FocusNextEnabled(int index, int count, std::string_view name) const {
-  for (int step = 1; step < count; ++step) {
-    Control* c = form_.Find(name, (index + step) % count);
-    if (c && c->Enabled()) {
-      c->SetFocus();
-      return;
-    }
-  }
+  MsgBox(JoinLines(lines), BoxType::kOk, std::string(title));
 }
 
 void Window::SetInputRole(Control& field, bool input) {
   field.SetEnabled(input);
-  field.SetBackColor(input ? kColorInput : kColorResult);
+  field.SetBackColor(input ? field_color::kInput : field_color::kResult);
 }
 
 void Window::ReportError(const RunError& e) const {
-  MsgBox(e.what(), mb::kOk, "Ошибка!");
+  MsgBox(e.what(), BoxType::kOk, "Ошибка!");
 }
 
 bool Window::ShowFixed4(Control& field, Extended x) const {

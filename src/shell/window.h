@@ -1,5 +1,5 @@
-// The shared behaviour of the calculator and table windows: access to the controls by name and index,
-// the Enter rules, the field colours, help boxes, and showing results without ever showing a wrong one.
+// The shared behaviour of the calculator and table windows: the Enter rules, the field colours, help
+// boxes, and showing results without ever showing a wrong one.
 #pragma once
 
 #include <initializer_list>
@@ -10,13 +10,16 @@
 #include "base/numbers.h"
 #include "shell/application.h"
 #include "toolkit/form.h"
+#include "toolkit/message_types.h"
 
 namespace kv {
 
-// Field backgrounds.
-inline constexpr int kColorInput = 3;   // an input in use
-inline constexpr int kColorBad = 12;    // an unacceptable input
-inline constexpr int kColorResult = 7;  // a result of the current option (disabled)
+// The field backgrounds by what they mean.
+namespace field_color {
+inline constexpr Color kInput = Color::kCyan;        // an input in use
+inline constexpr Color kBad = Color::kLightRed;      // an unacceptable input
+inline constexpr Color kResult = Color::kLightGrey;  // a result of the current option (disabled)
+}  // namespace field_color
 
 // Where Enter in a field moves the focus.
 enum class EnterRule { kNextWithWrap, kNextModulo, kNextEnabled };
@@ -28,15 +31,10 @@ class Window : public FormHandler {
  protected:
   Application& app() const { return app_; }
   Form& form() const { return form_; }
-  Control& Ctl(std::string_view name, int index = -1) const { return form_.Get(name, index); }
-  Control& Text1(int i) const { return form_.Get("Text1", i); }
-  Control& Label1(int i) const { return form_.Get("Label1", i); }
-  Control& Option1(int i) const { return form_.Get("Option1", i); }
   static bool Is(const Control& c, std::string_view name) { return c.name() == name; }
 
-  bool Closed() const { return !form_.loaded(); }
   void Close() { form_.Unload(); }
-  int MsgBox(const std::string& text, int type, const std::string& title) const;
+  Answer MsgBox(const std::string& text, BoxType type, const std::string& title) const;
   void Bell() const;
   // A help box: the lines joined by carriage returns, one "OK" button.
   void ShowHelp(std::span<const std::string_view> lines, std::string_view title) const;
@@ -47,12 +45,6 @@ class Window : public FormHandler {
   // The number a field's text denotes, and that number to four decimals.
   static double NumberIn(const Control& field) { return field.Number(); }
   static Fixed4 Fixed4In(const Control& field) { return Fixed4::FromDouble(NumberIn(field)); }
-
-  // Enter in field `index` of `count` fields named `name`:
-  // next-with-wrap (and next-modulo): field index + 1, field 0 after the last;
-  void FocusNextWithWrap(int index, int count, std::string_view name = "Text1") const;
-  // next-enabled: the first enabled field after index, taken modulo count; the focus stays if none.
-  void FocusNextEnabled(int index, int count, std::string_view name = "Text1") const;
 
   // Makes a field an input (enabled, cyan) or a result (disabled, grey).
   static void SetInputRole(Control& field, bool input);

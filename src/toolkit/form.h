@@ -42,10 +42,6 @@ enum class Color : uint8_t {
 constexpr int ColorCode(Color c) {
   return static_cast<int>(c);
 }
-// For the modules that still compare colours by number; goes once every module names its colours.
-constexpr bool operator==(Color c, int code) {
-  return ColorCode(c) == code;
-}
 
 // Where a label puts its caption.
 enum class Align : uint8_t { kLeft, kRight, kCentre };
@@ -186,9 +182,6 @@ class Control {
   void SetBackColor(Color c);
   Color ForeColor() const { return fore_; }
   void SetForeColor(Color c);
-  // By colour number, for the modules that have not named their colours yet.
-  void SetBackColor(int code) { SetBackColor(static_cast<Color>(code & 15)); }
-  void SetForeColor(int code) { SetForeColor(static_cast<Color>(code & 15)); }
   Align align() const { return align_; }
   int border() const { return border_; }
   bool tab_stop() const { return tab_stop_; }
