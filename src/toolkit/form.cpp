@@ -1,7 +1,6 @@
 #include "toolkit/form.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <stdexcept>
 
 #include "base/utf8.h"
@@ -437,15 +436,7 @@ Form::Form(FormEvents& events, const FormDef& def)
     Control* c = controls_.back().get();
     if (!by_name_.emplace(std::pair{c->name_, c->index_}, c).second)
       throw fault("a second control of this name");
-    ControlId container = d.container;
-    if (container.name.empty() && !d.parent.empty()) {
-      // A row written as a bare list names its frame as "Frame1" or "Frame1(0)".
-      const size_t open = d.parent.find('(');
-      container = {d.parent.substr(0, open), open == std::string_view::npos
-                                                 ? -1
-                                                 : std::atoi(std::string(d.parent.substr(open + 1)).c_str())};
-    }
-    if (!container.name.empty()) pending.emplace_back(c, container);
+    if (!d.container.name.empty()) pending.emplace_back(c, d.container);
   }
   // A frame may come after the controls in it.
   for (auto [c, container] : pending) {

@@ -55,14 +55,12 @@ struct ControlId {
 
 // One row of a window's control table. Geometry is in cells, relative to the parent's client area
 // (the form's, or a frame's inside its border). `index` is -1 for a control that is not in an array.
-// The frame it sits in is `container` (tables built with form_table.h) or, in the rows written as bare
-// lists, `parent` as "Frame1" or "Frame1(0)"; neither for the form.
+// The frame it sits in is `container`; none for the form.
 struct ControlDef {
   int tab = 0;
   Kind kind = Kind::kLabel;
   std::string_view name{};
   int index = -1;
-  std::string_view parent{};
   int top = 0, left = 0, height = 1, width = 1;
   std::string_view text{};
   int back = 7, fore = 0;

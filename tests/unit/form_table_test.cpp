@@ -29,7 +29,7 @@ constexpr auto kRows = Controls({
 
 static_assert(kRows.rows[1].kind == Kind::kTextBox && kRows.rows[1].name == "Text1" &&
               kRows.rows[1].index == 3);
-static_assert(kRows.rows[1].container == Frame1(2) && kRows.rows[1].parent.empty());
+static_assert(kRows.rows[1].container == Frame1(2));
 static_assert(kRows.rows[1].back == 3 && kRows.rows[1].fore == 0 && !kRows.rows[1].enabled);
 static_assert(kRows.rows[1].top == 1 && kRows.rows[1].left == 23 && kRows.rows[1].height == 1);
 static_assert(kRows.rows[2].back == 7 && kRows.rows[2].align == 1 && kRows.rows[2].border == 1);
@@ -77,22 +77,26 @@ TEST(FormTableTest, EachFaultIsFoundInItsRow) {
   static_assert(FindFault(twice, 2).what == Fault::What::kTwice);
 }
 
-// Tables written as bare rows are checked when their form is first built, with the form and the control
-// in the message.
+// Tables written as bare rows (not checked at compile time) are checked when their form is first built,
+// with the form and the control in the message.
 TEST(FormTableTest, ABareTableIsRefusedWhenItsFormIsBuilt) {
   struct Case {
     std::vector<ControlDef> controls;
     std::string message;
   };
   const Case cases[] = {
-      {{{0, Kind::kLabel, "Label1", 0, "Frame1(2)", 0, 0, 1, 4, "R1="}},
+      {{{.kind = Kind::kLabel,
+         .name = "Label1",
+         .index = 0,
+         .width = 4,
+         .text = "R1=",
+         .container = {"Frame1", 2}}},
        "form T, control Label1(0): no frame Frame1(2)"},
-      {{{0, Kind::kLabel, "Label1", 0, "", 0, 0, 1, 4, "R1="},
-        {1, Kind::kLabel, "Label1", 0, "", 1, 0, 1, 4, "R2="}},
+      {{{0, Kind::kLabel, "Label1", 0, 0, 0, 1, 4, "R1="}, {1, Kind::kLabel, "Label1", 0, 1, 0, 1, 4, "R2="}},
        "form T, control Label1(0): a second control of this name"},
-      {{{0, Kind::kTextBox, "Text1", -1, "", 0, 0, 1, 0}}, "form T, control Text1: no size"},
-      {{{0, Kind::kLabel, "Label1", -1, "", 0, 0, 1, 4},
-        {1, Kind::kTextBox, "Text1", 0, "Label1", 0, 0, 1, 4}},
+      {{{0, Kind::kTextBox, "Text1", -1, 0, 0, 1, 0}}, "form T, control Text1: no size"},
+      {{{0, Kind::kLabel, "Label1", -1, 0, 0, 1, 4},
+        {.tab = 1, .kind = Kind::kTextBox, .name = "Text1", .index = 0, .width = 4, .container = {"Label1"}}},
        "form T, control Text1(0): no frame Label1"},
   };
   NoServices services;

@@ -83,14 +83,27 @@ const FormDef kForm{
     .width = 40,
     .controls =
         {
-            {3, Kind::kTextBox, "Text1", 0, "", 1, 1, 1, 6, "", 3, 0},
-            {4, Kind::kTextBox, "Text1", 1, "", 2, 1, 1, 6, "", 3, 0},
-            {0, Kind::kFrame, "Frame1", -1, "", 4, 1, 3, 30, "Choose"},
-            {1, Kind::kOption, "Option1", 0, "Frame1", 0, 1, 1, 3, "", 7, 0, true, true, true},
-            {2, Kind::kOption, "Option1", 1, "Frame1", 0, 6, 1, 3, ""},
-            {5, Kind::kLabel, "Label1", -1, "", 1, 10, 1, 10, "label"},
-            {6, Kind::kButton, "Command1", -1, "", 8, 1, 1, 10, "Go"},
-            {7, Kind::kList, "List1", -1, "", 1, 20, 5, 10, ""},  // bordered: three item rows
+            {3, Kind::kTextBox, "Text1", 0, 1, 1, 1, 6, "", 3, 0},
+            {4, Kind::kTextBox, "Text1", 1, 2, 1, 1, 6, "", 3, 0},
+            {0, Kind::kFrame, "Frame1", -1, 4, 1, 3, 30, "Choose"},
+            {.tab = 1,
+             .kind = Kind::kOption,
+             .name = "Option1",
+             .index = 0,
+             .left = 1,
+             .width = 3,
+             .value = true,
+             .container = {"Frame1"}},
+            {.tab = 2,
+             .kind = Kind::kOption,
+             .name = "Option1",
+             .index = 1,
+             .left = 6,
+             .width = 3,
+             .container = {"Frame1"}},
+            {5, Kind::kLabel, "Label1", -1, 1, 10, 1, 10, "label"},
+            {6, Kind::kButton, "Command1", -1, 8, 1, 1, 10, "Go"},
+            {7, Kind::kList, "List1", -1, 1, 20, 5, 10, ""},  // bordered: three item rows
         },
 };
 
@@ -644,8 +657,8 @@ TEST_F(ToolkitTest, AModalLevelTakesTheInputAndDropsWhatIsHalfDone) {
                          .left = 1,
                          .height = 6,
                          .width = 30,
-                         .controls = {{0, Kind::kPicture, "Picture1", -1, "", 0, 0, 2, 10},
-                                      {1, Kind::kPicture, "Picture2", -1, "", 0, 12, 2, 10}}};
+                         .controls = {{0, Kind::kPicture, "Picture1", -1, 0, 0, 2, 10},
+                                      {1, Kind::kPicture, "Picture2", -1, 0, 12, 2, 10}}};
   Recorder* on_pictures = nullptr;
   Form& p = desktop.Load(pictures, [&](Form&) {
     auto r = std::make_unique<Recorder>(log);
