@@ -610,6 +610,13 @@ void TerminalDecoder::FinishCsi() {
       ++replies_.device_attributes_count;
       events_.push_back(std::move(e));
       known = true;
+    } else if (marker == '?' && final == 'S' && intermediates.empty() && At(p, 0, 0) == 2) {
+      // Only a success with a size counts; a refusal leaves the terminal's limit unknown.
+      const bool sized = p.size() >= 4 && At(p, 1, -1) == 0 && At(p, 2, 0) > 0 && At(p, 3, 0) > 0;
+      replies_.graphics_width = sized ? At(p, 2, 0) : 0;
+      replies_.graphics_height = sized ? At(p, 3, 0) : 0;
+      ++replies_.graphics_size_count;
+      known = true;
     } else if (marker != 0) {
       known = true;  // other answers (secondary attributes, modes, kitty flags): not used
     } else if (!intermediates.empty()) {

@@ -28,6 +28,11 @@ struct TerminalReplies {
   int cell_height = 0;
   int cell_width = 0;
   int cell_size_count = 0;
+  // The largest sixel image the terminal draws, CSI ? 2 ; 0 ; width ; height S (the answer to
+  // CSI ? 2 ; 1 ; 0 S); 0 while none, or when the terminal could not say.
+  int graphics_width = 0;
+  int graphics_height = 0;
+  int graphics_size_count = 0;
 };
 
 // A mouse report as the terminal sent it; positions are 0-based cells, -1 when the terminal could not

@@ -81,7 +81,7 @@ void TerminalInput::Show(Desktop& desktop) {
   }
   const TerminalReplies& r = terminal_.replies();
   const GraphicsReplies replies{r.device_attributes_count > 0 ? &r.device_attributes : nullptr, r.cell_width,
-                                r.cell_height};
+                                r.cell_height, r.graphics_width, r.graphics_height};
   if (pictures_.Present(desktop.picture(), terminal_, replies, screen_)) return;
   terminal_.Draw(screen_);
 }

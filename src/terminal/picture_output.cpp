@@ -61,7 +61,11 @@ GraphicsWay ChooseGraphicsWay(const GraphicsEnvironment& env, const std::vector<
 
 PictureArea PictureAreaFor(const TerminalAbilities& t) {
   const int cw = std::max(t.cell_width, 1), ch = std::max(t.cell_height, 1);
-  const int cols = std::max(t.cols, 1), rows = std::max(t.rows - 1, 1);
+  int cols = std::max(t.cols, 1), rows = std::max(t.rows - 1, 1);
+  if (t.way == GraphicsWay::kSixel) {
+    if (t.most_width > 0) cols = std::min(cols, std::max(t.most_width / cw, 1));
+    if (t.most_height > 0) rows = std::min(rows, std::max(t.most_height / ch, 1));
+  }
   const long width = static_cast<long>(cols) * cw, height = static_cast<long>(rows) * ch;
   PictureArea a;
   if (width * 3 > height * 4) {

@@ -38,10 +38,14 @@ struct TerminalAbilities {
   int cell_width = 8;  // a cell in pixels
   int cell_height = 16;
   bool linux_console = false;  // the console's font has no braille or sextant symbols
+  // The largest sixel image the terminal draws (xterm draws none larger than its maxGraphicSize,
+  // 1000x1000 unless set); 0: no limit known.
+  int most_width = 0;
+  int most_height = 0;
 };
 
 // The cells the picture takes from the top left corner: as much of the terminal as the 4:3 screen
-// fills, the bottom row kept for messages.
+// fills, the bottom row kept for messages, and in sixels no more than the terminal draws.
 struct PictureArea {
   int cols = 0;
   int rows = 0;

@@ -36,7 +36,12 @@ bool KernelKnowsCellSize() {
 }  // namespace
 
 void PictureScreen::SendQueries() {
-  std::string q = "\033[c";
+  const std::vector<int> sixel{1, 4};
+  std::string q;
+  // xterm answers the query only with its third, unused, parameter.
+  if (ChooseGraphicsWay(GraphicsEnvironment::FromProcess(), &sixel) == GraphicsWay::kSixel)
+    q = "\033[?2;1;0S";
+  q += "\033[c";
   if (!KernelKnowsCellSize()) q += "\033[16t";
   WriteToTerminal(q);
 }
@@ -67,6 +72,8 @@ TerminalAbilities PictureScreen::Abilities(const GraphicsReplies& replies, int r
       cell_known = true;
     }
   }
+  t.most_width = std::max(replies.graphics_width, 0);
+  t.most_height = std::max(replies.graphics_height, 0);
   if (!cell_known && replies.cell_width > 0 && replies.cell_height > 0) {
     t.cell_width = replies.cell_width;
     t.cell_height = replies.cell_height;
@@ -97,7 +104,8 @@ bool PictureScreen::Present(const GraphicsScreen* picture, Terminal& terminal, c
   if (terminal.charset()) now.linux_console = true;
   const bool same = showing_ && shown_ == picture && now.cols == abilities_.cols &&
                     now.rows == abilities_.rows && now.cell_width == abilities_.cell_width &&
-                    now.cell_height == abilities_.cell_height;
+                    now.cell_height == abilities_.cell_height && now.most_width == abilities_.most_width &&
+                    now.most_height == abilities_.most_height;
   if (!same) {
     std::string why;
     std::string bytes;

@@ -20,15 +20,19 @@ struct GraphicsReplies {
   const std::vector<int>* device_attributes = nullptr;  // null: no answer yet
   int cell_width = 0;                                   // from the answer to CSI 16 t; 0: none
   int cell_height = 0;
+  int graphics_width = 0;  // the largest sixel image, from the answer to CSI ? 2 ; 1 ; 0 S; 0: none
+  int graphics_height = 0;
 };
 
 class PictureScreen {
  public:
   // The longest the first picture waits for the answer to the device attributes query.
   static constexpr int kReplyWaitMs = 100;
-  // Sends the queries the pictures need, once at start-up: the primary device attributes (whether the
-  // terminal draws sixels) and, when the kernel does not know it, the cell size in pixels. The
-  // answers come whenever the terminal sends them; the input decoder takes them.
+  // Sends the queries the pictures need, once at start-up: where sixels may be the way, the largest
+  // sixel image the terminal draws (asked first, so that its answer comes before the next); the
+  // primary device attributes (whether the terminal draws sixels); and, when the kernel does not know
+  // it, the cell size in pixels. The answers come whenever the terminal sends them; the input decoder
+  // takes them.
   static void SendQueries();
   // Whether the way of showing pictures depends on the device attributes (it is not forced).
   static bool NeedsDeviceAttributes();

@@ -57,7 +57,9 @@ export DISPLAY
 
 cd "$WORK" || fail "no work directory"
 # The picture's own PNG, from the replay tool.
-printf '%s\n' '<A-Ч> "р" "1000" <Enter> "1000" <Enter> ".159" <Tab> <Tab> <Enter> <Picture reference.png>' |
+printf '%s\n' '<A-Ч> "р" "1000" <Enter> "1000" <Enter> ".159" <Tab> <Tab> <Enter> <Picture phase_shifters.png>' |
+  "$REPLAY" >/dev/null 2>"$WORK/replay.log" || fail "no reference picture: $(cat "$WORK/replay.log")"
+printf '%s\n' '<A-Ч> "г" "10000" <Enter> "10000" <Tab> <Tab> <Tab> <Enter> <Picture oscillators.png>' |
   "$REPLAY" >/dev/null 2>"$WORK/replay.log" || fail "no reference picture: $(cat "$WORK/replay.log")"
 
 shot() { import -window "$WINDOW" "$WORK/$1.png" 2>/dev/null; }
@@ -70,12 +72,14 @@ steady() {
 }
 find_window() { WINDOW=$(xdotool search --class xterm 2>/dev/null | head -n 1) && [ -n "$WINDOW" ]; }
 
-# start_xterm SIZE COLSxROWS: kolventa in a fresh xterm with DejaVu Sans Mono of that size and no
-# border, so that the window is whole cells.
+# start_xterm SIZE COLSxROWS [WxH]: kolventa in a fresh xterm with DejaVu Sans Mono of that size and
+# no border, so that the window is whole cells, drawing sixel images up to W x H pixels (xterm's own
+# limit, 1000x1000, unless given).
 start_xterm() {
   # Alt sends Esc first, as the program expects of a terminal.
   env LC_ALL=C.UTF-8 xterm -ti vt340 -geometry "$2+0+0" -b 0 -fa 'DejaVu Sans Mono' -fs "$1" \
-    -xrm 'XTerm*metaSendsEscape: true' -e env TERM=xterm "$KOLVENTA" 2>"$WORK/xterm.log" &
+    -xrm 'XTerm*metaSendsEscape: true' -xrm "XTerm*maxGraphicSize: ${3:-1000x1000}" \
+    -e env TERM=xterm "$KOLVENTA" 2>"$WORK/xterm.log" &
   XTERM=$!
   poll find_window || fail "no xterm window: $(cat "$WORK/xterm.log")"
   # The keys go where the pointer is (there is no window manager).
@@ -106,6 +110,18 @@ phase_shifters() {
   xdotool key Tab Tab
 }
 
+# Г (the key U) opens the phase-shift oscillators; R and C; the focus onto "Посмотреть схему".
+oscillators() {
+  xdotool key alt+x
+  sleep 0.3
+  xdotool key u
+  sleep 0.3
+  xdotool type 10000
+  xdotool key Return
+  xdotool type 10000
+  xdotool key Tab Tab Tab
+}
+
 start_xterm 10 80x25
 phase_shifters
 poll steady || fail "the screen does not settle"
@@ -126,32 +142,40 @@ stop_xterm
 # Font sizes giving cells of about 9x19, 7x14, 10x20 and 12x24 pixels, at 80x25 and 120x40; at 80x31
 # with 12x24 cells the picture is 960x720, one and a half times the screen. The text is read back
 # where the picture is 0.95 and 1.5 times the screen. Each run: font size, terminal size, the least
-# likeness. Where the picture is about 1.5 times the screen its texts are twice the font, a third
-# larger than the PNG's scaled: the likeness there is about 0.63, so 0.6 is asked for.
-for run in "11 80x25 0.7 Rf" "8 80x25 0.7" "12 80x25 0.7" "14 80x25 0.7" "11 120x40 0.6" "8 120x40 0.7" \
-  "14 80x31 0.6 Rf"; do
+# likeness, the picture, the text read back (- none), the largest sixel image xterm draws. At 120x40
+# with 10x20 and 12x24 cells the picture is larger than xterm's own limit of 1000x1000: it keeps
+# within it, and shows whole where the limit is raised. The texts are the font at the whole scale
+# nearest to the picture's, so where that scale is far from the picture's own (0.7 times the screen:
+# the font itself, and 1.5 to 1.65 times: twice the font; a quarter to a half larger than the PNG's
+# texts scaled) the likeness is 0.63 to 0.72, and 0.6 is asked for.
+for run in "11 80x25 0.7 phase_shifters Rf 1000x1000" "8 80x25 0.7 phase_shifters - 1000x1000" \
+  "12 80x25 0.7 phase_shifters - 1000x1000" "14 80x25 0.7 phase_shifters - 1000x1000" \
+  "11 120x40 0.6 phase_shifters - 1000x1000" "8 120x40 0.7 phase_shifters - 1000x1000" \
+  "12 120x40 0.6 phase_shifters - 1000x1000" "14 120x40 0.6 phase_shifters - 1000x1000" \
+  "12 120x40 0.6 phase_shifters - 2560x1920" "14 120x40 0.7 phase_shifters - 2560x1920" \
+  "14 80x31 0.6 phase_shifters Rf 1000x1000" "11 80x25 0.7 oscillators - 1000x1000" \
+  "8 80x25 0.6 oscillators - 1000x1000" "14 80x25 0.7 oscillators - 1000x1000" \
+  "11 120x40 0.6 oscillators - 1000x1000" "14 120x40 0.7 oscillators - 2560x1920"; do
   set -- $run
-  start_xterm "$1" "$2"
-  phase_shifters
+  start_xterm "$1" "$2" "$6"
+  $4
   xdotool key Return
   cols=${2%x*}
   rows=${2#*x}
   least=$3
+  reference=$WORK/$4.png
+  most=$6
   like() {
     shot picture || return 1
-    if [ $# -ge 1 ]; then
-      likeness=$("$LIKENESS_TOOL" "$WORK/picture.png" "$WORK/reference.png" "$cols" "$rows" "$least" 7 27 \
+    if [ "$1" = Rf ]; then
+      likeness=$("$LIKENESS_TOOL" --most "$most" "$WORK/picture.png" "$reference" "$cols" "$rows" "$least" 7 27 \
         "Rf= 1000 Ом")
     else
-      likeness=$("$LIKENESS_TOOL" "$WORK/picture.png" "$WORK/reference.png" "$cols" "$rows" "$least")
+      likeness=$("$LIKENESS_TOOL" --most "$most" "$WORK/picture.png" "$reference" "$cols" "$rows" "$least")
     fi
   }
-  if [ $# -ge 4 ]; then
-    poll like text || fail "the picture at size $1, $2 is not the picture: $likeness"
-  else
-    poll like || fail "the picture at size $1, $2 is not the picture: $likeness"
-  fi
-  echo "size $1, $2: $likeness"
+  poll like "$5" || fail "the $4 picture at size $1, $2 (sixels up to $6) is not the picture: $likeness"
+  echo "$4 at size $1, $2, sixels up to $6: $likeness"
   stop_xterm
 done
 echo "picture in xterm: ok"

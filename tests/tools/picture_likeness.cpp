@@ -1,6 +1,7 @@
-// kolventa-picture-likeness SHOT.png PICTURE.png COLS ROWS [NCC [ROW COL TEXT]]: whether a screenshot of a
-// terminal of COLS x ROWS cells (no border) shows the picture PICTURE.png (640 x 480) as it should:
-// in the top left cells the 4:3 screen fills above the bottom row, with the picture's longest
+// kolventa-picture-likeness [--most WxH] SHOT.png PICTURE.png COLS ROWS [NCC [ROW COL TEXT]]: whether a
+// screenshot of a terminal of COLS x ROWS cells (no border) shows the picture PICTURE.png (640 x 480) as
+// it should: in the top left cells the 4:3 screen fills above the bottom row (within W x H pixels, the
+// largest image the terminal draws, when given), with the picture's longest
 // horizontal and vertical runs of lit pixels (at least 0.8 of the PNG's scaled to that area), nothing
 // lit in the strip the PNG leaves dark at its left, and a close likeness (normalised cross-correlation
 // of both blurred by 2 pixels at least NCC, 0.7 unless given). With ROW COL TEXT also that text of the
@@ -145,9 +146,19 @@ bool TextFound(const Gray& shot, const std::string& text, int x, int y, int scal
 }  // namespace
 
 int main(int argc, char** argv) {
+  int most_width = 0, most_height = 0;
+  if (argc >= 3 && std::string(argv[1]) == "--most") {
+    if (std::sscanf(argv[2], "%dx%d", &most_width, &most_height) != 2 || most_width < 1 || most_height < 1) {
+      std::fprintf(stderr, "kolventa-picture-likeness: --most wants WxH\n");
+      return 2;
+    }
+    argv += 2;
+    argc -= 2;
+  }
   if (argc != 5 && argc != 6 && argc != 9) {
     std::fprintf(stderr,
-                 "usage: kolventa-picture-likeness SHOT.png PICTURE.png COLS ROWS [NCC [ROW COL TEXT]]\n");
+                 "usage: kolventa-picture-likeness [--most WxH] SHOT.png PICTURE.png COLS ROWS [NCC [ROW COL "
+                 "TEXT]]\n");
     return 2;
   }
   Gray shot, picture;
@@ -162,9 +173,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int cw = shot.width / cols, ch = shot.height / rows;
-  // The cells the 4:3 screen fills above the bottom row.
-  const long width = static_cast<long>(cols) * cw, height = static_cast<long>(rows - 1) * ch;
+  // The cells the 4:3 screen fills above the bottom row, within the largest image.
   int area_cols = cols, area_rows = rows - 1;
+  if (most_width > 0) area_cols = std::min(area_cols, std::max(most_width / cw, 1));
+  if (most_height > 0) area_rows = std::min(area_rows, std::max(most_height / ch, 1));
+  const long width = static_cast<long>(area_cols) * cw, height = static_cast<long>(area_rows) * ch;
   if (width * 3 > height * 4) {
     area_cols = static_cast<int>(height * 4 / 3 / cw);
   } else {

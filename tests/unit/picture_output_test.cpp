@@ -77,6 +77,44 @@ TEST(GraphicsWayTest, ThePictureFillsTheTerminalAtFourToThree) {
   }
 }
 
+// xterm draws no sixel image larger than its maxGraphicSize (1000x1000 unless set): a larger one
+// would not show at all.
+TEST(GraphicsWayTest, SixelsStayWithinTheLargestImageTheTerminalDraws) {
+  struct Case {
+    GraphicsWay way;
+    int most_width, most_height;
+    PictureArea area;
+  };
+  // 120x40 cells of 10x20 pixels: 1040x780 unless the terminal draws less.
+  for (const Case& c : std::vector<Case>{
+           {GraphicsWay::kSixel, 0, 0, {104, 39}},
+           {GraphicsWay::kSixel, 1000, 1000, {100, 37}},  // 1000x740
+           {GraphicsWay::kSixel, 2560, 1920, {104, 39}},
+           {GraphicsWay::kSixel, 1000, 500, {66, 25}},    // 660x500
+           {GraphicsWay::kSixel, 5, 5, {1, 1}},           // too small for a picture
+           {GraphicsWay::kKitty, 1000, 1000, {104, 39}},  // kitty scales its images itself
+       }) {
+    TerminalAbilities t;
+    t.way = c.way;
+    t.cols = 120;
+    t.rows = 40;
+    t.cell_width = 10;
+    t.cell_height = 20;
+    t.most_width = c.most_width;
+    t.most_height = c.most_height;
+    const PictureArea a = PictureAreaFor(t);
+    EXPECT_EQ(a.cols, c.area.cols) << c.most_width << "x" << c.most_height;
+    EXPECT_EQ(a.rows, c.area.rows) << c.most_width << "x" << c.most_height;
+    EXPECT_EQ(PictureFits(t), c.most_width != 5) << c.most_width << "x" << c.most_height;
+    if (c.way == GraphicsWay::kSixel && c.most_width > 5) {
+      std::string why;
+      const std::string out = PictureOutput(GraphicsScreen(), t, why);
+      const std::string size = "\"1;1;" + std::to_string(a.cols * 10) + ";" + std::to_string(a.rows * 20);
+      EXPECT_NE(out.find(size), std::string::npos) << c.most_width << "x" << c.most_height;
+    }
+  }
+}
+
 // The rows of cell output as a terminal would show them (only the cursor moves the output makes).
 std::vector<std::u32string> CellRows(const std::string& out, int rows) {
   std::vector<std::u32string> shown(rows);

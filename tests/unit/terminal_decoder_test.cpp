@@ -349,5 +349,28 @@ TEST(TerminalDecoder, TheLatestAnswersAreKept) {
   EXPECT_EQ(d.replies().cell_size_count, 1);
 }
 
+TEST(TerminalDecoder, TheLargestSixelImageIsKeptOnlyFromASuccess) {
+  struct Answers {
+    const char* answers;
+    int width, height, count;
+    const char* events = "";
+  };
+  for (const Answers& c : std::vector<Answers>{
+           {"\033[?2;0;1000;1000S", 1000, 1000, 1},
+           {"\033[?2;0;2560;1920S\033[?2;0;1000;900S", 1000, 900, 2},  // the latest
+           {"\033[?2;0;1000;1000S\033[?2;3;0;0S", 0, 0, 2},            // refused: the limit is unknown
+           {"\033[?2;0;1000S", 0, 0, 1},                               // no height
+           {"\033[?1;0;1024S", 0, 0, 0},                               // colour registers: not a size
+           {"\033[?2;0;1000;1000S\033[A", 1000, 1000, 1, "Up"},        // keys go on
+       }) {
+    TerminalDecoder d;
+    d.Feed(c.answers, 0);
+    EXPECT_EQ(d.replies().graphics_width, c.width) << c.answers;
+    EXPECT_EQ(d.replies().graphics_height, c.height) << c.answers;
+    EXPECT_EQ(d.replies().graphics_size_count, c.count) << c.answers;
+    EXPECT_EQ(Describe(d.TakeEvents()), c.events) << c.answers;
+  }
+}
+
 }  // namespace
 }  // namespace kv
