@@ -86,9 +86,10 @@ void TerminalInput::Show(Desktop& desktop) {
   terminal_.Draw(screen_);
 }
 
-void TerminalInput::AwaitReplies(Desktop& desktop, int ms) {
+template <typename Come>
+void TerminalInput::AwaitAnswer(Desktop& desktop, int ms, Come come) {
   const int64_t end = NowMs() + ms;
-  while (decoder_.replies().device_attributes_count == 0) {
+  while (!come(decoder_.replies())) {
     const int64_t left = end - NowMs();
     if (left <= 0) break;
     if (!Read(static_cast<int>(left))) decoder_.Tick(NowMs());
@@ -96,6 +97,19 @@ void TerminalInput::AwaitReplies(Desktop& desktop, int ms) {
     const bool fits = terminal_.Fits();
     while (decoder_.HasEvent()) Handle(decoder_.NextEvent(), desktop, fits);
   }
+}
+
+void TerminalInput::AwaitReplies(Desktop& desktop, int ms) {
+  AwaitAnswer(desktop, ms, [](const TerminalReplies& r) { return r.device_attributes_count > 0; });
+}
+
+void TerminalInput::AskGraphicsSizeAgain(Desktop& desktop) {
+  const int before = decoder_.replies().graphics_size_count;
+  if (before == 0) return;
+  PictureScreen::AskGraphicsSize();
+  if (desktop.picture())
+    AwaitAnswer(desktop, PictureScreen::kReplyWaitMs,
+                [before](const TerminalReplies& r) { return r.graphics_size_count != before; });
 }
 
 void TerminalInput::Present(Desktop& desktop) {
@@ -169,6 +183,7 @@ InputEvent TerminalInput::Next(Desktop& desktop) {
       if (!desktop.running()) return InputEvent{};
       if (terminal_.Service()) {
         pictures_.Invalidate();
+        AskGraphicsSizeAgain(desktop);
         Show(desktop);
       }
       std::optional<int64_t> deadline = decoder_.Deadline();

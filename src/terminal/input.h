@@ -44,6 +44,12 @@ class TerminalInput : public EventSource {
   // Before the first picture: the terminal's answer to the device attributes query, waited for up
   // to `ms` when it has not come yet. Keys that come meanwhile are kept.
   void AwaitReplies(Desktop& desktop, int ms);
+  // Reads input for up to `ms` until `come` holds of the terminal's answers.
+  template <typename Come>
+  void AwaitAnswer(Desktop& desktop, int ms, Come come);
+  // After a resize or a stop: the largest sixel image is asked again where the terminal answered it
+  // before (xterm's answer is no larger than its window), and awaited a moment while a picture shows.
+  void AskGraphicsSizeAgain(Desktop& desktop);
 
   Terminal& terminal_;
   TerminalDecoder decoder_;

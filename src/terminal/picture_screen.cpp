@@ -35,15 +35,23 @@ bool KernelKnowsCellSize() {
 
 }  // namespace
 
+namespace {
+// xterm answers the question only with its third, unused, parameter.
+constexpr const char* kGraphicsSizeQuery = "\033[?2;1;0S";
+}  // namespace
+
 void PictureScreen::SendQueries() {
   const std::vector<int> sixel{1, 4};
   std::string q;
-  // xterm answers the query only with its third, unused, parameter.
   if (ChooseGraphicsWay(GraphicsEnvironment::FromProcess(), &sixel) == GraphicsWay::kSixel)
-    q = "\033[?2;1;0S";
+    q = kGraphicsSizeQuery;
   q += "\033[c";
   if (!KernelKnowsCellSize()) q += "\033[16t";
   WriteToTerminal(q);
+}
+
+void PictureScreen::AskGraphicsSize() {
+  WriteToTerminal(kGraphicsSizeQuery);
 }
 
 bool PictureScreen::NeedsDeviceAttributes() {

@@ -34,6 +34,8 @@ class PictureScreen {
   // it, the cell size in pixels. The answers come whenever the terminal sends them; the input decoder
   // takes them.
   static void SendQueries();
+  // The question for the largest sixel image alone, asked again when the window may have changed.
+  static void AskGraphicsSize();
   // Whether the way of showing pictures depends on the device attributes (it is not forced).
   static bool NeedsDeviceAttributes();
 

@@ -178,4 +178,20 @@ for run in "11 80x25 0.7 phase_shifters Rf 1000x1000" "8 80x25 0.7 phase_shifter
   echo "$4 at size $1, $2, sixels up to $6: $likeness"
   stop_xterm
 done
+
+# The window grows while a picture shows: the largest image xterm draws (no larger than its window)
+# is asked again, and the picture fills the larger window.
+start_xterm 12 80x25 2560x1920
+phase_shifters
+xdotool key Return
+poll picture_shown || fail "no picture in pixels ($(measure picture))"
+xdotool windowsize "$WINDOW" 1200 800
+cols=120
+rows=40
+least=0.6
+reference=$WORK/phase_shifters.png
+most=2560x1920
+poll like - || fail "the picture does not fill the window grown to 120x40: $likeness"
+echo "phase_shifters after the window grew to 120x40: $likeness"
+stop_xterm
 echo "picture in xterm: ok"
