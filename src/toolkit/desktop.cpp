@@ -114,10 +114,6 @@ void Desktop::Bell() {
 // ---- Message boxes ----
 
 Answer Desktop::MessageBox(const std::string& text, BoxType type, const std::string& title) {
-  return static_cast<Answer>(MessageBox(text, static_cast<int>(type), title));
-}
-
-int Desktop::MessageBox(const std::string& text, int type, const std::string& title) {
   const bool ending = quit_;  // a box shown as the program ends does not unwind what shows it
   size_t box = parts_->boxes.Open(text, type, title);
   if (observer_) observer_->BoxOpened(parts_->boxes.record(box));
