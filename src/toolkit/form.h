@@ -63,13 +63,13 @@ struct ControlDef {
   int index = -1;
   int top = 0, left = 0, height = 1, width = 1;
   std::string_view text{};
-  int back = 7, fore = 0;
+  Color back = Color::kLightGrey, fore = Color::kBlack;
   bool enabled = true;
   bool visible = true;
-  bool value = false;    // option buttons: the selected one
-  int align = 0;         // labels: 0 left, 1 right, 2 centre
-  int border = 0;        // labels: 1 a single-line border
-  bool tab_stop = true;  // false: reached by the mouse and SetFocus only, never by Tab
+  bool value = false;          // option buttons: the selected one
+  Align align = Align::kLeft;  // labels
+  int border = 0;              // labels: 1 a single-line border
+  bool tab_stop = true;        // false: reached by the mouse and SetFocus only, never by Tab
   ControlId container{};
   constexpr ControlId id() const { return {name, index}; }
 };
@@ -87,7 +87,7 @@ struct FormDef {
   std::string_view name{};
   std::string_view title{};
   int top = 0, left = 0, height = 3, width = 10;
-  int back = 7, fore = 0;
+  Color back = Color::kLightGrey, fore = Color::kBlack;
   int border = 1;  // 0 none (no title bar), others a framed window
   int state = 0;   // 0 normal, 2 maximized
   std::vector<ControlDef> controls{};

@@ -85,8 +85,8 @@ const FormDef kForm{
     .width = 40,
     .controls =
         {
-            {3, Kind::kTextBox, "Text1", 0, 1, 1, 1, 6, "", 3, 0},
-            {4, Kind::kTextBox, "Text1", 1, 2, 1, 1, 6, "", 3, 0},
+            {3, Kind::kTextBox, "Text1", 0, 1, 1, 1, 6, "", Color::kCyan, Color::kBlack},
+            {4, Kind::kTextBox, "Text1", 1, 2, 1, 1, 6, "", Color::kCyan, Color::kBlack},
             {0, Kind::kFrame, "Frame1", -1, 4, 1, 3, 30, "Choose"},
             {.tab = 1,
              .kind = Kind::kOption,
