@@ -240,7 +240,7 @@ std::vector<std::string> Desktop::WindowImage(Form& form) {
   if (form.state() == WindowState::kMinimized) form.SetState(WindowState::kNormal);
   form.MoveTo(0, 0);
   CellScreen screen;
-  DrawWindow(screen, form, &form == ActiveForm(), ColorCode(focus_back_color_));
+  DrawWindow(screen, form, &form == ActiveForm(), focus_back_color_);
   const int rows = std::min(form.height(), kScreenRows), cols = std::min(form.width(), kScreenCols);
   std::vector<std::string> image;
   for (int r = 0; r < rows; ++r) {

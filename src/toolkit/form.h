@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "toolkit/color.h"
 
 namespace kv {
 
@@ -19,29 +20,6 @@ class Form;
 class Control;
 
 enum class Kind { kLabel, kTextBox, kOption, kFrame, kButton, kList, kPicture };
-
-// The sixteen text colours.
-enum class Color : uint8_t {
-  kBlack,
-  kBlue,
-  kGreen,
-  kCyan,
-  kRed,
-  kMagenta,
-  kBrown,
-  kLightGrey,
-  kDarkGrey,
-  kLightBlue,
-  kLightGreen,
-  kLightCyan,
-  kLightRed,
-  kLightMagenta,
-  kYellow,
-  kWhite,
-};
-constexpr int ColorCode(Color c) {
-  return static_cast<int>(c);
-}
 
 // Where a label puts its caption.
 enum class Align : uint8_t { kLeft, kRight, kCentre };

@@ -141,21 +141,23 @@ void MessageBoxes::Draw(CellScreen& s) const {
 
 void MessageBoxes::Draw(const Painter& p, const Box& box) const {
   const Rect& f = box.layout.frame;
-  p.Fill(f.top, f.left, f.height, f.width, 0, 7);
-  p.Box(f.top, f.left, f.height, f.width, 0, 7, true);
+  p.Fill(f.top, f.left, f.height, f.width, Color::kBlack, Color::kLightGrey);
+  p.Box(f.top, f.left, f.height, f.width, Color::kBlack, Color::kLightGrey, true);
   const std::string& title = box.record.title;
   if (!title.empty()) {
     std::string t = " " + title + " ";
     int tw = std::min(TextWidth(t), f.width - 2);
-    p.Text(f.top, f.left + (f.width - tw) / 2, t, 15, 1, tw);
+    p.Text(f.top, f.left + (f.width - tw) / 2, t, Color::kWhite, Color::kBlue, tw);
   }
   const auto& lines = box.layout.lines;
   for (size_t i = 0; i < lines.size() && static_cast<int>(i) < f.height - 4; ++i)
-    p.Text(f.top + 1 + static_cast<int>(i), f.left + 2, lines[i], 0, 7, f.width - 4);
+    p.Text(f.top + 1 + static_cast<int>(i), f.left + 2, lines[i], Color::kBlack, Color::kLightGrey,
+           f.width - 4);
   for (size_t i = 0; i < box.layout.buttons.size(); ++i) {
     const auto& b = box.layout.buttons[i];
     bool hi = static_cast<int>(i) == box.focused;
-    p.Access(b.place.top, b.place.left, "[ " + b.caption + " ]", hi ? 15 : 0, hi ? 1 : 7, hi ? 14 : 4);
+    p.Access(b.place.top, b.place.left, "[ " + b.caption + " ]", hi ? Color::kWhite : Color::kBlack,
+             hi ? Color::kBlue : Color::kLightGrey, hi ? Color::kYellow : Color::kRed);
   }
 }
 
