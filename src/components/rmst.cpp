@@ -111,8 +111,8 @@ const FormDef& RmstTable() {
       .left = 2,
       .height = 20,
       .width = 74,
-      .back = ColorCode(Color::kLightGrey),
-      .fore = ColorCode(Color::kBlue),
+      .back = Color::kLightGrey,
+      .fore = Color::kBlue,
       .controls = kRmstControls,
   };
   return table;

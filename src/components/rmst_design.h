@@ -65,15 +65,15 @@ inline constexpr const char* kNoDiameter = "     мм";
 
 // What the results of a design are computed from.
 struct DesignValues {
-  double primary_volts = 0;           // the primary voltage as typed
-  double induction = 0;               // B in gauss, as typed
-  Fixed4 power;                       // DesignPower
-  Fixed4 density;                     // CurrentDensity, A/mm²
-  int16_t core_area = 0;              // S, mm²
-  int16_t window_width = 0;           // b, mm
-  float window_height = 0;            // h, mm
-  Fixed4 primary_wire;                // d1 of the design before: kept without a current density
-  std::vector<std::string> windings;  // the list's lines
+  double primary_volts = 0;             // the primary voltage as typed
+  double induction = 0;                 // B in gauss, as typed
+  Fixed4 power{};                       // DesignPower
+  Fixed4 density{};                     // CurrentDensity, A/mm²
+  int16_t core_area = 0;                // S, mm²
+  int16_t window_width = 0;             // b, mm
+  float window_height = 0;              // h, mm
+  Fixed4 primary_wire{};                // d1 of the design before: kept without a current density
+  std::vector<std::string> windings{};  // the list's lines
   bool operator==(const DesignValues&) const = default;
 };
 

@@ -7,9 +7,9 @@
 namespace kv::fc {
 
 struct Network {
-  Fixed4 x;        // reactance, ohms (negative for a capacitor)
-  Fixed4 r;        // resistance, ohms
-  Fixed4 z;        // modulus of the impedance, ohms
+  Fixed4 x{};      // reactance, ohms (negative for a capacitor)
+  Fixed4 r{};      // resistance, ohms
+  Fixed4 z{};      // modulus of the impedance, ohms
   double phi = 0;  // phase shift, radians
 };
 

@@ -53,19 +53,25 @@ const Libpng& Png() {
     p.finish_read = reinterpret_cast<decltype(p.finish_read)>(dlsym(handle, "png_image_finish_read"));
     p.free = reinterpret_cast<decltype(p.free)>(dlsym(handle, "png_image_free"));
     p.loaded = p.write_to_memory && p.begin_read_from_memory && p.finish_read && p.free;
-    auto get = [handle](auto& fn, const char* name) {
+    // Every one is looked up, the missing ones left null.
+    bool all_found = true;
+    auto get = [handle, &all_found](auto& fn, const char* name) {
       fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(handle, name));
-      return fn != nullptr;
+      all_found = all_found && fn != nullptr;
     };
-    p.rows_loaded = get(p.create_write_struct, "png_create_write_struct") &
-                    get(p.create_info_struct, "png_create_info_struct") &
-                    get(p.destroy_write_struct, "png_destroy_write_struct") &
-                    get(p.set_longjmp_fn, "png_set_longjmp_fn") & get(p.set_write_fn, "png_set_write_fn") &
-                    get(p.set_ihdr, "png_set_IHDR") & get(p.write_info, "png_write_info") &
-                    get(p.write_row, "png_write_row") & get(p.write_end, "png_write_end") &
-                    get(p.get_io_ptr, "png_get_io_ptr") &
-                    get(p.set_compression_mem_level, "png_set_compression_mem_level") &
-                    get(p.set_compression_window_bits, "png_set_compression_window_bits");
+    get(p.create_write_struct, "png_create_write_struct");
+    get(p.create_info_struct, "png_create_info_struct");
+    get(p.destroy_write_struct, "png_destroy_write_struct");
+    get(p.set_longjmp_fn, "png_set_longjmp_fn");
+    get(p.set_write_fn, "png_set_write_fn");
+    get(p.set_ihdr, "png_set_IHDR");
+    get(p.write_info, "png_write_info");
+    get(p.write_row, "png_write_row");
+    get(p.write_end, "png_write_end");
+    get(p.get_io_ptr, "png_get_io_ptr");
+    get(p.set_compression_mem_level, "png_set_compression_mem_level");
+    get(p.set_compression_window_bits, "png_set_compression_window_bits");
+    p.rows_loaded = all_found;
     return p;
   }();
   return png;

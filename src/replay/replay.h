@@ -44,9 +44,9 @@ struct ReplayOptions {
   bool decimal_comma = false;
   // The printer's answer to each line sent to it, in turn: 0 prints the line, an error code (24, 25, 27,
   // 68) fails it. Once they are used up every line prints.
-  std::vector<int> printer_errors;
+  std::vector<int> printer_errors{};
   // A KOLVENTA_PRINTER value: each job is also handed to that printer, as the program does.
-  std::optional<std::string> printer;
+  std::optional<std::string> printer{};
   // After every event the screen is drawn as the terminal draws it, by what changed, and compared with
   // the screen painted whole; the first difference is written out as "--- redraw differs".
   bool check_redraw = false;

@@ -142,8 +142,8 @@ std::string StateJson(Application& app, const DesktopRecorder& records) {
   for (size_t i = 0; i < records.messages().size(); ++i) {
     const auto& m = records.messages()[i];
     o += (i ? "," : "") + std::string("{\"title\":") + Quote(m.title) + ",\"text\":" + Quote(m.text) +
-         ",\"type\":" + std::to_string(m.type) +
-         ",\"answer\":" + (m.answer ? std::to_string(*m.answer) : std::string("null")) + "}";
+         ",\"type\":" + std::to_string(BoxTypeCode(m.type)) +
+         ",\"answer\":" + (m.answer ? std::to_string(AnswerCode(*m.answer)) : std::string("null")) + "}";
   }
   o += "],\"waits\":[";
   for (size_t i = 0; i < records.waits().size(); ++i) o += (i ? "," : "") + Quote(records.waits()[i]);

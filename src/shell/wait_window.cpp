@@ -15,8 +15,8 @@ FormDef WaitForm(std::string_view name, std::string_view message, int message_wi
       .left = 20,
       .height = 5,
       .width = 37,
-      .back = 3,
-      .fore = 15,
+      .back = Color::kCyan,
+      .fore = Color::kWhite,
       .border = 0,
       // Made at run time, so checked when the window is first built.
       .controls =

@@ -19,11 +19,11 @@ const char* GraphicsWayName(GraphicsWay way);
 
 // What the environment tells about the terminal.
 struct GraphicsEnvironment {
-  std::string forced;         // KOLVENTA_GRAPHICS: sixel, kitty, iterm or cells
-  std::string term;           // TERM
-  std::string term_program;   // TERM_PROGRAM
-  bool kitty_window = false;  // KITTY_WINDOW_ID is set
-  bool multiplexer = false;   // TMUX or STY is set: tmux or screen stands between us and the terminal
+  std::string forced{};        // KOLVENTA_GRAPHICS: sixel, kitty, iterm or cells
+  std::string term{};          // TERM
+  std::string term_program{};  // TERM_PROGRAM
+  bool kitty_window = false;   // KITTY_WINDOW_ID is set
+  bool multiplexer = false;    // TMUX or STY is set: tmux or screen stands between us and the terminal
   static GraphicsEnvironment FromProcess();
 };
 

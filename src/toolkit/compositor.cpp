@@ -40,7 +40,7 @@ std::vector<WindowCompositor::Drawn> WindowCompositor::Scene(const WindowStack& 
   return scene;
 }
 
-void WindowCompositor::Paint(CellScreen& s, const Drawn& d, int focus_back, const Rect& clip) {
+void WindowCompositor::Paint(CellScreen& s, const Drawn& d, Color focus_back, const Rect& clip) {
   switch (d.look) {
     case Drawn::Look::kWindow:
       DrawWindow(s, *d.form, d.active, focus_back, clip);
@@ -54,7 +54,7 @@ void WindowCompositor::Paint(CellScreen& s, const Drawn& d, int focus_back, cons
   }
 }
 
-void WindowCompositor::PaintAll(CellScreen& s, const WindowStack& windows, int focus_back) {
+void WindowCompositor::PaintAll(CellScreen& s, const WindowStack& windows, Color focus_back) {
   s.Clear(0);
   for (const Drawn& d : Scene(windows)) Paint(s, d, focus_back, kWholeScreen);
 }
@@ -87,7 +87,7 @@ void WindowCompositor::ControlDamage(const Drawn& d, std::vector<Rect>& damage) 
   }
 }
 
-void WindowCompositor::Repair(const Rect& damaged, int focus_back) {
+void WindowCompositor::Repair(const Rect& damaged, Color focus_back) {
   Rect r = damaged.Intersect(kWholeScreen);
   if (Empty(r)) return;
   int start = static_cast<int>(shown_.size()) - 1;
@@ -102,7 +102,7 @@ void WindowCompositor::Repair(const Rect& damaged, int focus_back) {
     if (!Empty(shown_[i].rect.Intersect(r))) Paint(frame_, shown_[i], focus_back, r);
 }
 
-void WindowCompositor::Compose(CellScreen& s, const WindowStack& windows, int focus_back) {
+void WindowCompositor::Compose(CellScreen& s, const WindowStack& windows, Color focus_back) {
   std::vector<Drawn> now = Scene(windows);
   if (!valid_ || focus_back != focus_back_) {
     controls_.clear();

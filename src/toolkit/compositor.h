@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "toolkit/cell_screen.h"
@@ -18,11 +19,11 @@ class WindowStack;
 class WindowCompositor {
  public:
   // Brings the composed image of the windows up to date and copies it into `s`.
-  void Compose(CellScreen& s, const WindowStack& windows, int focus_back);
+  void Compose(CellScreen& s, const WindowStack& windows, Color focus_back);
   // The next frame is painted whole.
   void Invalidate() { valid_ = false; }
   // Paints every window, back to front, into `s` (the screen cleared first).
-  static void PaintAll(CellScreen& s, const WindowStack& windows, int focus_back);
+  static void PaintAll(CellScreen& s, const WindowStack& windows, Color focus_back);
 
  private:
   // A window as it was drawn: which form, at which revision, where, and how.
@@ -46,15 +47,15 @@ class WindowCompositor {
   void ControlDamage(const Drawn& d, std::vector<Rect>& damage);
   void NoteControls();
   static std::vector<Drawn> Scene(const WindowStack& windows);
-  static void Paint(CellScreen& s, const Drawn& d, int focus_back, const Rect& clip);
+  static void Paint(CellScreen& s, const Drawn& d, Color focus_back, const Rect& clip);
   // Repaints the cells of `r`: from the topmost window that covers all of it (or the bare desktop)
   // upwards, each window clipped to `r`.
-  void Repair(const Rect& r, int focus_back);
+  void Repair(const Rect& r, Color focus_back);
 
   std::vector<Drawn> shown_;
   std::vector<Controls> controls_;
   CellScreen frame_;
-  int focus_back_ = -1;
+  std::optional<Color> focus_back_;  // none before the first frame
   bool valid_ = false;
 };
 

@@ -114,10 +114,6 @@ void Desktop::Bell() {
 // ---- Message boxes ----
 
 Answer Desktop::MessageBox(const std::string& text, BoxType type, const std::string& title) {
-  return static_cast<Answer>(MessageBox(text, static_cast<int>(type), title));
-}
-
-int Desktop::MessageBox(const std::string& text, int type, const std::string& title) {
   const bool ending = quit_;  // a box shown as the program ends does not unwind what shows it
   size_t box = parts_->boxes.Open(text, type, title);
   if (observer_) observer_->BoxOpened(parts_->boxes.record(box));
@@ -244,7 +240,7 @@ std::vector<std::string> Desktop::WindowImage(Form& form) {
   if (form.state() == WindowState::kMinimized) form.SetState(WindowState::kNormal);
   form.MoveTo(0, 0);
   CellScreen screen;
-  DrawWindow(screen, form, &form == ActiveForm(), ColorCode(focus_back_color_));
+  DrawWindow(screen, form, &form == ActiveForm(), focus_back_color_);
   const int rows = std::min(form.height(), kScreenRows), cols = std::min(form.width(), kScreenCols);
   std::vector<std::string> image;
   for (int r = 0; r < rows; ++r) {

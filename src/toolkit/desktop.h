@@ -56,8 +56,6 @@ class Desktop : public FormEvents {
 
   // A modal message box; waits for the answer in a nested loop. Lines are split at "\r".
   Answer MessageBox(const std::string& text, BoxType type, const std::string& title);
-  // By type number, for the windows that have not named their box types yet.
-  int MessageBox(const std::string& text, int type, const std::string& title);
 
   // A please-wait window: shown on top and on the terminal at once; unload it when the work is done.
   Form& ShowWait(const FormDef& def);

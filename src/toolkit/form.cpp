@@ -63,12 +63,12 @@ Control::Control(Form& form, const ControlDef& def)
       height_(def.height),
       width_(def.width),
       text_(def.text),
-      back_(static_cast<Color>(def.back & 15)),
-      fore_(static_cast<Color>(def.fore & 15)),
+      back_(def.back),
+      fore_(def.fore),
       enabled_(def.enabled),
       visible_(def.visible),
       value_(def.value),
-      align_(static_cast<Align>(def.align)),
+      align_(def.align),
       border_(def.border),
       tab_stop_(def.tab_stop) {
   text_ = WellFormed(text_);
@@ -412,8 +412,8 @@ Form::Form(FormEvents& events, const FormDef& def)
       name_(def.name),
       title_(def.title),
       border_(def.border),
-      back_(static_cast<Color>(def.back & 15)),
-      fore_(static_cast<Color>(def.fore & 15)),
+      back_(def.back),
+      fore_(def.fore),
       serial_(++next_number),
       revision_(++next_number) {
   // The menu tree first: the drop-down items follow their title.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "toolkit/color.h"
 
 namespace kv {
 
@@ -19,29 +20,6 @@ class Form;
 class Control;
 
 enum class Kind { kLabel, kTextBox, kOption, kFrame, kButton, kList, kPicture };
-
-// The sixteen text colours.
-enum class Color : uint8_t {
-  kBlack,
-  kBlue,
-  kGreen,
-  kCyan,
-  kRed,
-  kMagenta,
-  kBrown,
-  kLightGrey,
-  kDarkGrey,
-  kLightBlue,
-  kLightGreen,
-  kLightCyan,
-  kLightRed,
-  kLightMagenta,
-  kYellow,
-  kWhite,
-};
-constexpr int ColorCode(Color c) {
-  return static_cast<int>(c);
-}
 
 // Where a label puts its caption.
 enum class Align : uint8_t { kLeft, kRight, kCentre };
@@ -63,13 +41,13 @@ struct ControlDef {
   int index = -1;
   int top = 0, left = 0, height = 1, width = 1;
   std::string_view text{};
-  int back = 7, fore = 0;
+  Color back = Color::kLightGrey, fore = Color::kBlack;
   bool enabled = true;
   bool visible = true;
-  bool value = false;    // option buttons: the selected one
-  int align = 0;         // labels: 0 left, 1 right, 2 centre
-  int border = 0;        // labels: 1 a single-line border
-  bool tab_stop = true;  // false: reached by the mouse and SetFocus only, never by Tab
+  bool value = false;          // option buttons: the selected one
+  Align align = Align::kLeft;  // labels
+  int border = 0;              // labels: 1 a single-line border
+  bool tab_stop = true;        // false: reached by the mouse and SetFocus only, never by Tab
   ControlId container{};
   constexpr ControlId id() const { return {name, index}; }
 };
@@ -87,7 +65,7 @@ struct FormDef {
   std::string_view name{};
   std::string_view title{};
   int top = 0, left = 0, height = 3, width = 10;
-  int back = 7, fore = 0;
+  Color back = Color::kLightGrey, fore = Color::kBlack;
   int border = 1;  // 0 none (no title bar), others a framed window
   int state = 0;   // 0 normal, 2 maximized
   std::vector<ControlDef> controls{};

@@ -51,7 +51,7 @@ class Row {
     def_.kind = kind;
     def_.name = id.name;
     def_.index = id.index;
-    if (kind == Kind::kTextBox) def_.back = ColorCode(Color::kCyan);
+    if (kind == Kind::kTextBox) def_.back = Color::kCyan;
   }
 
   // The top left cell, relative to the form's client area or to the inside of the frame it is in.
@@ -64,14 +64,14 @@ class Row {
   // The caption, or a text box's text.
   constexpr Row Text(std::string_view text) const { return With(&ControlDef::text, text); }
   constexpr Row Colors(Color back, Color fore) const {
-    return With(&ControlDef::back, ColorCode(back)).With(&ControlDef::fore, ColorCode(fore));
+    return With(&ControlDef::back, back).With(&ControlDef::fore, fore);
   }
   constexpr Row In(ControlId frame) const { return With(&ControlDef::container, frame); }
   constexpr Row Disabled() const { return With(&ControlDef::enabled, false); }
   constexpr Row Hidden() const { return With(&ControlDef::visible, false); }
   // The option button selected in its group.
   constexpr Row Selected() const { return With(&ControlDef::value, true); }
-  constexpr Row Aligned(Align align) const { return With(&ControlDef::align, static_cast<int>(align)); }
+  constexpr Row Aligned(Align align) const { return With(&ControlDef::align, align); }
   // A label with a single-line border.
   constexpr Row Bordered() const { return With(&ControlDef::border, 1); }
   // Reached by the mouse and by code only, never by Tab.

@@ -15,6 +15,13 @@ bool AccessMatches(char32_t typed, char32_t access) {
          UpperLetter(typed) == UpperLetter(RussianLetterOnKey(a));
 }
 
+// The colours of a title or an item: the open title and the item chosen, and the others.
+struct Look {
+  Color fore, back, key;  // `key`: the access letter
+};
+constexpr Look kHighlight{Color::kWhite, Color::kBlack, Color::kYellow};
+constexpr Look kPlain{Color::kBlack, Color::kLightGrey, Color::kRed};
+
 int TitleWidth(const MenuItem& title) {
   return TextWidth(title.Shown()) + 2;
 }
@@ -33,14 +40,14 @@ std::vector<int> MenuTitleColumns(const Form& form) {
 
 void DrawMenuBar(const Painter& p, const Form& f, int open_title) {
   int row = f.top() + 1;
-  p.Fill(row, f.ClientCol(), 1, f.width() - (f.border() ? 2 : 0), 0, 7);
+  p.Fill(row, f.ClientCol(), 1, f.width() - (f.border() ? 2 : 0), kPlain.fore, kPlain.back);
   auto cols = MenuTitleColumns(f);
   for (size_t i = 0; i < f.menu().size(); ++i) {
     bool open = open_title == static_cast<int>(i);
-    int back = open ? 0 : 7, fore = open ? 15 : 0, key = open ? 14 : 4;
+    const Look look = open ? kHighlight : kPlain;
     const MenuItem& t = f.menu()[i];
-    p.Fill(row, cols[i], 1, TitleWidth(t), fore, back);
-    p.Access(row, cols[i] + 1, t.caption, fore, back, key);
+    p.Fill(row, cols[i], 1, TitleWidth(t), look.fore, look.back);
+    p.Access(row, cols[i] + 1, t.caption, look.fore, look.back, look.key);
   }
 }
 
@@ -224,20 +231,20 @@ void MenuBar::Draw(CellScreen& s) const {
   const auto& items = Items();
   if (items.empty()) return;
   Rect r = DropDown();
-  p.Fill(r.top, r.left, r.height, r.width, 0, 7);
-  p.Box(r.top, r.left, r.height, r.width, 0, 7, false);
+  p.Fill(r.top, r.left, r.height, r.width, kPlain.fore, kPlain.back);
+  p.Box(r.top, r.left, r.height, r.width, kPlain.fore, kPlain.back, false);
   for (size_t i = 0; i < items.size(); ++i) {
     int row = r.top + 1 + static_cast<int>(i);
     if (items[i].IsSeparator()) {
-      p.Put(row, r.left, U'├', 0, 7);
-      for (int c = r.left + 1; c < r.right() - 1; ++c) p.Put(row, c, U'─', 0, 7);
-      p.Put(row, r.right() - 1, U'┤', 0, 7);
+      p.Put(row, r.left, U'├', kPlain.fore, kPlain.back);
+      for (int c = r.left + 1; c < r.right() - 1; ++c) p.Put(row, c, U'─', kPlain.fore, kPlain.back);
+      p.Put(row, r.right() - 1, U'┤', kPlain.fore, kPlain.back);
       continue;
     }
     bool hi = static_cast<int>(i) == item_;
-    int back = hi ? 0 : 7, fore = hi ? 15 : 0, key = hi ? 14 : 4;
-    p.Fill(row, r.left + 1, 1, r.width - 2, fore, back);
-    p.Access(row, r.left + 2, items[i].caption, fore, back, key);
+    const Look look = hi ? kHighlight : kPlain;
+    p.Fill(row, r.left + 1, 1, r.width - 2, look.fore, look.back);
+    p.Access(row, r.left + 2, items[i].caption, look.fore, look.back, look.key);
   }
 }
 

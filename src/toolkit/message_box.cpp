@@ -34,18 +34,18 @@ std::vector<std::string> SplitLines(const std::string& text, int max_width) {
 
 }  // namespace
 
-MessageBoxLayout LayOutMessageBox(const std::string& text, int type, const std::string& title) {
+MessageBoxLayout LayOutMessageBox(const std::string& text, BoxType type, const std::string& title) {
   MessageBoxLayout box;
   box.lines = SplitLines(text, kScreenCols - 6);
   switch (type) {
-    case mb::kOkCancel:
-      box.buttons = {{"OK", mb::kAnswerOk, {}}, {"Cancel", mb::kAnswerCancel, {}}};
+    case BoxType::kOkCancel:
+      box.buttons = {{"OK", Answer::kOk, {}}, {"Cancel", Answer::kCancel, {}}};
       break;
-    case mb::kYesNo:
-      box.buttons = {{"&Yes", mb::kAnswerYes, {}}, {"&No", mb::kAnswerNo, {}}};
+    case BoxType::kYesNo:
+      box.buttons = {{"&Yes", Answer::kYes, {}}, {"&No", Answer::kNo, {}}};
       break;
-    default:
-      box.buttons = {{"OK", mb::kAnswerOk, {}}};
+    case BoxType::kOk:
+      box.buttons = {{"OK", Answer::kOk, {}}};
       break;
   }
   int text_width = TextWidth(title) + 4;
@@ -69,18 +69,18 @@ MessageBoxLayout LayOutMessageBox(const std::string& text, int type, const std::
   return box;
 }
 
-size_t MessageBoxes::Open(const std::string& text, int type, const std::string& title) {
+size_t MessageBoxes::Open(const std::string& text, BoxType type, const std::string& title) {
   open_.push_back(
       Box{MessageRecord{title, text, type, std::nullopt, ++opened_}, LayOutMessageBox(text, type, title)});
   return open_.size() - 1;
 }
 
-int MessageBoxes::Result(size_t box) const {
+Answer MessageBoxes::Result(size_t box) const {
   const Box& b = open_[box];
   return b.done ? *b.record.answer : b.layout.buttons.back().answer;
 }
 
-void MessageBoxes::Answer(Box& box, int answer) {
+void MessageBoxes::Give(Box& box, Answer answer) {
   box.record.answer = answer;
   box.done = true;
 }
@@ -103,21 +103,21 @@ void MessageBoxes::Key(const KeyInput& k) {
       return;
     case key::kEnter:
     case key::kSpace:
-      Answer(box, box.layout.buttons[box.focused].answer);
+      Give(box, box.layout.buttons[box.focused].answer);
       return;
     case key::kEsc: {
-      int type = box.record.type;
-      if (type == mb::kOkCancel) Answer(box, mb::kAnswerCancel);
-      if (type == mb::kOk) Answer(box, mb::kAnswerOk);
+      const BoxType type = box.record.type;
+      if (type == BoxType::kOkCancel) Give(box, Answer::kCancel);
+      if (type == BoxType::kOk) Give(box, Answer::kOk);
       return;
     }
     default:
       break;
   }
-  if (box.record.type == mb::kYesNo && k.ch) {
+  if (box.record.type == BoxType::kYesNo && k.ch) {
     char32_t up = UpperLetter(k.ch);
-    if (up == U'Y' || up == U'Д') Answer(box, mb::kAnswerYes);
-    if (up == U'N' || up == U'Н') Answer(box, mb::kAnswerNo);
+    if (up == U'Y' || up == U'Д') Give(box, Answer::kYes);
+    if (up == U'N' || up == U'Н') Give(box, Answer::kNo);
   }
 }
 
@@ -127,7 +127,7 @@ void MessageBoxes::Mouse(const MouseInput& m) {
   for (size_t i = 0; i < box.layout.buttons.size(); ++i) {
     if (box.layout.buttons[i].place.Contains(m.row, m.col)) {
       box.focused = static_cast<int>(i);
-      Answer(box, box.layout.buttons[i].answer);
+      Give(box, box.layout.buttons[i].answer);
       return;
     }
   }
@@ -141,21 +141,23 @@ void MessageBoxes::Draw(CellScreen& s) const {
 
 void MessageBoxes::Draw(const Painter& p, const Box& box) const {
   const Rect& f = box.layout.frame;
-  p.Fill(f.top, f.left, f.height, f.width, 0, 7);
-  p.Box(f.top, f.left, f.height, f.width, 0, 7, true);
+  p.Fill(f.top, f.left, f.height, f.width, Color::kBlack, Color::kLightGrey);
+  p.Box(f.top, f.left, f.height, f.width, Color::kBlack, Color::kLightGrey, true);
   const std::string& title = box.record.title;
   if (!title.empty()) {
     std::string t = " " + title + " ";
     int tw = std::min(TextWidth(t), f.width - 2);
-    p.Text(f.top, f.left + (f.width - tw) / 2, t, 15, 1, tw);
+    p.Text(f.top, f.left + (f.width - tw) / 2, t, Color::kWhite, Color::kBlue, tw);
   }
   const auto& lines = box.layout.lines;
   for (size_t i = 0; i < lines.size() && static_cast<int>(i) < f.height - 4; ++i)
-    p.Text(f.top + 1 + static_cast<int>(i), f.left + 2, lines[i], 0, 7, f.width - 4);
+    p.Text(f.top + 1 + static_cast<int>(i), f.left + 2, lines[i], Color::kBlack, Color::kLightGrey,
+           f.width - 4);
   for (size_t i = 0; i < box.layout.buttons.size(); ++i) {
     const auto& b = box.layout.buttons[i];
     bool hi = static_cast<int>(i) == box.focused;
-    p.Access(b.place.top, b.place.left, "[ " + b.caption + " ]", hi ? 15 : 0, hi ? 1 : 7, hi ? 14 : 4);
+    p.Access(b.place.top, b.place.left, "[ " + b.caption + " ]", hi ? Color::kWhite : Color::kBlack,
+             hi ? Color::kBlue : Color::kLightGrey, hi ? Color::kYellow : Color::kRed);
   }
 }
 

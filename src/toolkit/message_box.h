@@ -15,7 +15,7 @@ namespace kv {
 struct MessageBoxLayout {
   struct Button {
     std::string caption;  // with "&" before the access key
-    int answer;
+    Answer answer;
     Rect place;
   };
   std::vector<std::string> lines;
@@ -24,19 +24,19 @@ struct MessageBoxLayout {
 };
 
 // Lines split at "\r" (and where wider than the screen allows), the buttons of the type, centred.
-MessageBoxLayout LayOutMessageBox(const std::string& text, int type, const std::string& title);
+MessageBoxLayout LayOutMessageBox(const std::string& text, BoxType type, const std::string& title);
 
 class MessageBoxes : public Layer {
  public:
   // Opens a message box on top of any open one; returns its place in the stack.
-  size_t Open(const std::string& text, int type, const std::string& title);
+  size_t Open(const std::string& text, BoxType type, const std::string& title);
   // Closes the topmost box.
   void Close() { open_.pop_back(); }
   bool Answered(size_t box) const { return open_[box].done; }
   // With no one to answer: the first button.
-  void AnswerFirst(size_t box) { Answer(open_[box], open_[box].layout.buttons.front().answer); }
+  void AnswerFirst(size_t box) { Give(open_[box], open_[box].layout.buttons.front().answer); }
   // The answer given, or the last button's when none was (the script ran out, the program ended).
-  int Result(size_t box) const;
+  Answer Result(size_t box) const;
   const MessageRecord& record(size_t box) const { return open_[box].record; }
 
   bool Up() const override { return !open_.empty(); }
@@ -51,7 +51,7 @@ class MessageBoxes : public Layer {
     int focused = 0;
     bool done = false;
   };
-  void Answer(Box& box, int answer);
+  void Give(Box& box, Answer answer);
   void Draw(const Painter& p, const Box& box) const;
 
   std::vector<Box> open_;

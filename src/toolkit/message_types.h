@@ -7,27 +7,22 @@
 
 namespace kv {
 
+// Message box types and their answers; the replay's state and the page print them by these numbers.
+enum class BoxType { kOk = 0, kOkCancel = 1, kYesNo = 4 };
+enum class Answer { kOk = 1, kCancel = 2, kYes = 6, kNo = 7 };
+constexpr int BoxTypeCode(BoxType t) {
+  return static_cast<int>(t);
+}
+constexpr int AnswerCode(Answer a) {
+  return static_cast<int>(a);
+}
+
 struct MessageRecord {
   std::string title;
   std::string text;  // lines joined by "\r"
-  int type = 0;
-  std::optional<int> answer;
+  BoxType type = BoxType::kOk;
+  std::optional<Answer> answer;
   size_t number = 0;  // the boxes of a run counted from 1 as they open
 };
-
-// Message box types and their answers.
-enum class BoxType { kOk = 0, kOkCancel = 1, kYesNo = 4 };
-enum class Answer { kOk = 1, kCancel = 2, kYes = 6, kNo = 7 };
-
-// The same by number, for the windows that have not named them yet.
-namespace mb {
-inline constexpr int kOk = 0;
-inline constexpr int kOkCancel = 1;
-inline constexpr int kYesNo = 4;
-inline constexpr int kAnswerOk = 1;
-inline constexpr int kAnswerCancel = 2;
-inline constexpr int kAnswerYes = 6;
-inline constexpr int kAnswerNo = 7;
-}  // namespace mb
 
 }  // namespace kv

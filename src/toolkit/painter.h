@@ -6,6 +6,7 @@
 
 #include "base/utf8.h"
 #include "toolkit/cell_screen.h"
+#include "toolkit/color.h"
 
 namespace kv {
 
@@ -38,11 +39,11 @@ class Painter {
   Painter Within(const Rect& r) const { return Painter(s_, clip_.Intersect(r)); }
   const Rect& clip() const { return clip_; }
 
-  void Put(int r, int c, char32_t ch, int fore, int back) const {
-    if (clip_.Contains(r, c)) s_.Put(r, c, ch, static_cast<uint8_t>(fore), static_cast<uint8_t>(back));
+  void Put(int r, int c, char32_t ch, Color fore, Color back) const {
+    if (clip_.Contains(r, c)) s_.Put(r, c, ch, Code(fore), Code(back));
   }
   // At most `width` cells of a text.
-  void Text(int r, int c, const std::string& text, int fore, int back, int width) const {
+  void Text(int r, int c, const std::string& text, Color fore, Color back, int width) const {
     int n = 0;
     for (char32_t ch : FromUtf8(text)) {
       if (n >= width) break;
@@ -50,13 +51,12 @@ class Painter {
       ++n;
     }
   }
-  void Fill(int r, int c, int h, int w, int fore, int back) const {
+  void Fill(int r, int c, int h, int w, Color fore, Color back) const {
     Rect area = clip_.Intersect(Rect{r, c, h, w});
     if (area.height > 0 && area.width > 0)
-      s_.Blank(area.top, area.left, area.height, area.width, static_cast<uint8_t>(fore),
-               static_cast<uint8_t>(back));
+      s_.Blank(area.top, area.left, area.height, area.width, Code(fore), Code(back));
   }
-  void Box(int r, int c, int h, int w, int fore, int back, bool dbl) const {
+  void Box(int r, int c, int h, int w, Color fore, Color back, bool dbl) const {
     if (h < 2 || w < 2) return;
     char32_t tl = dbl ? U'╔' : U'┌', tr = dbl ? U'╗' : U'┐', bl = dbl ? U'╚' : U'└', br = dbl ? U'╝' : U'┘';
     char32_t hz = dbl ? U'═' : U'─', vt = dbl ? U'║' : U'│';
@@ -74,7 +74,7 @@ class Painter {
     Put(r + h - 1, c + w - 1, br, fore, back);
   }
   // A caption with "&" before its access key: the key in `key_fore`. Returns the cells it takes.
-  int Access(int r, int c, const std::string& caption, int fore, int back, int key_fore) const {
+  int Access(int r, int c, const std::string& caption, Color fore, Color back, Color key_fore) const {
     int n = 0;
     bool mark = false;
     for (char32_t ch : FromUtf8(caption)) {
@@ -90,6 +90,8 @@ class Painter {
   }
 
  private:
+  // A cell keeps a colour by its number.
+  static uint8_t Code(Color c) { return static_cast<uint8_t>(ColorCode(c)); }
   CellScreen& s_;
   Rect clip_;
 };

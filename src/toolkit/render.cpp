@@ -10,8 +10,8 @@ namespace kv {
 
 namespace {
 
-bool IsDark(int colour) {
-  return colour <= 6 || colour == 8;
+bool IsDark(Color c) {
+  return c <= Color::kBrown || c == Color::kDarkGrey;
 }
 
 // Words of a label wrapped into lines of at most `width` cells.
@@ -39,9 +39,9 @@ std::vector<std::u32string> WrapLabel(const std::u32string& t, int width, int ro
 
 // The colours of a control as drawn: the focused one on the screen's focus background.
 struct Look {
-  int fore, back;
+  Color fore, back;
   bool focused;
-  int focus_back;
+  Color focus_back;
 };
 
 void DrawLabel(const Painter& p, const Control& c, const Look& look) {
@@ -98,11 +98,11 @@ void DrawTextBox(const Painter& p, const Control& c, const Look& look) {
 void DrawOption(const Painter& p, const Control& c, const Look& look) {
   int r = c.ScreenRow(), col = c.ScreenCol(), w = c.width();
   // Only the button takes the focus colours; the caption keeps the control's own.
-  p.Fill(r, col, c.height(), w, ColorCode(c.ForeColor()), ColorCode(c.BackColor()));
+  p.Fill(r, col, c.height(), w, c.ForeColor(), c.BackColor());
   p.Put(r, col, U'(', look.fore, look.back);
   p.Put(r, col + 1, c.Value() ? U'•' : U' ', look.fore, look.back);
   p.Put(r, col + 2, U')', look.fore, look.back);
-  if (w > 4) p.Text(r, col + 4, c.Caption(), ColorCode(c.ForeColor()), ColorCode(c.BackColor()), w - 4);
+  if (w > 4) p.Text(r, col + 4, c.Caption(), c.ForeColor(), c.BackColor(), w - 4);
 }
 
 void DrawFrame(const Painter& p, const Control& c, const Look& look) {
@@ -122,8 +122,8 @@ void DrawButton(const Painter& p, const Control& c, const Look& look) {
 
 void DrawList(const Painter& p, const Control& c, const Look& look) {
   int r = c.ScreenRow(), col = c.ScreenCol(), h = c.height(), w = c.width();
-  p.Fill(r, col, h, w, ColorCode(c.ForeColor()), ColorCode(c.BackColor()));
-  if (c.ListBordered()) p.Box(r, col, h, w, ColorCode(c.ForeColor()), ColorCode(c.BackColor()), false);
+  p.Fill(r, col, h, w, c.ForeColor(), c.BackColor());
+  if (c.ListBordered()) p.Box(r, col, h, w, c.ForeColor(), c.BackColor(), false);
   int rows = c.ListRows();
   bool bar = c.ListCount() > rows;
   int ir = c.ListFirstRow(), ic = c.ListFirstCol(), text_w = c.ListTextWidth();
@@ -133,8 +133,8 @@ void DrawList(const Painter& p, const Control& c, const Look& look) {
     int item = c.TopItem() + i;
     if (item >= c.ListCount()) break;
     bool sel = item == c.ListIndex();
-    int ib = sel ? (look.focused ? look.focus_back : 8) : ColorCode(c.BackColor());
-    int ifore = sel ? (IsDark(ib) ? 15 : 0) : ColorCode(c.ForeColor());
+    const Color ib = sel ? (look.focused ? look.focus_back : Color::kDarkGrey) : c.BackColor();
+    const Color ifore = sel ? (IsDark(ib) ? Color::kWhite : Color::kBlack) : c.ForeColor();
     // The highlight takes the whole row inside the border, margins included.
     if (c.ListBordered()) {
       p.Fill(ir + i, col + 1, 1, w - 2, ifore, ib);
@@ -145,16 +145,16 @@ void DrawList(const Painter& p, const Control& c, const Look& look) {
   }
   if (bar) {
     int bc = col + w - 1;
-    for (int i = 0; i < rows; ++i) p.Put(ir + i, bc, U'░', 0, 7);
-    p.Put(ir, bc, U'▲', 0, 7);
-    p.Put(ir + rows - 1, bc, U'▼', 0, 7);
-    if (rows > 2) p.Put(ir + c.ListThumbRow(), bc, U'█', 0, 7);
+    constexpr Color kBarFore = Color::kBlack, kBarBack = Color::kLightGrey;
+    for (int i = 0; i < rows; ++i) p.Put(ir + i, bc, U'░', kBarFore, kBarBack);
+    p.Put(ir, bc, U'▲', kBarFore, kBarBack);
+    p.Put(ir + rows - 1, bc, U'▼', kBarFore, kBarBack);
+    if (rows > 2) p.Put(ir + c.ListThumbRow(), bc, U'█', kBarFore, kBarBack);
   }
 }
 
 void DrawPicture(const Painter& p, const Control& c, const Look&) {
-  p.Fill(c.ScreenRow(), c.ScreenCol(), c.height(), c.width(), ColorCode(c.ForeColor()),
-         ColorCode(c.BackColor()));
+  p.Fill(c.ScreenRow(), c.ScreenCol(), c.height(), c.width(), c.ForeColor(), c.BackColor());
 }
 
 using DrawFunction = void (*)(const Painter&, const Control&, const Look&);
@@ -170,20 +170,20 @@ Rect ClientArea(const Form& f) {
               f.width() - (f.border() ? 2 : 0)};
 }
 
-void DrawWindow(CellScreen& s, const Form& f, bool active, int focus_back, const Rect& clip) {
+void DrawWindow(CellScreen& s, const Form& f, bool active, Color focus_back, const Rect& clip) {
   int top = f.top(), left = f.left(), h = f.height(), w = f.width();
   Painter p(s, clip.Intersect(Rect{top, left, h, w}));
-  p.Fill(top, left, h, w, ColorCode(f.ForeColor()), ColorCode(f.BackColor()));
+  p.Fill(top, left, h, w, f.ForeColor(), f.BackColor());
   // The frame and title only where the cells being drawn reach them.
   const Rect inside{top + 1, left + 1, h - 2, w - 2};
   if (f.border() && !(p.clip().Intersect(inside) == p.clip())) {
-    int frame_fore = active ? 15 : ColorCode(f.ForeColor());
-    if (!active && frame_fore == ColorCode(f.BackColor())) frame_fore = 0;
-    p.Box(top, left, h, w, frame_fore, ColorCode(f.BackColor()), active);
+    Color frame_fore = active ? Color::kWhite : f.ForeColor();
+    if (!active && frame_fore == f.BackColor()) frame_fore = Color::kBlack;
+    p.Box(top, left, h, w, frame_fore, f.BackColor(), active);
     std::string title = " " + f.Caption() + " ";
     int tw = std::min(TextWidth(title), w - 2);
     int tc = left + std::max(1, (w - tw) / 2);
-    p.Text(top, tc, title, active ? 15 : 0, active ? 1 : ColorCode(f.BackColor()), tw);
+    p.Text(top, tc, title, active ? Color::kWhite : Color::kBlack, active ? Color::kBlue : f.BackColor(), tw);
   }
   if (!f.menu().empty()) DrawMenuBar(p, f, -1);
   Rect client = p.clip().Intersect(ClientArea(f));
@@ -197,14 +197,14 @@ void DrawWindow(CellScreen& s, const Form& f, bool active, int focus_back, const
 
 void DrawMinimized(CellScreen& s, const Form& f, bool active, const Rect& where, const Rect& clip) {
   Painter p(s, where.Intersect(clip));
-  int back = active ? 1 : 7, fore = active ? 15 : 0;
+  const Color back = active ? Color::kBlue : Color::kLightGrey, fore = active ? Color::kWhite : Color::kBlack;
   p.Fill(where.top, where.left, 1, where.width, fore, back);
   p.Put(where.top, where.left, U'[', fore, back);
   p.Text(where.top, where.left + 1, f.Caption(), fore, back, where.width - 2);
   p.Put(where.top, where.right() - 1, U']', fore, back);
 }
 
-void DrawControl(CellScreen& s, const Control& c, int focus_back, const Rect& clip) {
+void DrawControl(CellScreen& s, const Control& c, Color focus_back, const Rect& clip) {
   // A control wholly outside the cells being drawn costs nothing.
   const Rect own = clip.Intersect(Rect{c.ScreenRow(), c.ScreenCol(), c.height(), c.width()});
   if (own.width <= 0 || own.height <= 0 || !c.IsEffectivelyVisible()) return;
@@ -214,10 +214,10 @@ void DrawControl(CellScreen& s, const Control& c, int focus_back, const Rect& cl
         Rect{frame->ScreenRow() + 1, frame->ScreenCol() + 1, frame->height() - 2, frame->width() - 2});
   const Rect drawn = area.Intersect(own);
   if (drawn.width <= 0 || drawn.height <= 0) return;
-  Look look{ColorCode(c.ForeColor()), ColorCode(c.BackColor()), c.HasFocus(), focus_back};
+  Look look{c.ForeColor(), c.BackColor(), c.HasFocus(), focus_back};
   if (look.focused && c.kind() != Kind::kPicture) {
     look.back = focus_back;
-    look.fore = IsDark(look.back) ? 15 : 0;
+    look.fore = IsDark(look.back) ? Color::kWhite : Color::kBlack;
   }
   kDraw[static_cast<size_t>(c.kind())](Painter(s, area), c, look);
 }

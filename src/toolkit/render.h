@@ -12,11 +12,11 @@ Rect ClientArea(const Form& f);
 
 // A window in its normal or maximized place: frame, title, menu bar and controls. `focus_back` is the
 // background of the control that has the focus.
-void DrawWindow(CellScreen& s, const Form& f, bool active, int focus_back, const Rect& clip = kWholeScreen);
+void DrawWindow(CellScreen& s, const Form& f, bool active, Color focus_back, const Rect& clip = kWholeScreen);
 // A minimized window: its caption in brackets at `where`.
 void DrawMinimized(CellScreen& s, const Form& f, bool active, const Rect& where,
                    const Rect& clip = kWholeScreen);
 // One control, within its window's client area and its frame.
-void DrawControl(CellScreen& s, const Control& c, int focus_back, const Rect& clip = kWholeScreen);
+void DrawControl(CellScreen& s, const Control& c, Color focus_back, const Rect& clip = kWholeScreen);
 
 }  // namespace kv

@@ -117,12 +117,12 @@ void WindowLayer::Forget(const Form& form) {
 }
 
 void WindowLayer::Draw(CellScreen& s) const {
-  compositor_.Compose(s, windows_, ColorCode(desktop_.focus_back_color()));
+  compositor_.Compose(s, windows_, desktop_.focus_back_color());
   DrawCaret(s);
 }
 
 void WindowLayer::DrawWhole(CellScreen& s) const {
-  WindowCompositor::PaintAll(s, windows_, ColorCode(desktop_.focus_back_color()));
+  WindowCompositor::PaintAll(s, windows_, desktop_.focus_back_color());
   DrawCaret(s);
 }
 

@@ -18,7 +18,7 @@ struct FcCase {
   const char* name;
   const char* keys;  // after opening; the focus starts in the X field
   std::string x, r, z, phase;
-  std::vector<Message> messages;
+  std::vector<Message> messages{};
   int bells = 0;
 };
 

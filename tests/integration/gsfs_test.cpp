@@ -26,7 +26,7 @@ struct GsfsCase {
   const char* name;
   std::string keys;  // after opening; the focus starts in the R field
   std::string r, c, f1, f2;
-  std::vector<Message> messages;
+  std::vector<Message> messages{};
 };
 
 void PrintTo(const GsfsCase& c, std::ostream* os) {

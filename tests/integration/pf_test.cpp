@@ -25,7 +25,7 @@ struct PfCase {
   const char* name;
   std::string keys;  // after opening; the focus starts in the frequency field
   std::string f, rf, cf, phase;
-  std::vector<Message> messages;
+  std::vector<Message> messages{};
 };
 
 void PrintTo(const PfCase& c, std::ostream* os) {

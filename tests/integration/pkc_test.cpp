@@ -34,8 +34,8 @@ struct PkcCase {
   const char* name;
   std::string keys;  // after opening; the focus starts in field 0
   Fields fields;
-  bool notice = false;                // Frame4 "Z = +Z,-Z" visible
-  std::vector<std::string> messages;  // error texts shown
+  bool notice = false;                  // Frame4 "Z = +Z,-Z" visible
+  std::vector<std::string> messages{};  // error texts shown
 };
 
 std::vector<std::string> Texts(const Played& run) {

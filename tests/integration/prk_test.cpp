@@ -20,7 +20,7 @@ struct PrkCase {
   const char* name;
   const char* keys;  // after opening; the focus starts in the inductance field
   Fields fields;
-  std::vector<Message> messages;
+  std::vector<Message> messages{};
 };
 
 void PrintTo(const PrkCase& c, std::ostream* os) {

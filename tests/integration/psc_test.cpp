@@ -32,7 +32,7 @@ struct PscCase {
   const char* keys;  // after opening; the focus starts in the Z1 field
   Fields fields;
   int focus;
-  std::vector<Message> messages;
+  std::vector<Message> messages{};
 };
 
 void PrintTo(const PscCase& c, std::ostream* os) {

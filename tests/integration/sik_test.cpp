@@ -18,7 +18,7 @@ struct SikCase {
   const char* name;
   const char* keys;  // after opening; the focus starts in the number field
   std::string x, n, y;
-  std::vector<Message> messages;
+  std::vector<Message> messages{};
 };
 
 class SikCases : public ::testing::TestWithParam<SikCase> {};

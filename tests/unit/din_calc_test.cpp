@@ -17,7 +17,7 @@ namespace {
 __extension__ typedef __float128 Quad;
 
 struct Texts {
-  std::string ratio, decibels, nepers;  // all empty when the fields are emptied
+  std::string ratio{}, decibels{}, nepers{};  // all empty when the fields are emptied
   bool beep = false;
   bool operator==(const Texts&) const = default;
 };

@@ -30,11 +30,14 @@ constexpr auto kRows = Controls({
 static_assert(kRows.rows[1].kind == Kind::kTextBox && kRows.rows[1].name == "Text1" &&
               kRows.rows[1].index == 3);
 static_assert(kRows.rows[1].container == Frame1(2));
-static_assert(kRows.rows[1].back == 3 && kRows.rows[1].fore == 0 && !kRows.rows[1].enabled);
+static_assert(kRows.rows[1].back == Color::kCyan && kRows.rows[1].fore == Color::kBlack &&
+              !kRows.rows[1].enabled);
 static_assert(kRows.rows[1].top == 1 && kRows.rows[1].left == 23 && kRows.rows[1].height == 1);
-static_assert(kRows.rows[2].back == 7 && kRows.rows[2].align == 1 && kRows.rows[2].border == 1);
+static_assert(kRows.rows[2].back == Color::kLightGrey && kRows.rows[2].align == Align::kRight &&
+              kRows.rows[2].border == 1);
 static_assert(kRows.rows[3].value && !kRows.rows[3].tab_stop && kRows.rows[3].tab == 9);
-static_assert(kRows.rows[4].tab == 4 && kRows.rows[4].back == 12 && kRows.rows[4].fore == 15);
+static_assert(kRows.rows[4].tab == 4 && kRows.rows[4].back == Color::kLightRed &&
+              kRows.rows[4].fore == Color::kWhite);
 static_assert(!kRows.rows[4].visible && kRows.rows[4].index == -1);
 
 // Each fault, found in the row that has it; the same rows written with Controls(...) do not compile.

@@ -24,7 +24,7 @@ const FormDef kField{
     .left = 2,
     .height = 5,
     .width = 40,
-    .controls = {{0, Kind::kTextBox, "Text1", -1, 1, 1, 1, 30, "", 3, 0}},
+    .controls = {{0, Kind::kTextBox, "Text1", -1, 1, 1, 1, 30, "", Color::kCyan, Color::kBlack}},
 };
 
 // Random well-formed sequences of every kind that stand for no key: control sequences, SS3, control

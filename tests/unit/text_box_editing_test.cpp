@@ -20,7 +20,7 @@ const FormDef kForm{
     .title = "F",
     .height = 5,
     .width = 30,
-    .controls = {{0, Kind::kTextBox, "Text1", -1, 1, 1, 1, 8, "", 3, 0}},
+    .controls = {{0, Kind::kTextBox, "Text1", -1, 1, 1, 1, 8, "", Color::kCyan, Color::kBlack}},
 };
 
 struct Model {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/utf8.h"
+#include "support/message_printing.h"
 #include "support/no_services.h"
 #include "toolkit/cell_screen.h"
 #include "toolkit/desktop.h"
@@ -83,8 +85,8 @@ const FormDef kForm{
     .width = 40,
     .controls =
         {
-            {3, Kind::kTextBox, "Text1", 0, 1, 1, 1, 6, "", 3, 0},
-            {4, Kind::kTextBox, "Text1", 1, 2, 1, 1, 6, "", 3, 0},
+            {3, Kind::kTextBox, "Text1", 0, 1, 1, 1, 6, "", Color::kCyan, Color::kBlack},
+            {4, Kind::kTextBox, "Text1", 1, 2, 1, 1, 6, "", Color::kCyan, Color::kBlack},
             {0, Kind::kFrame, "Frame1", -1, 4, 1, 3, 30, "Choose"},
             {.tab = 1,
              .kind = Kind::kOption,
@@ -390,9 +392,9 @@ TEST_F(ToolkitTest, TheObserverHearsOfBoxesWaitsAndTheBell) {
   }
   ASSERT_EQ(late.messages().size(), 2u);
   EXPECT_EQ(late.messages()[0].text, "first");
-  EXPECT_EQ(late.messages()[0].answer, static_cast<int>(Answer::kNo));
+  EXPECT_EQ(late.messages()[0].answer, Answer::kNo);
   EXPECT_EQ(late.messages()[1].text, "second");
-  EXPECT_EQ(late.messages()[1].answer, static_cast<int>(Answer::kOk));
+  EXPECT_EQ(late.messages()[1].answer, Answer::kOk);
   EXPECT_EQ(late.waits(), (std::vector<std::string>{"F"}));
   EXPECT_EQ(late.bells(), 1);
   EXPECT_TRUE(records.messages().empty()) << "the observer detached still heard";
@@ -508,28 +510,28 @@ TEST_F(ToolkitTest, ListMovesWithKeysAndScrolls) {
 
 TEST_F(ToolkitTest, MessageBoxWaitsForItsAnswer) {
   struct Case {
-    int type;
+    BoxType type;
     std::vector<InputEvent> keys;
-    int answer;
+    Answer answer;
   };
   auto key = [](const char* n) { return InputEvent::Key(*NamedKey(n)); };
   auto ch = [](char32_t c) { return InputEvent::Key(KeyFromChar(c)); };
   std::vector<Case> cases = {
-      {mb::kOk, {key("Enter")}, mb::kAnswerOk},
-      {mb::kOk, {key("Esc")}, mb::kAnswerOk},
-      {mb::kOkCancel, {key("Tab"), key("Enter")}, mb::kAnswerCancel},
-      {mb::kOkCancel, {key("Esc")}, mb::kAnswerCancel},
-      {mb::kOkCancel, {key("Right"), key("Left"), key("Space")}, mb::kAnswerOk},
-      {mb::kYesNo, {key("Enter")}, mb::kAnswerYes},
-      {mb::kYesNo, {key("Esc"), ch(U'n')}, mb::kAnswerNo},
-      {mb::kYesNo, {ch(U'Д')}, mb::kAnswerYes},
-      {mb::kYesNo, {ch(U'н')}, mb::kAnswerNo},
-      {mb::kYesNo, {key("Down"), key("Enter")}, mb::kAnswerNo},
+      {BoxType::kOk, {key("Enter")}, Answer::kOk},
+      {BoxType::kOk, {key("Esc")}, Answer::kOk},
+      {BoxType::kOkCancel, {key("Tab"), key("Enter")}, Answer::kCancel},
+      {BoxType::kOkCancel, {key("Esc")}, Answer::kCancel},
+      {BoxType::kOkCancel, {key("Right"), key("Left"), key("Space")}, Answer::kOk},
+      {BoxType::kYesNo, {key("Enter")}, Answer::kYes},
+      {BoxType::kYesNo, {key("Esc"), ch(U'n')}, Answer::kNo},
+      {BoxType::kYesNo, {ch(U'Д')}, Answer::kYes},
+      {BoxType::kYesNo, {ch(U'н')}, Answer::kNo},
+      {BoxType::kYesNo, {key("Down"), key("Enter")}, Answer::kNo},
   };
   // A source that answers the box from the case's keys while a handler waits in it.
   for (const Case& c : cases) {
     source.queue.assign(c.keys.begin(), c.keys.end());
-    int got = -1;
+    std::optional<Answer> got;
     rec->on_click = [&](Control&) { got = desktop.MessageBox("line 1\rline 2", c.type, "Title"); };
     source.queue.push_front(InputEvent::Key(*NamedKey("Space")));
     C("Command1").SetFocus();
@@ -562,14 +564,14 @@ TEST_F(ToolkitTest, MessageBoxButtonsAnswerTheMouse) {
     }
     void Present(Desktop&) override {}
   } clicking;
-  int got = -1;
-  rec->on_click = [&](Control&) { got = desktop.MessageBox("question", mb::kOkCancel, "T"); };
+  std::optional<Answer> got;
+  rec->on_click = [&](Control&) { got = desktop.MessageBox("question", BoxType::kOkCancel, "T"); };
   C("Command1").SetFocus();
   try {
     desktop.Run(clicking);
   } catch (const InputExhausted&) {
   }
-  EXPECT_EQ(got, mb::kAnswerCancel);
+  EXPECT_EQ(got, Answer::kCancel);
 }
 
 TEST_F(ToolkitTest, WindowControlKeys) {
@@ -666,7 +668,7 @@ TEST_F(ToolkitTest, AModalLevelTakesTheInputAndDropsWhatIsHalfDone) {
     return r;
   });
   desktop.Show(p);
-  on_pictures->on_got_focus = [this](Control&) { desktop.MessageBox("wait", mb::kOk, "T"); };
+  on_pictures->on_got_focus = [this](Control&) { desktop.MessageBox("wait", BoxType::kOk, "T"); };
   log.clear();
   Control& second = p.Get("Picture2");
   Click(second.ScreenRow(), second.ScreenCol());
@@ -847,7 +849,7 @@ TEST_F(ToolkitTest, TheWheelScrollsTheListUnderThePointerAndChangesNothingElse) 
 }
 
 TEST(MessageBoxLayout, EachButtonIsClickedWhereItIsDrawn) {
-  for (int type : {mb::kOk, mb::kOkCancel, mb::kYesNo}) {
+  for (BoxType type : {BoxType::kOk, BoxType::kOkCancel, BoxType::kYesNo}) {
     MessageBoxes boxes;
     size_t box = boxes.Open("first line\rsecond", type, "Title");
     const MessageBoxLayout layout = LayOutMessageBox("first line\rsecond", type, "Title");

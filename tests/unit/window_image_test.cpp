@@ -32,7 +32,7 @@ const FormDef kSmall{
     .controls =
         {
             {0, Kind::kLabel, "Label1", -1, 0, 1, 1, 8, "3 см¤"},
-            {1, Kind::kTextBox, "Text1", -1, 1, 1, 1, 6, "ёж", 3, 0},
+            {1, Kind::kTextBox, "Text1", -1, 1, 1, 1, 6, "ёж", Color::kCyan, Color::kBlack},
             // 12 wide, bordered: a 9-character item reaches into the right-hand margin.
             {2, Kind::kList, "List1", -1, 2, 1, 3, 12, ""},
         },
