@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 #include "base/exact_decimal.h"
@@ -286,6 +287,82 @@ double ReadNumber(std::string_view text) {
     return ReadBased(cur);
   }
   return ReadDecimal(cur);
+}
+
+namespace {
+
+// The start of a number and nothing after it, blanks aside; or nothing (std::nullopt) when the text
+// holds anything else. Says whether that start is still unfinished.
+std::optional<bool> UnfinishedStart(std::string_view text) {
+  TextCursor cur(text);
+  if (cur.Peek() == '&') {
+    cur.Advance();
+    int base = 8;
+    if (cur.Peek() == 'H') {
+      base = 16;
+      cur.Advance();
+    } else if (cur.Peek() == 'O') {
+      cur.Advance();
+    }
+    bool digits = false;
+    for (; DigitValue(cur.Peek(), base) >= 0; cur.Advance()) digits = true;
+    if (cur.Peek() != -1) return std::nullopt;
+    return !digits;
+  }
+  bool sign = false;
+  if (cur.Peek() == '+' || cur.Peek() == '-') {
+    sign = true;
+    cur.Advance();
+  }
+  bool digits = false, only_zeros = true, point = false;
+  int last = -1;
+  for (; IsDigit(cur.Peek()); cur.Advance()) {
+    digits = true;
+    only_zeros = only_zeros && cur.Peek() == '0';
+  }
+  if (cur.Peek() == '.') {
+    point = true;
+    cur.Advance();
+    last = '.';
+    for (; IsDigit(cur.Peek()); cur.Advance()) {
+      digits = true;
+      last = cur.Peek();
+    }
+  }
+  if (digits && (cur.Peek() == 'E' || cur.Peek() == 'D')) {
+    cur.Advance();
+    if (cur.Peek() == '+' || cur.Peek() == '-') cur.Advance();
+    bool exponent_digits = false;
+    for (; IsDigit(cur.Peek()); cur.Advance()) exponent_digits = true;
+    if (cur.Peek() != -1) return std::nullopt;
+    return !exponent_digits;
+  }
+  if (cur.Peek() != -1) return std::nullopt;
+  if (!digits) return sign || point;  // a lone sign or point; an empty text is no number begun
+  if (point) return last == '.' || last == '0';
+  return only_zeros;
+}
+
+// The magnitude a text reads as; nothing when it is beyond a double.
+std::optional<double> MagnitudeOf(const std::string& text) {
+  try {
+    return std::fabs(ReadNumber(text));
+  } catch (const RunError&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+bool RewriteCutsShort(std::string_view typed, std::string_view shown) {
+  if (typed == shown) return false;
+  const std::optional<bool> unfinished = UnfinishedStart(typed);
+  if (!unfinished) return false;
+  if (*unfinished) return true;
+  for (const char next : {'0', '1'}) {
+    if (MagnitudeOf(std::string(typed) + next) != MagnitudeOf(std::string(shown) + next)) return true;
+  }
+  return false;
 }
 
 Fixed4 Fixed4::FromDouble(Extended x) {

@@ -40,6 +40,13 @@ class RunError : public std::runtime_error {
 // a sign before the ampersand reads as 0.
 double ReadNumber(std::string_view text);
 
+// Whether writing `shown` over `typed`, a number the user is typing into a field, would cut it short:
+// `typed` (blanks aside) is nothing but the start of a number, and either it is still unfinished (it
+// ends in the point, in the exponent letter or its sign, or in zeros after the point; or it is a lone
+// sign, or zeros alone) or a digit typed next would make of `shown` another number than of `typed`
+// (the sign aside: a window may keep the absolute value).
+bool RewriteCutsShort(std::string_view typed, std::string_view shown);
+
 // ReadNumber of a text given a piece at a time: a text that only grows at its end (typed or pasted into
 // a field) costs what is added, however long it is. Value() is ReadNumber of all the pieces so far.
 class NumberReader {

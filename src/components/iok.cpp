@@ -77,6 +77,13 @@ class FieldNumbers {
     known_[static_cast<size_t>(f)] = ReadNumber(text);
   }
 
+  // Writes the field's number in the window's own form: a number the user is still typing there
+  // stays as typed (and is read as typed).
+  void Rewrite(Field f, const std::string& text) {
+    text_[f].RewriteNumber(text);
+    known_[static_cast<size_t>(f)].reset();
+  }
+
   // The field's text is already written (or emptied): its number is read afresh when needed.
   void Forget(Field f) { known_[static_cast<size_t>(f)].reset(); }
 
@@ -158,7 +165,7 @@ class Iok : public CalculatorWindow {
         ShowResult(text_[Field::kInductance], [&] { return Fixed4Text(iok::Inductance(d, l, n)); });
         number.Forget(Field::kInductance);
       } else if (d <= 0) {
-        number.Write(Field::kInductance, "");
+        number.Rewrite(Field::kInductance, "");
       }
     }
 

@@ -150,15 +150,25 @@ class Din : public CalculatorWindowWith<DinState> {
     }
     if (result.outcome == din::Outcome::kBeep) Bell();
     const bool shown = result.outcome == din::Outcome::kShown;
-    Write(Field::kRatio, shown ? NumberText(result.ratio) : "");
-    Write(Field::kDecibels, shown ? NumberText(result.decibels) : "");
-    Write(Field::kNepers, shown ? NumberText(result.nepers) : "");
+    if (shown) {
+      Rewrite(Field::kRatio, NumberText(result.ratio));
+      Rewrite(Field::kDecibels, NumberText(result.decibels));
+      Rewrite(Field::kNepers, NumberText(result.nepers));
+    } else {
+      for (Field field : {Field::kRatio, Field::kDecibels, Field::kNepers}) Write(field, "");
+    }
   }
 
   // The window's own writes leave LastField as it was.
   void Write(Field field, const std::string& text) {
     writing_ = true;
     text_[field].SetText(text);
+    writing_ = false;
+  }
+  // A field's number in the window's own form; a number still being typed is left as it is.
+  void Rewrite(Field field, const std::string& text) {
+    writing_ = true;
+    text_[field].RewriteNumber(text);
     writing_ = false;
   }
 

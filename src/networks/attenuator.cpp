@@ -58,6 +58,8 @@ Fixed4 Resistor(int i, Fixed4 z, Fixed4 k, const Resistors& r) {
       return ToFixed4(AsDouble(r[6]) / 2);
     case 10:
       return ToFixed4(AsDouble(r[4]) / 2);
+    case 11:
+      return ToFixed4(AsDouble(r[5]) / 2);
     default:
       return Fixed4();
   }

@@ -13,16 +13,18 @@ namespace kv::attenuator {
 // A resistor of infinite value: an open circuit.
 inline constexpr Fixed4 kInfinity = Fixed4::FromRaw(999999999999990000);
 
-// R(1) .. R(10); element 0 is not used.
-using Resistors = std::array<Fixed4, 11>;
+// R(1) .. R(11); element 0 is not used. R(11), half of R(5), is each of the bridged H's four series
+// resistors: the balanced form halves every series element of the bridged T.
+using Resistors = std::array<Fixed4, 12>;
+inline constexpr int kResistorCount = 11;
 
 // The attenuation in decibels of a voltage ratio k > 1.
 Fixed4 Decibels(Fixed4 k);
 // The voltage ratio of an attenuation of a decibels.
 Fixed4 Ratio(Fixed4 a);
 
-// R(i) for the resistance z and a ratio k > 1. R(8), R(9) and R(10) halve R(1), R(6) and R(4) of `r`,
-// so those three come after the others. RunError(kOverflow) for a value beyond four decimals' range or
+// R(i) for the resistance z and a ratio k > 1. R(8) to R(11) halve R(1), R(6), R(4) and R(5) of `r`,
+// so those four come after the others. RunError(kOverflow) for a value beyond four decimals' range or
 // a division of zero by zero.
 Fixed4 Resistor(int i, Fixed4 z, Fixed4 k, const Resistors& r);
 // R(i) for the ratio 1: series resistors 0, shunt resistors open.

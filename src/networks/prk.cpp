@@ -127,6 +127,7 @@ class Prk : public CalculatorWindowWith<PrkState> {
 
   // The window's own word for an unbounded value gives way to what the user types over it.
   void KeyPress(Control& c, char32_t& ch) override {
+    CalculatorWindowWith::KeyPress(c, ch);
     if (input_.Which(c) && (ch >= key::kSpace || ch == key::kBackspace) && c.Text() == kInfinity)
       c.SetText("");
   }

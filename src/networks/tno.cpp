@@ -168,11 +168,11 @@ struct ResultLabel {
   int resistor;
 };
 constexpr std::array<ResultLabel, 26> kResultLabels{
-    {{Label1(79), 1}, {Label1(80), 1},  {Label1(81), 3},  {Label1(82), 8},  {Label1(83), 8},
-     {Label1(84), 8}, {Label1(85), 8},  {Label1(86), 3},  {Label1(87), 6},  {Label1(88), 7},
-     {Label1(89), 7}, {Label1(90), 9},  {Label1(91), 9},  {Label1(92), 7},  {Label1(93), 7},
-     {Label1(94), 4}, {Label1(95), 5},  {Label1(96), 5},  {Label1(97), 2},  {Label1(98), 10},
-     {Label1(99), 5}, {Label1(100), 5}, {Label1(101), 5}, {Label1(102), 5}, {Label1(103), 10},
+    {{Label1(79), 1},  {Label1(80), 1},   {Label1(81), 3},   {Label1(82), 8},   {Label1(83), 8},
+     {Label1(84), 8},  {Label1(85), 8},   {Label1(86), 3},   {Label1(87), 6},   {Label1(88), 7},
+     {Label1(89), 7},  {Label1(90), 9},   {Label1(91), 9},   {Label1(92), 7},   {Label1(93), 7},
+     {Label1(94), 4},  {Label1(95), 5},   {Label1(96), 5},   {Label1(97), 2},   {Label1(98), 10},
+     {Label1(99), 11}, {Label1(100), 11}, {Label1(101), 11}, {Label1(102), 11}, {Label1(103), 10},
      {Label1(104), 2}}};
 
 // Kept for the whole run; nothing resets it when the window is opened again.
@@ -182,7 +182,7 @@ struct TnoState {
   Fixed4 k;  // attenuation as a voltage ratio
   Fixed4 a;  // attenuation in decibels
   attenuator::Resistors r;
-  std::array<std::string, 11> s;  // the texts of r
+  std::array<std::string, attenuator::kResistorCount + 1> s;  // the texts of r
 };
 
 constexpr std::string_view kHelpLines[] = {"    Диапазон значений величины ослабления для данной",
@@ -252,17 +252,17 @@ class Tno : public CalculatorWindowWith<TnoState> {
     if (!Step([&] { s.a = FieldValue(Field::kDecibels); })) return;
     switch (static_cast<Field>(s.last_field)) {
       case Field::kResistance:
-        if (!Step([&] { resistance.SetText(Fixed4Text(s.z)); })) return;
+        if (!Step([&] { resistance.RewriteNumber(Fixed4Text(s.z)); })) return;
         break;
       case Field::kRatio:
         if (s.k > kOne) {
           if (!Step([&] { s.a = attenuator::Decibels(s.k); })) return;
-          if (!Step([&] { decibels.SetText(Fixed4Text(s.a)); })) return;
+          if (!Step([&] { decibels.RewriteNumber(Fixed4Text(s.a)); })) return;
         }
         break;
       case Field::kDecibels:
         if (!Step([&] { s.k = attenuator::Ratio(s.a); })) return;
-        if (!Step([&] { ratio.SetText(Fixed4Text(s.k)); })) return;
+        if (!Step([&] { ratio.RewriteNumber(Fixed4Text(s.k)); })) return;
         break;
     }
     if (s.k < kOne) return;
@@ -271,19 +271,19 @@ class Tno : public CalculatorWindowWith<TnoState> {
     // attenuator: the labels then keep the design they showed.
     bool design_lost = false;
     if (s.k == kOne) {
-      for (int i = 1; i <= 10; ++i) s.r[i] = attenuator::ResistorWithoutLoss(i);
+      for (int i = 1; i <= attenuator::kResistorCount; ++i) s.r[i] = attenuator::ResistorWithoutLoss(i);
       s.a = Fixed4();
     } else {
       const int before = overflows_;
-      for (int i = 1; i <= 10; ++i)
+      for (int i = 1; i <= attenuator::kResistorCount; ++i)
         if (!Step([&] { s.r[i] = attenuator::Resistor(i, s.z, s.k, s.r); })) return;
       design_lost = overflows_ > before;
     }
-    for (int i = 1; i <= 10; ++i)
+    for (int i = 1; i <= attenuator::kResistorCount; ++i)
       if (!Step([&] { s.s[i] = attenuator::ResistorText(s.r[i]); })) return;
-    if (!Step([&] { resistance.SetText(Fixed4Text(s.z)); })) return;
-    if (!Step([&] { ratio.SetText(Fixed4Text(s.k)); })) return;
-    if (!Step([&] { decibels.SetText(Fixed4Text(s.a)); })) return;
+    if (!Step([&] { resistance.RewriteNumber(Fixed4Text(s.z)); })) return;
+    if (!Step([&] { ratio.RewriteNumber(Fixed4Text(s.k)); })) return;
+    if (!Step([&] { decibels.RewriteNumber(Fixed4Text(s.a)); })) return;
     if (design_lost) return;
     for (size_t i = 0; i < kResultLabels.size(); ++i)
       result_labels_[i]->SetCaption(s.s[kResultLabels[i].resistor]);

@@ -21,6 +21,10 @@ void CalculatorWindow::KeyUp(Control& c, int code, int) {
   if (code == key::kEnter && traits_.exit.enter == ExitButton::Enter::kOnRelease && IsExitButton(c)) Close();
 }
 
+void CalculatorWindow::KeyPress(Control& c, char32_t& ch) {
+  if (c.kind() == Kind::kTextBox && ch == U',') ch = U'.';
+}
+
 void CalculatorWindow::FormClick() {
   Help();
 }

@@ -53,6 +53,9 @@ class CalculatorWindow : public Window {
   void Click(Control& c) override;
   void KeyDown(Control& c, int code, int shift) override;
   void KeyUp(Control& c, int code, int shift) override;
+  // A comma typed or pasted into a field enters the decimal point: the keypad's decimal key gives a
+  // comma under a Russian layout, and the fields read only the point.
+  void KeyPress(Control& c, char32_t& ch) override;
   void FormClick() override;
 
  protected:

@@ -155,6 +155,8 @@ void Focus::Set(Control& c) {
   Control* old = f.focus();
   f.RecordFocus(c);
   if (old) {
+    old->WriteWaitingRewrite();
+    if (f.focus() != &c) return;  // its Change moved the focus elsewhere
     f.Raise([old](FormHandler& h) { h.LostFocus(*old); });
     if (f.focus() != &c) return;  // LostFocus moved it elsewhere
   }

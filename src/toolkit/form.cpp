@@ -113,6 +113,7 @@ bool Control::Contains(int row, int col) const {
 }
 
 void Control::SetText(const std::string& text) {
+  waiting_rewrite_.reset();
   bool changed = text != text_;
   // The same text again changes nothing that is drawn, unless a text box's caret goes to its end.
   if (!changed && (kind_ != Kind::kTextBox || sel_start_ == length_)) {
@@ -122,8 +123,23 @@ void Control::SetText(const std::string& text) {
   Touch();
   text_ = WellFormed(text);
   length_ = Length(text_);
+  if (changed) typed_ = false;
   TextReplaced();
   TextChanged(changed);
+}
+
+void Control::RewriteNumber(const std::string& text) {
+  if (kind_ == Kind::kTextBox && typed_ && HasFocus() && RewriteCutsShort(text_, text)) {
+    waiting_rewrite_ = text;
+    return;
+  }
+  SetText(text);
+}
+
+void Control::WriteWaitingRewrite() {
+  if (!waiting_rewrite_) return;
+  const std::string text = std::move(*waiting_rewrite_);
+  SetText(text);
 }
 
 double Control::Number() const {
@@ -142,6 +158,8 @@ void Control::AppendText(std::string_view more) {
   Touch();
   // A well-formed text ends with a whole character, so the piece is checked alone.
   const std::string piece = WellFormed(more);
+  waiting_rewrite_.reset();
+  typed_ = false;
   text_ += piece;
   length_ += Length(piece);
   TextChanged(true);
@@ -331,6 +349,7 @@ bool Control::TypeChar(char32_t ch) {
   } else {
     return false;
   }
+  UserEdited();
   KeepCaretVisible();
   return true;
 }
@@ -345,6 +364,7 @@ bool Control::EditKey(int code) {
         text_.erase(caret_byte_, StepChars(text_, caret_byte_, 1) - caret_byte_);
         TextReplaced();
         --length_;
+        UserEdited();
         changed = true;
       }
       break;

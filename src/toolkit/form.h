@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -138,6 +139,13 @@ class Control {
   void SetText(const std::string& text);
   const std::string& Caption() const { return text_; }
   void SetCaption(const std::string& text) { SetText(text); }
+  // Writes the text of a text box's number as its window shows it (a value rewritten in its own form).
+  // While the user is typing into the focused box a number that this text would cut short ("0.0",
+  // "1e-", "-"), the box keeps what was typed, and the text waits for the focus to leave it; a later
+  // write or key drops it.
+  void RewriteNumber(const std::string& text);
+  // Writes the text that waited, if any.
+  void WriteWaitingRewrite();
   // Adds to the end of the text (or caption), as SetText would with the longer text; costs what is
   // added, however long the text already is.
   void AppendText(std::string_view more);
@@ -250,9 +258,17 @@ class Control {
   int scroll_ = 0;
   uint64_t revision_ = 0;
   // The text read so far as a number: its first `number_read_` bytes (more than the text: none of it).
+  // Whether the text is as the user typed or edited it, not as the program wrote it.
+  bool typed_ = false;
+  // A rewrite waiting for the focus to leave.
+  std::optional<std::string> waiting_rewrite_;
   mutable NumberReader number_;
   mutable size_t number_read_ = 0;
   void TextReplaced() { number_read_ = SIZE_MAX; }
+  void UserEdited() {
+    typed_ = true;
+    waiting_rewrite_.reset();
+  }
   void Touch();
   void ScrollToCaret();
   // After the text is set or added to: the caret, the scroll and Change.

@@ -99,7 +99,14 @@ bool WindowStack::ControlKey(const KeyInput& k) {
       f->SetState(WindowState::kNormal);
       break;
     case 6:
-      if (order_.size() > 1) Activate(*order_.front());
+      // The window longest behind the active one; the active one need not be the last in the order
+      // (a minimized window above it, after the window between them was closed).
+      for (Form* next : order_) {
+        if (next != f) {
+          Activate(*next);
+          break;
+        }
+      }
       break;
     case 7:
       if (f->state() == WindowState::kNormal) mode_ = WindowMode::kMove;

@@ -61,9 +61,12 @@ INSTANTIATE_TEST_SUITE_P(
         DinCase{"RatioBeyondADoubleBeeps", Ones(400) + "<Enter>", "", "", "", 1},
         DinCase{"NegativeRatioBeeps", "\"-5\"", "", "", "", 1},
         DinCase{"LetterRatioBeeps", "\"x\"", "", "", "", 1},
-        // Below the smallest normal double a ratio keeps the digits of the double it reads as.
-        DinCase{"SubnormalRatio", "\"0." + std::string(309, '0') + "1\"", "9.99999999999997D-311",
+        // Below the smallest normal double a ratio keeps the digits of the double it reads as, once the
+        // focus leaves it; while it is typed it stays as typed (a digit more would read as another number).
+        DinCase{"SubnormalRatio", "\"0." + std::string(309, '0') + "1\" <Tab>", "9.99999999999997D-311",
                 "-6200.0001", "-713.801378828154"},
+        DinCase{"SubnormalRatioWhileTyped", "\"0." + std::string(309, '0') + "1\"",
+                "0." + std::string(309, '0') + "1", "-6200.0001", "-713.801378828154"},
         DinCase{"ZeroThenOneComputesFrom01", "\"01\"", "1", "0", "0"},
         DinCase{"Decibels20AsPowers", kPowers + kDecibelField + "\"20\" <Enter>", "100", "20",
                 "2.30258509299405", 1},

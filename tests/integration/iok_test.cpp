@@ -55,15 +55,20 @@ INSTANTIATE_TEST_SUITE_P(
         // So small a coil rounds to no whole millimetre of diameter.
         IokCase{"DesignBelowAMillimetre", "<Tab> <Tab> <Tab> \"2e-4\"", " 0", " 0", " 1", "2e-4", "0"},
         IokCase{"InductanceFromTheCoil", "\"1\" <Enter> \"2\" <Enter> \"10\"", "1", "2", "10", ".4098", "2"},
-        // The comma ends the number: 1,5 reads as 1.
-        IokCase{"CommaEndsTheNumber", "\"1,5\" <Enter> \"2\" <Enter> \"10\"", "1,5", "2", "10", ".4098", "2"},
+        // The comma key types the decimal point.
+        IokCase{"CommaTypesThePoint", "\"1,5\" <Enter> \"2\" <Enter> \"10\"", "1.5", "2", "10", ".8459", "2"},
         // Four decimals at most, no leading zero: 1/30 of a centimetre is .3333 mm.
         IokCase{"FourDecimalsWithoutLeadingZero", "\"1\" <Enter> \"1\" <Enter> \"30\"", "1", "1", "30",
                 "6.25", ".3333"},
         // Longer than six diameters: the warning, the length emptied, the inductance for l = 0.
         IokCase{"TooLongForTheFormula", "\"1\" <Enter> \"3\" <Enter> \"10\" <S-Tab> \"7\" <Enter>", "1", "",
                 "10", "2.2727", "0", "Внимание!", kLengthWarning},
-        IokCase{"ZeroInductanceWithoutDiameterEmptiesIt", "<Tab> <Tab> <Tab> \"0\"", "", "", "", "", ""},
+        // A zero being typed stays (0.962 can be typed); it is emptied as the focus leaves.
+        IokCase{"ZeroInductanceWithoutDiameterWaits", "<Tab> <Tab> <Tab> \"0\"", "", "", "", "0", ""},
+        IokCase{"ZeroInductanceWithoutDiameterEmptiesIt", "<Tab> <Tab> <Tab> \"0\" <Tab>", "", "", "", "",
+                ""},
+        IokCase{"FractionTypedWithoutDiameter", "<Tab> <Tab> <Tab> \"0.962\"", " .4", " .4244", " 19",
+                "0.962", ".2234"},
         IokCase{"ZeroInductanceWithDiameterIsKept", "\"1\" <Tab> <Tab> <Tab> <BS> \"0\"", "1", "", "", "0",
                 ""},
         IokCase{"EmptyDiameterEmptiesTheInductance",

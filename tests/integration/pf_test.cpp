@@ -47,33 +47,34 @@ TEST_P(PfCases, ComputesTheShifter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shifters, PfCases,
-    ::testing::Values(
-        PfCase{"PhaseFromValues", kTyped, "1000", "1000", ".1", "115.7162"},
-        PfCase{"RfFromPhase", std::string(kTyped) + TO_PHASE "\"90\"", "1000", "1591.5496", ".1", "90"},
-        PfCase{"NoShiftIsAnOpenResistor", std::string(kTyped) + TO_PHASE "\"0\"", "1000", "бесконечность",
-               ".1", "0"},
-        // On the way the empty field gave an open resistor, "180" the smallest one.
-        PfCase{"AboveHalfATurn",
-               std::string(kTyped) + TO_PHASE "\"180.0001\" <Enter>",
-               "1000",
-               ".0001",
-               ".1",
-               "",
-               {kTooLarge}},
-        // "180.00004" is 180 to four decimals: allowed.
-        PfCase{"HalfATurnRounded", std::string(kTyped) + TO_PHASE "\"180.00004\"", "1000", ".0001", ".1",
-               "180.00004"},
-        PfCase{"NegativePhaseLeavesRf", std::string(kTyped) + TO_PHASE "\"90\" <Home> \"-\"", "1000",
-               "1591.5496", ".1", "-90"},
-        PfCase{"NegativeValueLeavesThePhase", "\"1000\" <Enter> \"-1000\" <Enter> \".1\"", "1000", "-1000",
-               ".1", ""},
-        PfCase{"EmptyFrequency", "<Enter> \"1000\" <Enter> \".1\"", "", "1000", ".1", ""},
-        // Without values typed first, the phase gives no Rf.
-        PfCase{"PhaseAlone", "<Tab> <Tab> <Tab> \"90\"", "", "", "", "90"},
-        // Enter in the phase field recomputes Rf from the rounded phase.
-        PfCase{"EnterWraps", std::string(kTyped) + "<Enter> <Enter> \"5\"", "10005", "999.9999", ".1",
-               "18.0772"},
-        PfCase{"CommaEndsTheNumber", "\"1000\" <Enter> \"1000\" <Enter> \"0,1\"", "1000", "1000", "0,1", ""}),
+    ::testing::Values(PfCase{"PhaseFromValues", kTyped, "1000", "1000", ".1", "115.7162"},
+                      PfCase{"RfFromPhase", std::string(kTyped) + TO_PHASE "\"90\"", "1000", "1591.5496",
+                             ".1", "90"},
+                      PfCase{"NoShiftIsAnOpenResistor", std::string(kTyped) + TO_PHASE "\"0\"", "1000",
+                             "бесконечность", ".1", "0"},
+                      // On the way the empty field gave an open resistor, "180" the smallest one.
+                      PfCase{"AboveHalfATurn",
+                             std::string(kTyped) + TO_PHASE "\"180.0001\" <Enter>",
+                             "1000",
+                             ".0001",
+                             ".1",
+                             "",
+                             {kTooLarge}},
+                      // "180.00004" is 180 to four decimals: allowed.
+                      PfCase{"HalfATurnRounded", std::string(kTyped) + TO_PHASE "\"180.00004\"", "1000",
+                             ".0001", ".1", "180.00004"},
+                      PfCase{"NegativePhaseLeavesRf", std::string(kTyped) + TO_PHASE "\"90\" <Home> \"-\"",
+                             "1000", "1591.5496", ".1", "-90"},
+                      PfCase{"NegativeValueLeavesThePhase", "\"1000\" <Enter> \"-1000\" <Enter> \".1\"",
+                             "1000", "-1000", ".1", ""},
+                      PfCase{"EmptyFrequency", "<Enter> \"1000\" <Enter> \".1\"", "", "1000", ".1", ""},
+                      // Without values typed first, the phase gives no Rf.
+                      PfCase{"PhaseAlone", "<Tab> <Tab> <Tab> \"90\"", "", "", "", "90"},
+                      // Enter in the phase field recomputes Rf from the rounded phase.
+                      PfCase{"EnterWraps", std::string(kTyped) + "<Enter> <Enter> \"5\"", "10005", "999.9999",
+                             ".1", "18.0772"},
+                      PfCase{"CommaTypesThePoint", "\"1000\" <Enter> \"1000\" <Enter> \"0,1\"", "1000",
+                             "1000", "0.1", "115.7162"}),
     kv::testing::CaseName());
 
 TEST(PfTest, F1ShowsTheHelpThenRecalculates) {

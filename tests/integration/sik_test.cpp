@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         SikCase{"NegativeExponent", "\"4\" <Enter> \"-0.5\"", "4", "-0.5", ".5"},
         SikCase{"ExponentBeforeNumber", "<Tab> \"3\" <S-Tab> \"2\"", "2", "3", "8"},
         SikCase{"ExponentAloneComputesNothing", "<Tab> \"5\"", "", "5", ""},
-        SikCase{"CommaEndsTheNumber", "\"2,5\" <Enter> \"2\"", "2,5", "2", "4"},
+        SikCase{"CommaTypesThePoint", "\"2,5\" <Enter> \"2\"", "2.5", "2", "6.25"},
         // Roots: the answer typed last gives the number.
         SikCase{"CubeRoot", "<Tab> \"3\" <Tab> \"8\"", "2", "3", "8"},
         SikCase{"RootWithZeroExponent", "<Tab> \"0\" <Tab> \"8\"", "неопределенность", "0", "8"},

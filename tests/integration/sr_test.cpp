@@ -86,9 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
         DirectCase{"PartTwoEmpty", kParallel, kResistors, "\"100\"", {"100", "0", "0"}},
         // Both empty: nothing to divide by, the total held from before (0 at the start) stays.
         DirectCase{"BothEmpty", kParallel, kResistors, "<Right>", {"", "0", "0"}},
-        // The first part is rewritten with the number read from it: the comma ends it.
+        // The comma key types the decimal point.
         DirectCase{
-            "CommaEndsTheNumber", kParallel, kResistors, "\"1,5\" <Enter> <BS> \"1\"", {"1", "1", ".5"}},
+            "CommaTypesThePoint", kParallel, kResistors, "\"1,5\" <Enter> <BS> \"1\"", {"1.5", "1", ".6"}},
         DirectCase{"DisplayFormOfThePart",
                    kSeries,
                    kResistors,

@@ -20,18 +20,19 @@ const char* kResistanceStart = "<Click 2 6> ";
 
 // Each result label and the resistor R(i) whose text it shows.
 constexpr std::array<std::pair<int, int>, 26> kLabels{{
-    {79, 1}, {80, 1},  {81, 3}, {82, 8},  {83, 8},  {84, 8},  {85, 8},   {86, 3},  {87, 6},
-    {88, 7}, {89, 7},  {90, 9}, {91, 9},  {92, 7},  {93, 7},  {94, 4},   {95, 5},  {96, 5},
-    {97, 2}, {98, 10}, {99, 5}, {100, 5}, {101, 5}, {102, 5}, {103, 10}, {104, 2},
+    {79, 1}, {80, 1},  {81, 3},  {82, 8},   {83, 8},   {84, 8},   {85, 8},   {86, 3},  {87, 6},
+    {88, 7}, {89, 7},  {90, 9},  {91, 9},   {92, 7},   {93, 7},   {94, 4},   {95, 5},  {96, 5},
+    {97, 2}, {98, 10}, {99, 11}, {100, 11}, {101, 11}, {102, 11}, {103, 10}, {104, 2},
 }};
 
 using Fields = std::array<std::string, 3>;   // resistance, ratio, decibels
-using Shown = std::array<std::string, 10>;   // the texts of R(1) .. R(10)
+using Shown = std::array<std::string, 11>;   // the texts of R(1) .. R(11)
 using Labels = std::array<std::string, 26>;  // every result label, in the order of kLabels
 
-const Shown kNone{"", "", "", "", "", "", "", "", "", ""};
-const Shown kWithoutLoss{"0", "нет", "нет", "0", "0", "0", "нет", "0", "0", "0"};
-const Shown k75By10{"61.36", "8.333", "15.15", "675", "75", "371.2", "91.66", "30.68", "185.6", "337.5"};
+const Shown kNone{"", "", "", "", "", "", "", "", "", "", ""};
+const Shown kWithoutLoss{"0", "нет", "нет", "0", "0", "0", "нет", "0", "0", "0", "0"};
+const Shown k75By10{"61.36", "8.333", "15.15", "675",   "75",  "371.2",
+                    "91.66", "30.68", "185.6", "337.5", "37.5"};
 
 Fields FieldsIn(const Json& state) {
   Fields f;
@@ -79,30 +80,32 @@ INSTANTIATE_TEST_SUITE_P(
     Attenuators, DesignCases,
     ::testing::Values(
         DesignCase{"RatioGivesDecibels", "\"75\" <Enter> \"10\"", {"75", "10", "20"}, k75By10},
-        DesignCase{"DecibelsGiveRatio",
-                   "\"75\" <Enter> <Enter> \"6\"",
-                   {"75", "1.9953", "6"},
-                   {"24.92", "75.35", "100.3", "74.64", "75", "56.02", "225.7", "12.46", "28.01", "37.32"}},
+        DesignCase{
+            "DecibelsGiveRatio",
+            "\"75\" <Enter> <Enter> \"6\"",
+            {"75", "1.9953", "6"},
+            {"24.92", "75.35", "100.3", "74.64", "75", "56.02", "225.7", "12.46", "28.01", "37.32", "37.5"}},
         // Thousands, cut to five characters: 29997 shows 29.99к, 6.0606 shows 6.060.
-        DesignCase{
-            "Kiloohms",
-            "\"600\" <Enter> <Enter> \"40\"",
-            {"600", "100", "40"},
-            {"588.1", "6.060", "12.00", "59.4к", "600", "29.99к", "612.1", "294.0", "14.99к", "29.7к"}},
-        DesignCase{
-            "OneHundredTwentyDecibels",
-            "\"75\" <Enter> <Enter> \"120\"",
-            {"75", "1000000", "120"},
-            {"74.99", ".0001", ".0002", "74.99М", "75", "37.5М", "75.00", "37.49", "18.75М", "37.49М"}},
+        DesignCase{"Kiloohms",
+                   "\"600\" <Enter> <Enter> \"40\"",
+                   {"600", "100", "40"},
+                   {"588.1", "6.060", "12.00", "59.4к", "600", "29.99к", "612.1", "294.0", "14.99к", "29.7к",
+                    "300"}},
+        DesignCase{"OneHundredTwentyDecibels",
+                   "\"75\" <Enter> <Enter> \"120\"",
+                   {"75", "1000000", "120"},
+                   {"74.99", ".0001", ".0002", "74.99М", "75", "37.5М", "75.00", "37.49", "18.75М", "37.49М",
+                    "37.5"}},
         DesignCase{"MegaAndGigaohms",
                    "\"500000000\" <Enter> \"3\"",
                    {"500000000", "3", "9.5424"},
-                   {"250М", "250М", "375М", "1Г", "500М", "666.6М", "1Г", "125М", "333.3М", "500М"}},
+                   {"250М", "250М", "375М", "1Г", "500М", "666.6М", "1Г", "125М", "333.3М", "500М", "250М"}},
         // Beyond 10^12 ohms a resistor is shown as open.
-        DesignCase{"BeyondTeraohmIsOpen",
-                   "\"2000000000000\" <Enter> \"1.5\"",
-                   {"2000000000000", "1.5", "3.5218"},
-                   {"400Г", "нет", "нет", "1000Г", "нет", "833.3Г", "нет", "200Г", "416.6Г", "500Г"}},
+        DesignCase{
+            "BeyondTeraohmIsOpen",
+            "\"2000000000000\" <Enter> \"1.5\"",
+            {"2000000000000", "1.5", "3.5218"},
+            {"400Г", "нет", "нет", "1000Г", "нет", "833.3Г", "нет", "200Г", "416.6Г", "500Г", "1000Г"}},
         DesignCase{"RatioOne", "\"75\" <Enter> \"1\"", {"75", "1", "0"}, kWithoutLoss},
         DesignCase{"ZeroDecibels", "\"75\" <Enter> <Enter> \"0\"", {"75", "1", "0"}, kWithoutLoss},
         // The empty resistance field is rewritten as 0 on the first key in the ratio field.
@@ -110,10 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
             "ResistanceTypedAfterTheRatio", "<Tab> \"10\" <S-Tab> \"75\"", {"75", "10", "20"}, k75By10},
         DesignCase{"NegativeResistance", "\"-75\" <Enter> \"10\"", {"75", "10", "20"}, k75By10},
         // A point typed inside the ratio deletes nothing; the arrow key then computes.
-        DesignCase{"PointInsideTheRatio",
-                   "\"75\" <Enter> \"10001\" <Click 2 28> \".\" <Left>",
-                   {"75", "1.0001", ".0009"},
-                   {".0037", "750к", "750.0к", ".0075", "75", ".0075", "1.500М", ".0019", ".0037", ".0037"}},
+        DesignCase{
+            "PointInsideTheRatio",
+            "\"75\" <Enter> \"10001\" <Click 2 28> \".\" <Left>",
+            {"75", "1.0001", ".0009"},
+            {".0037", "750к", "750.0к", ".0075", "75", ".0075", "1.500М", ".0019", ".0037", ".0037", "37.5"}},
         // Enter in the decibel field goes back to the resistance field and computes from the decibels
         // (emptied by Delete, which computes nothing).
         DesignCase{"EnterInTheDecibelFieldComputes",
@@ -148,10 +152,13 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, TypingCases,
     ::testing::Values(TypingCase{"AbsoluteValue", "\"-75\"", {"75", "", ""}},
                       TypingCase{"LettersReadAsZero", "\"abc\"", {"0", "", ""}},
-                      // Characters that do not change the value disappear at once.
-                      TypingCase{"ExponentLetterDropped", "\"75E\"", {"75", "", ""}},
-                      TypingCase{"TrailingZeroDropped", "\"0.0\"", {"0", "", ""}},
-                      TypingCase{"CommaDropped", "\"1,5\"", {"15", "", ""}},
+                      // A number still being typed is left as typed; it is rewritten when the
+                      // focus leaves the field.
+                      TypingCase{"ExponentLetterWaits", "\"75E\"", {"75E", "", ""}},
+                      TypingCase{"TrailingZeroAfterThePointWaits", "\"0.0\"", {"0.0", "", ""}},
+                      TypingCase{"RewrittenAsTheFocusLeaves", "\"0.0\" <Tab>", {"0", "", ""}},
+                      TypingCase{"DigitAfterTheZerosKeepsThem", "\"0.05\"", {".05", "", ""}},
+                      TypingCase{"CommaTypesThePoint", "\"1,5\"", {"1.5", "", ""}},
                       TypingCase{"PointTypedLastStays", "\"75.\"", {"75.", "", ""}},
                       TypingCase{"PointThenDigit", "\"75.5\"", {"75.5", "", ""}},
                       TypingCase{"SmallRatioIsLeftAsTyped", "<Tab> \"0.5\"", {"", "0.5", ""}},
@@ -297,10 +304,10 @@ TEST(Tno, CircuitsWithTheirValues) {
   EXPECT_EQ(rows[8], "│║│Z        ███        Z││Z ███           ███ Z││  R1=75     ███ R1=75      │║ │");
   EXPECT_EQ(rows[9], "│║│──────────┴──────────││───┴─────────────┴───││Z           ███ R2=8.333  Z│║ │");
   EXPECT_EQ(rows[10], "│║│         R2=15.15    ││R2=91.66   R2=91.66  ││─────────────┴─────────────│║ │");
-  EXPECT_EQ(rows[13], "│║│R1=30.68   R1=30.68  ││        R1=185.6     ││       R3=337.5  R1=75     │║ │");
-  EXPECT_EQ(rows[16], "│║│         ███R2=15.15 ││  ███ R2=91.66  ███  ││   R1=75    ███            │║ │");
-  EXPECT_EQ(rows[17], "│║│Z        ███        Z││Z ███ R2=91.66  ███ Z││Z  R1=75    ███ R2=8.333  Z│║ │");
-  EXPECT_EQ(rows[20], "│║│R1=30.68   R1=30.68  ││        R1=185.6     ││       R3=337.5  R1=75     │║ │");
+  EXPECT_EQ(rows[13], "│║│R1=30.68   R1=30.68  ││        R1=185.6     ││       R3=337.5  R1=37.5   │║ │");
+  EXPECT_EQ(rows[16], "│║│         ███R2=15.15 ││  ███ R2=91.66  ███  ││   R1=37.5  ███            │║ │");
+  EXPECT_EQ(rows[17], "│║│Z        ███        Z││Z ███ R2=91.66  ███ Z││Z  R1=37.5  ███ R2=8.333  Z│║ │");
+  EXPECT_EQ(rows[20], "│║│R1=30.68   R1=30.68  ││        R1=185.6     ││       R3=337.5  R1=37.5   │║ │");
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ZoimCase{"UR", "<Right> <Enter> \"2\" <Enter> \"10\"", "5", "2", "2.5", "10"},
                       ZoimCase{"IR", "<Right> <Right> <Right> <Enter> \"10\" <Tab> \"20\"", "10", "2", "5",
                                "20"},
-                      // A comma ends the number: 1,5 reads as 1.
-                      ZoimCase{"RP", "<Left> <Enter> \"1,5\" <Enter> \"4\"", "1,5", "4", ".25", "4"}),
+                      // The comma key types the decimal point.
+                      ZoimCase{"RP", "<Left> <Enter> \"1,5\" <Enter> \"4\"", "1.5", "4", ".375", "6"}),
     kv::testing::CaseName());
 
 TEST(Zoim, NonPositiveInputTurnsLightRedAndEmptiesTheResults) {

@@ -18,11 +18,11 @@ Fixed4 V(Extended x) {
   return Fixed4::FromDouble(x);
 }
 
-// The ten values in order, each from the ones before, as texts.
-std::array<std::string, 10> AllResistors(Fixed4 z, Fixed4 k) {
+// The eleven values in order, each from the ones before, as texts.
+std::array<std::string, kResistorCount> AllResistors(Fixed4 z, Fixed4 k) {
   Resistors r{};
-  std::array<std::string, 10> texts;
-  for (int i = 1; i <= 10; ++i) {
+  std::array<std::string, kResistorCount> texts;
+  for (int i = 1; i <= kResistorCount; ++i) {
     r[i] = Resistor(i, z, k, r);
     texts[i - 1] = Fixed4Text(r[i]);
   }
@@ -32,30 +32,31 @@ std::array<std::string, 10> AllResistors(Fixed4 z, Fixed4 k) {
 TEST(AttenuatorTest, ResistorValues) {
   const struct {
     Extended z, k;
-    std::array<std::string, 10> r;
+    std::array<std::string, kResistorCount> r;
   } cases[] = {
       {75,
        10,
-       {"61.3636", "8.3333", "15.1515", "675", "75", "371.25", "91.6667", "30.6818", "185.625", "337.5"}},
+       {"61.3636", "8.3333", "15.1515", "675", "75", "371.25", "91.6667", "30.6818", "185.625", "337.5",
+        "37.5"}},
       {600,
        100,
-       {"588.1188", "6.0606", "12.0012", "59400", "600", "29997", "612.1212", "294.0594", "14998.5",
-        "29700"}},
+       {"588.1188", "6.0606", "12.0012", "59400", "600", "29997", "612.1212", "294.0594", "14998.5", "29700",
+        "300"}},
       // K^2 - 1 and Z(K^2 - 1) in double precision; R(8) halves the double of 74.9999, just below
       // 37.49995.
       {75,
        1000000,
        {"74.9999", ".0001", ".0002", "74999925", "75", "37500000", "75.0002", "37.4999", "18750000",
-        "37499962.5"}},
+        "37499962.5", "37.5"}},
       {500000000,
        3,
        {"250000000", "250000000", "375000000", "1000000000", "500000000", "666666666.6667", "1000000000",
-        "125000000", "333333333.3334", "500000000"}},
+        "125000000", "333333333.3334", "500000000", "250000000"}},
       // R(10) halves the double of 74.6475, just below 37.32375.
       {75,
        1.9953_ext,
        {"24.9215", "75.3542", "100.3934", "74.6475", "75", "56.0296", "225.7083", "12.4608", "28.0148",
-        "37.3237"}},
+        "37.3237", "37.5"}},
   };
   for (const auto& c : cases) EXPECT_EQ(AllResistors(V(c.z), V(c.k)), c.r) << c.z << " " << c.k;
 }
@@ -74,7 +75,7 @@ TEST(AttenuatorTest, ResistorOverflows) {
   for (const auto& c : cases) {
     Resistors r{};
     int failing = 0;
-    for (int i = 1; i <= 10 && failing == 0; ++i) {
+    for (int i = 1; i <= kResistorCount && failing == 0; ++i) {
       const int code = ErrorCode([&] { r[i] = Resistor(i, V(c.z), V(c.k), r); });
       if (code != kNone) {
         EXPECT_EQ(code, err::kOverflow);
