@@ -132,7 +132,7 @@ class Fc : public CalculatorWindowWith<FcState> {
     s.r = Read(Field::kR);
     if (s.r < Fixed4()) {
       // A resistance is never negative: the sign goes and the results wait for the next key.
-      Put(Field::kR, Fixed4Text(-s.r));
+      text_[Field::kR].RewriteNumber(Fixed4Text(-s.r));
       return;
     }
     fc::FromReactance(s);

@@ -105,6 +105,36 @@ TEST(MainWindow, TheProgramEndsWhenTheLastWindowIsClosed) {
   EXPECT_FALSE(run.state["running"].get<bool>());
 }
 
+// The window keys act on the active window; Ctrl+F6 goes to the window longest behind it, a minimized one
+// too, which it restores.
+TEST(MainWindow, WindowKeys) {
+  const struct {
+    const char* keys;
+    const char* active;
+    const char* minimized;  // the one window left minimized, or ""
+  } cases[] = {
+      {"<A-Ч> \"р\" <A-Ч> \"г\" <C-F6>", "Kolventa", ""},
+      {"<A-Ч> \"р\" <A-Ч> \"г\" <C-F6> <C-F6>", "P_F", ""},
+      {"<A-Ч> \"р\" <A-Ч> \"г\" <C-F9>", "P_F", "G_S_F_S"},
+      // Closing the window between: the first Ctrl+F6 already brings back the minimized one.
+      {"<A-Ч> \"р\" <A-Ч> \"г\" <C-F9> <C-F4>", "Kolventa", "G_S_F_S"},
+      {"<A-Ч> \"р\" <A-Ч> \"г\" <C-F9> <C-F4> <C-F6>", "G_S_F_S", ""},
+      {"<A-Ч> \"р\" <A-Ч> \"г\" <C-F9> <C-F4> <C-F6> <C-F6>", "Kolventa", ""},
+      // Ctrl+F5 restores the active window; a minimized one is reached by Ctrl+F6.
+      {"<A-Ч> \"р\" <A-Ч> \"г\" <C-F9> <C-F5>", "P_F", "G_S_F_S"},
+  };
+  for (const auto& c : cases) {
+    Played run = Play(c.keys);
+    std::string active, minimized;
+    for (const auto& w : run.state["windows"]) {
+      if (w["active"].get<bool>()) active = w["form"];
+      if (w["state"] == "minimized") minimized += w["form"].get<std::string>();
+    }
+    EXPECT_EQ(active, c.active) << c.keys;
+    EXPECT_EQ(minimized, c.minimized) << c.keys;
+  }
+}
+
 TEST(MainWindow, PageTwoHandsOverToTheCompanionProgram) {
   for (const char* script : {"<A->>", "<A-Ю>", "<F10> <Left> <Enter>"}) {
     Played run = Play(std::string(script) + " <F1>");

@@ -402,6 +402,26 @@ TEST(TerminalInPty, LongPastesIntoTheCalculatorAndAFieldAreTakenWhole) {
   }
 }
 
+// A decimal pasted into the attenuators' resistance, with the comma a Russian keypad gives, is taken
+// as typed: 10,05 is 10.05 ohms, not 105.
+TEST(TerminalInPty, APastedDecimalIsTheNumberPasted) {
+  PtyRun pty;
+  ASSERT_TRUE(pty.Shows(kMainWindow));
+  // Четырехполюсники -> Т и Н-образные аттенюаторы
+  pty.Type("\033\xd0\xa7");
+  pty.Type("\xd1\x82");
+  ASSERT_TRUE(pty.Shows("аттенюаторов"));
+  pty.Type("\033[200~10,05\033[201~");
+  ASSERT_TRUE(pty.Shows("10.05"));
+  const size_t before = pty.OutputSize();
+  pty.Type("\r10");
+  // T: each series resistor 10.05 * 9 / 11 = 8.2227, the shunt 2 * 10.05 * 10 / 99 = 2.0303.
+  EXPECT_TRUE(pty.Shows("8.222", before));
+  EXPECT_TRUE(pty.Shows("2.030", before));
+  pty.Type("\x03");
+  EXPECT_EQ(pty.RunToEnd(), 130 << 8);
+}
+
 TEST(TerminalInPty, APasteWithoutItsEndEndsWhenTheTerminalFallsSilent) {
   PtyRun pty;
   ASSERT_TRUE(pty.Shows(kMainWindow));

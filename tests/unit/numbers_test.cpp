@@ -158,6 +158,59 @@ std::string Reading(const std::function<double()>& read) {
   }
 }
 
+// A window writes a field's number in its own form after each key; over a number still being typed
+// that would turn the next keys into another number.
+TEST(RewriteCutsShortTest, UnfinishedNumbersAndRewritesThatChangeTheNextDigit) {
+  const struct {
+    const char* typed;
+    const char* shown;
+    bool cut;
+  } cases[] = {
+      // Unfinished: the point, the exponent letter or its sign, zeros after the point, a lone sign or
+      // zeros alone.
+      {"0.", "0", true},
+      {"0.0", "0", true},
+      {"10.0", "10", true},
+      {"1.00", "1", true},
+      {"1.50", "1.5", true},
+      {".", "0", true},
+      {"-", "0", true},
+      {"+", "0", true},
+      {"0", "", true},
+      {"-0", "0", true},
+      {"00", "0", true},
+      {"1e", "1", true},
+      {"1E-", "1", true},
+      {"1.5d+", "1.5", true},
+      {"&H", "0", true},
+      {" 1 . ", "1", true},
+      // Finished, but a digit more would read as another number than after the rewrite.
+      {"1e-3", ".001", true},
+      {"1.5E+2", "150", true},
+      {"1.23456", "1.2346", true},
+      {"0.00005", "0", true},
+      {"&H1F", "31", true},
+      {"-0.5", "", true},
+      // Rewrites that the next digit reads alike: leading zeros, a sign dropped for the absolute
+      // value, blanks.
+      {"007", "7", false},
+      {"0.5", ".5", false},
+      {"-5", "5", false},
+      {"-0.5", ".5", false},
+      {"+5", "5", false},
+      {"1 2", "12", false},
+      {"5", "5", false},
+      {"", "0", false},
+      // Not only a number: the window's rule drops the rest at once.
+      {"12a", "12", false},
+      {"75E5x", "7500000", false},
+      {"1,5", "1", false},
+      {"-&H1", "0", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(RewriteCutsShort(c.typed, c.shown), c.cut) << c.typed << " -> " << c.shown;
+}
+
 TEST(NumberReaderTest, ReadsAPieceAtATimeWhatReadNumberReadsWhole) {
   // Random texts of the characters that matter to a number, long ones too (a double's rounding decided
   // by digits far out), each given in random pieces.
