@@ -449,87 +449,123 @@ constexpr size_t kDecidingDigits = 800;
 }  // namespace
 
 void NumberReader::Add(std::string_view more) {
-  for (char ch : more) {
-    if (phase_ == Phase::kDone) return;
+  size_t i = 0;
+  for (; i < more.size() && s_.phase != Phase::kDone; ++i) {
+    if (given_ > 0 && given_ % kCheckpointBytes == 0 &&
+        (checkpoints_.empty() || checkpoints_.back().at < given_)) {
+      s_.kept = kept_.size();
+      checkpoints_.push_back({given_, s_});
+    }
+    const char ch = more[i];
+    ++given_;
     if (IsIgnored(ch)) continue;
     unsigned char c = static_cast<unsigned char>(ch);
     if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
     Significant(c);
+    if (s_.phase == Phase::kDone) stopped_at_ = given_ - 1;
   }
+  // What follows the end of the number changes nothing.
+  given_ += more.size() - i;
+}
+
+size_t NumberReader::CutTo(std::string_view text) {
+  const size_t n = text.size();
+  if (n >= given_) {
+    Add(text.substr(given_));
+    return 0;
+  }
+  // Only what came after the number's end was cut.
+  if (s_.phase == Phase::kDone && stopped_at_ < n) {
+    given_ = n;
+    return 0;
+  }
+  while (!checkpoints_.empty() && checkpoints_.back().at > n) checkpoints_.pop_back();
+  size_t from = 0;
+  if (checkpoints_.empty()) {
+    s_ = Counts();
+  } else {
+    s_ = checkpoints_.back().counts;
+    from = checkpoints_.back().at;
+  }
+  // The digits kept then are the first ones of those kept now.
+  kept_.resize(s_.kept);
+  given_ = from;
+  Add(text.substr(from));
+  return n - from;
 }
 
 void NumberReader::Significant(int c) {
-  switch (phase_) {
+  switch (s_.phase) {
     case Phase::kStart:
       if (c == '&') {
-        based_form_ = true;
-        phase_ = Phase::kAmpersand;
+        s_.based_form = true;
+        s_.phase = Phase::kAmpersand;
         return;
       }
-      phase_ = Phase::kWhole;
+      s_.phase = Phase::kWhole;
       if (c == '+' || c == '-') {
-        negative_ = c == '-';
+        s_.negative = c == '-';
         return;
       }
       Significant(c);
       return;
     case Phase::kAmpersand:
-      phase_ = Phase::kBased;
+      s_.phase = Phase::kBased;
       if (c == 'H' || c == 'O') {
-        base_ = c == 'H' ? 16 : 8;
+        s_.base = c == 'H' ? 16 : 8;
         return;
       }
       Significant(c);
       return;
     case Phase::kBased: {
-      const int v = DigitValue(c, base_);
+      const int v = DigitValue(c, s_.base);
       if (v < 0) {
-        phase_ = Phase::kDone;
+        s_.phase = Phase::kDone;
         return;
       }
-      const uint64_t b = static_cast<uint64_t>(base_);
-      if (based_ > (std::numeric_limits<uint64_t>::max() - static_cast<uint64_t>(v)) / b) {
-        based_overflow_ = true;
-        phase_ = Phase::kDone;
+      const uint64_t b = static_cast<uint64_t>(s_.base);
+      if (s_.based > (std::numeric_limits<uint64_t>::max() - static_cast<uint64_t>(v)) / b) {
+        s_.based_overflow = true;
+        s_.phase = Phase::kDone;
         return;
       }
-      based_ = based_ * b + static_cast<uint64_t>(v);
+      s_.based = s_.based * b + static_cast<uint64_t>(v);
       return;
     }
     case Phase::kWhole:
     case Phase::kFraction:
       if (IsDigit(c)) {
-        if (phase_ == Phase::kWhole) ++whole_digits_;
+        if (s_.phase == Phase::kWhole) ++s_.whole_digits;
         if (c != '0') {
-          if (first_significant_ < 0) first_significant_ = digit_count_;
-          last_significant_ = digit_count_;
+          if (s_.first_significant < 0) s_.first_significant = s_.digit_count;
+          s_.last_significant = s_.digit_count;
         }
-        if (first_significant_ >= 0 && kept_.size() < kDecidingDigits + 1)
+        if (s_.first_significant >= 0 && kept_.size() < kDecidingDigits + 1)
           kept_.push_back(static_cast<char>(c));
-        ++digit_count_;
-      } else if (c == '.' && phase_ == Phase::kWhole) {
-        phase_ = Phase::kFraction;
+        ++s_.digit_count;
+      } else if (c == '.' && s_.phase == Phase::kWhole) {
+        s_.phase = Phase::kFraction;
       } else if (c == 'E' || c == 'D') {
-        phase_ = Phase::kExponentSign;
+        s_.phase = Phase::kExponentSign;
       } else {
-        phase_ = Phase::kDone;
+        s_.phase = Phase::kDone;
       }
       return;
     case Phase::kExponentSign:
-      phase_ = Phase::kExponent;
+      s_.phase = Phase::kExponent;
       if (c == '+' || c == '-') {
-        exponent_negative_ = c == '-';
+        s_.exponent_negative = c == '-';
         return;
       }
       Significant(c);
       return;
     case Phase::kExponent:
       if (!IsDigit(c)) {
-        phase_ = Phase::kDone;
+        s_.phase = Phase::kDone;
         return;
       }
       // Saturates far beyond any double's range so that long exponents cannot wrap.
-      exponent_ = std::min<int64_t>(exponent_ * 10 + (c - '0'), 1000000);
+      s_.exponent = std::min<int64_t>(s_.exponent * 10 + (c - '0'), 1000000);
       return;
     case Phase::kDone:
       return;
@@ -537,20 +573,20 @@ void NumberReader::Significant(int c) {
 }
 
 double NumberReader::Value() const {
-  if (based_form_) {
-    if (based_overflow_) ThrowOverflow();
-    return static_cast<double>(based_);
+  if (s_.based_form) {
+    if (s_.based_overflow) ThrowOverflow();
+    return static_cast<double>(s_.based);
   }
-  if (first_significant_ < 0) return 0.0;
-  const int64_t exponent = exponent_negative_ ? -exponent_ : exponent_;
-  const int64_t lead_exp = whole_digits_ - first_significant_ - 1 + exponent;
+  if (s_.first_significant < 0) return 0.0;
+  const int64_t exponent = s_.exponent_negative ? -s_.exponent : s_.exponent;
+  const int64_t lead_exp = s_.whole_digits - s_.first_significant - 1 + exponent;
   if (lead_exp > 400) ThrowOverflow();
   if (lead_exp < -400) return 0.0;
-  const size_t significant = static_cast<size_t>(last_significant_ - first_significant_ + 1);
+  const size_t significant = static_cast<size_t>(s_.last_significant - s_.first_significant + 1);
   if (significant <= kDecidingDigits)
-    return DecimalValue(negative_, std::string_view(kept_).substr(0, significant), lead_exp);
+    return DecimalValue(s_.negative, std::string_view(kept_).substr(0, significant), lead_exp);
   // A digit that is not 0 lies beyond the deciding ones: it only tips the rounding upwards.
-  return DecimalValue(negative_, kept_.substr(0, kDecidingDigits) + "1", lead_exp);
+  return DecimalValue(s_.negative, kept_.substr(0, kDecidingDigits) + "1", lead_exp);
 }
 
 }  // namespace kv

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/extended.h"
 
@@ -52,24 +53,43 @@ bool RewriteCutsShort(std::string_view typed, std::string_view shown);
 class NumberReader {
  public:
   void Add(std::string_view more);
+  // Reads as if only `text` had been given: the start of what was given, cut at its end (Backspace at
+  // the end of a field). Costs what was cut and a little more, not the whole text; returns the bytes it
+  // read again.
+  size_t CutTo(std::string_view text);
   double Value() const;
 
  private:
   enum class Phase { kStart, kAmpersand, kBased, kWhole, kFraction, kExponentSign, kExponent, kDone };
+  // Everything read so far but the significant digits themselves.
+  struct Counts {
+    Phase phase = Phase::kStart;
+    bool negative = false;
+    // The digits of the whole part and the fraction, counted; the significant ones are kept from the
+    // first one that is not 0, up to as many as decide a double's rounding, and whether one beyond
+    // those is not 0.
+    int64_t digit_count = 0, whole_digits = 0, first_significant = -1, last_significant = -1;
+    size_t kept = 0;  // of kept_
+    bool exponent_negative = false;
+    int64_t exponent = 0;
+    // The ampersand forms.
+    bool based_form = false;
+    int base = 8;
+    uint64_t based = 0;
+    bool based_overflow = false;
+  };
+  // Where a cut can start reading again: every this many bytes given.
+  static constexpr size_t kCheckpointBytes = 256;
+  struct Checkpoint {
+    size_t at;
+    Counts counts;
+  };
   void Significant(int c);
-  Phase phase_ = Phase::kStart;
-  bool negative_ = false;
-  // The digits of the whole part and the fraction, counted; the significant ones kept from the first
-  // one that is not 0, up to as many as decide a double's rounding, and whether one beyond those is not 0.
-  int64_t digit_count_ = 0, whole_digits_ = 0, first_significant_ = -1, last_significant_ = -1;
+  Counts s_;
   std::string kept_;
-  bool exponent_negative_ = false;
-  int64_t exponent_ = 0;
-  // The ampersand forms.
-  bool based_form_ = false;
-  int base_ = 8;
-  uint64_t based_ = 0;
-  bool based_overflow_ = false;
+  size_t given_ = 0;                     // bytes given
+  size_t stopped_at_ = 0;                // the byte that ended the number, once the phase is kDone
+  std::vector<Checkpoint> checkpoints_;  // by `at`, rising
 };
 
 // A quantity times 10000 in a signed 64-bit integer: four exact decimals.

@@ -143,10 +143,15 @@ void Control::WriteWaitingRewrite() {
 }
 
 double Control::Number() const {
-  if (number_read_ > text_.size()) {
+  if (number_read_ == SIZE_MAX) {
     number_ = NumberReader();
     number_read_ = 0;
+  } else if (number_cut_ < number_read_) {
+    // Cut at its end since: read again only from a little before the cut.
+    text_bytes_examined += number_.CutTo(std::string_view(text_).substr(0, number_cut_));
+    number_read_ = number_cut_;
   }
+  number_cut_ = SIZE_MAX;
   text_bytes_examined += text_.size() - number_read_;
   number_.Add(std::string_view(text_).substr(number_read_));
   number_read_ = text_.size();
@@ -292,7 +297,9 @@ void Control::ScrollToCaret() {
   }
   if (sel_start_ < scroll_) scroll_ = sel_start_;
   if (sel_start_ > scroll_ + w - 1) scroll_ = sel_start_ - w + 1;
-  scroll_ = std::max(0, scroll_);
+  // Never scrolled past what fills the box, the cell for the caret after the end included: a text cut
+  // at its end comes back into view instead of scrolling out of it.
+  scroll_ = std::clamp(scroll_, 0, length_ - w + 1);
 }
 
 void Control::SetFocus() {
@@ -334,8 +341,10 @@ bool Control::TypeChar(char32_t ch) {
   if (ch == 8) {
     if (sel_start_ == 0) return false;
     const size_t before = StepChars(text_, caret_byte_, -1);
+    // The number read so far stays good for what is left of a text cut at its end.
+    if (caret_byte_ != text_.size()) TextReplaced();
     text_.erase(before, caret_byte_ - before);
-    TextReplaced();
+    number_cut_ = std::min(number_cut_, before);
     caret_byte_ = before;
     --sel_start_;
     --length_;

@@ -257,14 +257,19 @@ class Control {
   size_t caret_byte_ = 0;  // the caret, in bytes of text_
   int scroll_ = 0;
   uint64_t revision_ = 0;
-  // The text read so far as a number: its first `number_read_` bytes (more than the text: none of it).
+  // The text read so far as a number: its first `number_read_` bytes (SIZE_MAX: none of it).
   // Whether the text is as the user typed or edited it, not as the program wrote it.
   bool typed_ = false;
   // A rewrite waiting for the focus to leave.
   std::optional<std::string> waiting_rewrite_;
   mutable NumberReader number_;
   mutable size_t number_read_ = 0;
-  void TextReplaced() { number_read_ = SIZE_MAX; }
+  // The shortest the text has been cut to at its end since it was last read (SIZE_MAX: not cut).
+  mutable size_t number_cut_ = SIZE_MAX;
+  void TextReplaced() {
+    number_read_ = SIZE_MAX;
+    number_cut_ = SIZE_MAX;
+  }
   void UserEdited() {
     typed_ = true;
     waiting_rewrite_.reset();

@@ -1,4 +1,7 @@
 // Ohm's law and power, typed as a user types it.
+#include <sstream>
+#include <vector>
+
 #include "support/case_name.h"
 #include "support/replay_harness.h"
 
@@ -114,6 +117,51 @@ TEST(Zoim, LongPastesIntoAFieldCostTheSameForEveryDigit) {
   EXPECT_LE(static_cast<double>(long_zeros.text_work) / 100000,
             2 * static_cast<double>(short_zeros.text_work) / 10000)
       << short_zeros.text_work << " then " << long_zeros.text_work;
+}
+
+// The bytes of control texts examined by a script's last `keys`, beyond what the script before them
+// costs.
+uint64_t TextWorkOf(const std::string& before, const std::string& keys) {
+  auto work = [](const std::string& script) {
+    std::ostringstream out;
+    const uint64_t at_start = Control::TextBytesExamined();
+    Replay(ParseScript(script), out, ReplayOptions{});
+    return Control::TextBytesExamined() - at_start;
+  };
+  return work(before + " " + keys) - work(before);
+}
+
+TEST(Zoim, BackspaceAtTheEndOfALongFieldCostsWhatItDoesInAShortOne) {
+  // Zeros keep R in range (0, no message): the field holds them all. Backspace at its end reads again
+  // only what is near the cut, however long the field.
+  const std::string open = std::string(kOpen) + "<Enter> ";
+  const std::string backspaces = Repeat("<BS>", 50);
+  std::vector<uint64_t> work;
+  for (size_t length : {10u, 10000u, 100000u})
+    work.push_back(TextWorkOf(open + "\"" + std::string(length, '0') + "\"", backspaces));
+  EXPECT_LE(work[1], 2 * work[0] + 50 * 512) << work[0] << " " << work[1];
+  EXPECT_LE(work[2], work[1] + 512) << work[1] << " " << work[2];
+}
+
+// A long field cut at its end keeps showing its text up to the caret, and so does one edited in the
+// middle.
+TEST(Zoim, ALongFieldCutAtItsEndStaysInView) {
+  const std::string field = "\"" + std::string(480, 'a') + std::string(30, 'b') + "\"";
+  const struct {
+    std::string keys;
+    std::string shown;  // the field's cells on the screen
+  } cases[] = {
+      {Repeat("<BS>", 22), std::string(13, 'a') + std::string(8, 'b') + " "},
+      {Repeat("<BS>", 40), std::string(21, 'a') + " "},
+      {"<Home> " + Repeat("<Right>", 30) + Repeat("<BS>", 10), std::string(22, 'a')},
+      // Cut in front of the caret at the end: the text before it comes into view.
+      {"<End> " + Repeat("<Left>", 5) + Repeat("<Del>", 5), std::string(21, 'b') + " "},
+  };
+  for (const auto& c : cases) {
+    Played run = Play(std::string(kOpen) + "<Enter> " + field + " " + c.keys + " <Screen>");
+    const std::string row = run.LastScreenRows().at(8);
+    EXPECT_NE(row.find("резистора : " + c.shown), std::string::npos) << c.keys << "\n" << row;
+  }
 }
 
 TEST(Zoim, EnterWrapsOverEnabledFieldsOnly) {

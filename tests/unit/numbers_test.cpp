@@ -256,6 +256,19 @@ TEST(NumberReaderTest, ReadsAPieceAtATimeWhatReadNumberReadsWhole) {
       at += piece;
     }
     EXPECT_EQ(Reading([&] { return reader.Value(); }), Reading([&] { return ReadNumber(t); })) << t;
+    // Cut at its end, a piece at a time and now and then far back (Backspace held down, then the text
+    // emptied), and typed on: the reader reads what is left as ReadNumber does.
+    std::string left = t;
+    for (int cut = 0; cut < 4 && !left.empty(); ++cut) {
+      const size_t keep = cut == 3 ? 0 : left.size() - std::min(left.size(), size_t{1} + random() % 300);
+      left.resize(keep);
+      reader.CutTo(left);
+      ASSERT_EQ(Reading([&] { return reader.Value(); }), Reading([&] { return ReadNumber(left); }))
+          << t << " cut to " << keep;
+      const std::string more = cut % 2 ? "7" : "";
+      left += more;
+      reader.Add(more);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // Latin and signs compared with a plain model that edits the whole text as characters.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -34,6 +35,20 @@ class TextBoxEditing : public ::testing::Test {
   Desktop desktop{services};
   Form& form = desktop.Load(kForm, nullptr);
   Control& box = form.Get("Text1");
+
+  void ExpectNumberAsRead(const std::string& step) {
+    auto reading = [](auto read) -> std::string {
+      try {
+        char text[64];
+        std::snprintf(text, sizeof text, "%a", read());
+        return text;
+      } catch (const RunError& e) {
+        return "error " + std::to_string(e.code());
+      }
+    };
+    ASSERT_EQ(reading([&] { return box.Number(); }), reading([&] { return ReadNumber(box.Text()); }))
+        << step << ": " << box.Text();
+  }
 
   void ExpectSame(const Model& m, const std::string& step) {
     ASSERT_EQ(box.Text(), ToUtf8(m.text)) << step;
@@ -78,6 +93,33 @@ TEST_F(TextBoxEditing, RandomKeysAgreeWithWholeTextEditing) {
       m.caret = std::min(pos, static_cast<int>(m.text.size()));
     }
     ExpectSame(m, name);
+    if (random() % 3 == 0) ExpectNumberAsRead(name);
+    // The caret is in view, and the box never scrolls past what fills it.
+    const int length = static_cast<int>(m.text.size());
+    if (length > 8) {
+      ASSERT_LE(box.ScrollOffset(), box.SelStart()) << name;
+      ASSERT_GT(box.ScrollOffset() + 8, box.SelStart()) << name;
+      ASSERT_LE(box.ScrollOffset(), length - 7) << name;
+    }
+  }
+}
+
+// A long number edited at its end (typed on, Backspace, Backspace held down), read at random moments:
+// the box's number is always ReadNumber of its text, though the box reads only what changed.
+TEST_F(TextBoxEditing, NumberFollowsEditsAtTheEndOfALongText) {
+  std::mt19937 random(20270103);
+  const std::string digits = "0000000123456789.e-";
+  for (int step = 0; step < 20000; ++step) {
+    const std::string name = "step " + std::to_string(step);
+    const int what = static_cast<int>(random() % 20);
+    if (what < 11) {
+      box.TypeChar(static_cast<char32_t>(digits[random() % digits.size()]));
+    } else if (what < 19) {
+      box.TypeChar(8);
+    } else {
+      for (int n = static_cast<int>(random() % 600); n > 0; --n) box.TypeChar(8);
+    }
+    if (random() % 4 == 0) ExpectNumberAsRead(name);
   }
 }
 
