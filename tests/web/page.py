@@ -10,10 +10,9 @@ import key_scripts
 PLAY_FUNCTION = r"""
 async function play(events, states) {
   const canvas = document.getElementById('screen');
+  // The middle of the cell where the cell screen is, even while the canvas shows a picture.
   function at(row, col) {
-    const box = canvas.getBoundingClientRect();
-    return {clientX: box.left + (col + 0.5) * box.width / 80, clientY: box.top + (row + 0.5) * box.height / 25,
-            bubbles: true, button: 0};
+    return Object.assign(window.kolventa.cellPoint(row, col), {bubbles: true, button: 0});
   }
   for (const e of events) {
     if (e.type === 'key') {
