@@ -6,7 +6,8 @@ import key_scripts
 
 # `play(events, states)`: dispatches the events of a key script as the browser's own (keydown on the
 # window, the mouse on the screen's canvas at the middle of each cell), pushing the state (as JSON text)
-# at each <State> onto `states`, and waits until the program has handled them all.
+# at each <State> onto `states`, and waits until the program has handled them all. An event of the type
+# 'settle' waits until the program has handled those before it: without any, the events come in one batch.
 PLAY_FUNCTION = r"""
 async function play(events, states) {
   const canvas = document.getElementById('screen');
@@ -24,6 +25,8 @@ async function play(events, states) {
     } else if (e.type === 'wheel-up' || e.type === 'wheel-down') {
       canvas.dispatchEvent(new WheelEvent('wheel', Object.assign(at(e.row, e.col),
           {deltaY: e.type === 'wheel-up' ? -100 : 100, deltaMode: 0, cancelable: true})));
+    } else if (e.type === 'settle') {
+      await window.kolventa.settled();
     } else if (e.type === 'state') {
       await window.kolventa.settled();
       states.push(JSON.stringify(window.kolventa.state()));

@@ -8,7 +8,9 @@ import argparse
 import base64
 import functools
 import http.server
+import json
 import os
+import random
 import shutil
 import subprocess
 import sys
@@ -25,7 +27,8 @@ from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 import png_pixels  # noqa: E402
 from browser import Browser  # noqa: E402
-from page import Page, control, is_open, web_dir  # noqa: E402
+from page import PLAY_FUNCTION, Page, control, is_open, web_dir  # noqa: E402
+import key_scripts  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 GOLDEN = os.path.join(ROOT, "tests", "golden")
@@ -272,20 +275,16 @@ class PageTest(unittest.TestCase):
                 self.page.restart()
                 self.page.play(script)
                 self.assertEqual(self.key_prevented(*key), taken)
+        # Left to the browser, F5 reached the program all the same: it ended the picture, as any key
+        # does in the terminal.
+        self.page.settle()
+        self.assertIsNone(self.page.picture())
         # A lone Alt (Firefox's menu bar) is kept from the browser, down and up.
         self.page.restart()
         self.assertTrue(self.key_prevented("Alt", "AltLeft", alt=True))
         self.assertTrue(self.driver.execute_script(
             "const e = new KeyboardEvent('keyup', {key: 'Alt', code: 'AltLeft', bubbles: true, cancelable: true});"
             "window.dispatchEvent(e); return e.defaultPrevented;"))
-
-    def test_keys_left_to_the_browser_still_reach_the_program(self):
-        # F3 on a picture ends it, as any key does in the terminal; the browser finds as well.
-        self.page.play('<A-Ч> "р" "1000" <Enter> "1000" <Enter> ".1" <Tab> <Tab> <Enter>')
-        self.assertIsNotNone(self.page.picture())
-        self.key_prevented("F3")
-        self.page.settle()
-        self.assertIsNone(self.page.picture())
 
     def leaving_asks(self):
         self.page.settle()
@@ -302,6 +301,48 @@ class PageTest(unittest.TestCase):
         self.assertTrue(self.leaving_asks(), "a copy saved, not downloaded")
         self.driver.find_element(By.ID, "file-download").click()
         self.assertFalse(self.leaving_asks(), "the copy downloaded")
+
+    def test_keys_in_one_batch_give_the_states_of_keys_one_by_one_and_of_the_replay_tool(self):
+        # Random scripts in the two windows with pictures, where keys and clicks come while a picture
+        # is shown or about to be; the same seed every run.
+        rng = random.Random(27)
+        with open(os.path.join(GOLDEN, "phase_shifters.keys"), encoding="utf-8") as f:
+            phase_shifters = f.read()
+        with open(os.path.join(GOLDEN, "oscillators.keys"), encoding="utf-8") as f:
+            oscillators = f.read()
+        # No F2 (on a picture the page saves it, the replay tool has <Picture FILE> instead), and no Esc,
+        # which may end the run (the page then offers another, the replay tool ends).
+        tokens = ['"1"', '"5"', '"0"', '"."', '"x"', "<Enter>", "<Enter>", "<Tab>", "<S-Tab>", "<Up>", "<Down>",
+                  "<BS>", "<Space>", "<Click 14 15>", "<Click 14 15>", "<C-F6>"]
+        play = PLAY_FUNCTION + r"""
+const [events, done] = arguments;
+(async () => {
+  const states = [];
+  await window.kolventa.restart();
+  await play(events, states);
+  done(states);
+})().catch((error) => done('error: ' + error));
+"""
+        for n in range(24):
+            shown = rng.choice([phase_shifters, oscillators]) + " "
+            rest = ""
+            for _ in range(rng.randint(6, 20)):
+                rest += (rng.choice(tokens) if rng.random() < 0.85 else
+                         "<Click %d %d>" % (rng.randint(3, 20), rng.randint(1, 78))) + " "
+            # The state while the program still runs: the replay tool's last line comes after its end.
+            rest += "<State>"
+            script = shown + rest
+            with self.subTest(n, script=script):
+                replayed = subprocess.run([OPTIONS["replay"]], input=script.encode(), check=True,
+                                          capture_output=True, cwd=self.downloads).stdout
+                wanted = json.loads(replayed.decode().split("\n")[0])
+                # The rest comes in one batch while the picture is shown.
+                events = key_scripts.events(shown) + [{"type": "settle"}] + key_scripts.events(rest)
+                one_by_one = [x for e in key_scripts.events(script) for x in (e, {"type": "settle"})]
+                for how, sent in (("in one batch", events), ("one by one", one_by_one)):
+                    got = self.driver.execute_async_script(play, sent)
+                    self.assertIsInstance(got, list, got)
+                    self.assertEqual(json.loads(got[0]), wanted, how)
 
     # ---- Pictures ----
 
