@@ -45,7 +45,8 @@ play(events, states).then(() => done(states.map((s) => JSON.parse(s))), (error) 
 
 class Page:
     def __init__(self, browser, url):
-        self.driver = browser.driver
+        """`browser`: a Browser, or its driver."""
+        self.driver = getattr(browser, "driver", browser)
         self.url = url
         self.driver.set_script_timeout(60)
 

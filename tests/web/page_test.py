@@ -560,9 +560,15 @@ class ServedPageTest(unittest.TestCase):
     """index.html with kolventa.js and kolventa.wasm from a web server on this machine."""
 
     def test_the_served_page_runs_the_program(self):
+        asked = []
+
         class Quiet(http.server.SimpleHTTPRequestHandler):
             def log_message(self, *args):
                 pass
+
+            def do_GET(self):
+                asked.append(self.path)
+                super().do_GET()
 
         handler = functools.partial(Quiet, directory=OPTIONS["web_dir"])
         server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
@@ -578,6 +584,11 @@ class ServedPageTest(unittest.TestCase):
             names = browser.driver.execute_script(
                 "return performance.getEntriesByType('resource').map((r) => r.name.split('/').pop());")
             self.assertEqual(sorted(names), ["kolventa.js", "kolventa.wasm"])
+            # The icon is inside the page; the policy allows no eval.
+            self.assertEqual(sorted(asked), ["/index.html", "/kolventa.js", "/kolventa.wasm"])
+            policy = browser.driver.execute_script(
+                "return document.querySelector('meta[http-equiv=\"Content-Security-Policy\"]').content;")
+            self.assertNotIn("'unsafe-eval'", policy)
         finally:
             browser.close()
             server.shutdown()

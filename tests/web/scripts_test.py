@@ -76,6 +76,41 @@ def collect(tests_binary):
             return [json.loads(line) for line in f]
 
 
+def play_all(driver, page_url, runs):
+    """Plays the runs in one page of a browser (a Selenium driver, or one that answers as it does);
+    (how many were played, what differed)."""
+    failures, played = [], 0
+    page = Page(driver, page_url)
+    page.open()
+    for run in runs:
+        if run["test"] in NOT_IN_THE_PAGE or run["state"].get("handover"):
+            continue
+        try:
+            events = key_scripts.events(run["script"])
+        except key_scripts.ScriptError:
+            continue
+        if any(e["type"] == "picture-file" for e in events):
+            continue
+        result = driver.execute_async_script(PLAY, events)
+        played += 1
+        if "error" in result:
+            failures.append("%s: %s" % (run["test"], result["error"]))
+            continue
+        wanted = run["states"] + [run["state"]]
+        got = [json.loads(s) for s in result["states"]] + [json.loads(result["state"])]
+        difference = None
+        if len(wanted) != len(got):
+            difference = "%d states against %d" % (len(got), len(wanted))
+        else:
+            for w, g in zip(wanted, got):
+                if canonical(w) != canonical(g):
+                    difference = first_difference(g, w)
+                    break
+        if difference:
+            failures.append("%s\n  script: %s\n  page against replay: %s" % (run["test"], run["script"], difference))
+    return played, failures
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tests", required=True, help="the kolventa-tests binary")
@@ -88,36 +123,8 @@ def main():
         return 1
     runs = [r for r in collect(os.path.abspath(args.tests)) if args.only in r["test"]]
     browser = Browser()
-    failures, played = [], 0
     try:
-        page = Page(browser, "file://" + page_file)
-        page.open()
-        for run in runs:
-            if run["test"] in NOT_IN_THE_PAGE or run["state"].get("handover"):
-                continue
-            try:
-                events = key_scripts.events(run["script"])
-            except key_scripts.ScriptError:
-                continue
-            if any(e["type"] == "picture-file" for e in events):
-                continue
-            result = browser.driver.execute_async_script(PLAY, events)
-            played += 1
-            if "error" in result:
-                failures.append("%s: %s" % (run["test"], result["error"]))
-                continue
-            wanted = run["states"] + [run["state"]]
-            got = [json.loads(s) for s in result["states"]] + [json.loads(result["state"])]
-            difference = None
-            if len(wanted) != len(got):
-                difference = "%d states against %d" % (len(got), len(wanted))
-            else:
-                for w, g in zip(wanted, got):
-                    if canonical(w) != canonical(g):
-                        difference = first_difference(g, w)
-                        break
-            if difference:
-                failures.append("%s\n  script: %s\n  page against replay: %s" % (run["test"], run["script"], difference))
+        played, failures = play_all(browser.driver, "file://" + page_file, runs)
     finally:
         browser.close()
     print("%d scripts played in the page, %d differ" % (played, len(failures)))
