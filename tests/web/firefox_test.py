@@ -1,7 +1,7 @@
 """The page (build/web) in Firefox as in Chromium: Debian's firefox-esr, driven by puppeteer-core over
 WebDriver BiDi (tests/web/firefox/bridge.mjs; `npm ci` of scripts/install-deps puts puppeteer-core in
 build/web-tests, and it downloads no browser). The main window, Ohm's law typed with real keys, Alt
-in both layouts, a picture pixel for pixel, the print view, "В файл" and "Скачать", the served page
+in both layouts, Shift+Insert, a picture pixel for pixel, the print view, "В файл" and "Скачать", the served page
 with no icon asked for, and every key script of the integration tests giving the replay tool's states.
 
     firefox_test.py --tests kolventa-tests --replay kolventa-replay [--web-dir build/web]
@@ -151,6 +151,19 @@ class FirefoxPageTest(unittest.TestCase):
                 self.assertIn("Закон Ома и мощность", self.page.screen())
                 self.keys(("type", "з"))
                 self.assertTrue(is_open(self.page.state(), "Z_O_I_M"))
+
+    def test_shift_insert_pastes(self):
+        # Firefox pastes only into a field: the text copied from one with Ctrl+C, then Shift+Insert on the
+        # screen types it into the focused field.
+        self.page.play(OPEN_OHMS_LAW + "<Enter>")
+        self.firefox.execute_script(
+            "const t = document.createElement('textarea'); t.id = 'copied'; t.value = '4';"
+            "document.body.appendChild(t); t.focus(); t.select();")
+        self.keys(("down", "Control"), ("press", "c"), ("up", "Control"))
+        self.firefox.execute_script("document.getElementById('copied').remove(); document.getElementById('screen').focus();")
+        self.keys(("down", "Shift"), ("press", "Insert"), ("up", "Shift"))
+        self.assertEqual(self.text("Z_O_I_M", "Text1", 2), "4")
+        self.assertEqual(self.firefox.execute_script("return document.activeElement.id"), "screen")
 
     def test_a_picture_pixel_for_pixel(self):
         with open(os.path.join(GOLDEN, "phase_shifters.keys"), encoding="utf-8") as f:
