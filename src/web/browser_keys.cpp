@@ -82,7 +82,8 @@ std::optional<KeyInput> BrowserKey(std::string_view key, std::string_view code, 
 bool TakenFromBrowser(std::string_view key, std::string_view code, int modifiers, const KeyPlace& where) {
   const std::optional<KeyInput> k = BrowserKey(key, code, modifiers);
   if (!k) return false;
-  const bool shift = modifiers & kBrowserShift, ctrl = modifiers & kBrowserCtrl, alt = modifiers & kBrowserAlt;
+  const bool shift = modifiers & kBrowserShift, ctrl = modifiers & kBrowserCtrl,
+             alt = modifiers & kBrowserAlt;
   if (key.size() >= 2 && key[0] == 'F' && key[1] >= '1' && key[1] <= '9') {
     const int n = std::stoi(std::string(key.substr(1)));
     if (alt) return false;  // Alt+F4 is the desktop's

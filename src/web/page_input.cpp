@@ -211,7 +211,8 @@ int PageProgram::WindowsOpen() const {
   if (!app_ || !app_->desktop().running()) return 0;
   // The main window is the one with the menu bar.
   const auto& windows = app_->desktop().windows();
-  return static_cast<int>(std::count_if(windows.begin(), windows.end(), [](const Form* f) { return f->menu().empty(); }));
+  return static_cast<int>(
+      std::count_if(windows.begin(), windows.end(), [](const Form* f) { return f->menu().empty(); }));
 }
 
 std::string PageProgram::State() {
