@@ -4,7 +4,7 @@ build/web-tests, and it downloads no browser). The main window, Ohm's law typed 
 in both layouts, Shift+Insert, a picture pixel for pixel, the print view, "В файл" and "Скачать", the served page
 with no icon asked for, and every key script of the integration tests giving the replay tool's states.
 
-    firefox_test.py --tests kolventa-tests --replay kolventa-replay [--web-dir build/web]
+    firefox_test.py --tests kolventa-tests --replay kolventa-replay [--web-dir build/web] [--runs FILE]
                     [--modules build/web-tests/node_modules] [unittest options]
 
 Without Firefox, Node.js or puppeteer-core the test fails and says what is missing."""
@@ -203,7 +203,7 @@ class FirefoxPageTest(unittest.TestCase):
         self.assertEqual(bytes(data), expected)
 
     def test_every_key_script_gives_the_replay_tools_states(self):
-        runs = scripts_test.collect(OPTIONS["tests"])
+        runs = scripts_test.runs_of(OPTIONS["tests"], OPTIONS["runs"])
         played, failures = scripts_test.play_all(self.firefox, file_url("kolventa.html"), runs)
         self.assertGreater(played, 0)
         self.assertEqual(failures, [], "%d of %d scripts differ" % (len(failures), played))
@@ -240,10 +240,11 @@ def main():
     parser.add_argument("--web-dir", default=web_dir())
     parser.add_argument("--tests", required=True, help="the kolventa-tests binary")
     parser.add_argument("--replay", required=True, help="the kolventa-replay binary")
+    parser.add_argument("--runs", help="the integration tests' scripts as scripts_test.py --collect-to wrote them")
     parser.add_argument("--modules", default=os.path.join(ROOT, "build", "web-tests", "node_modules"))
     args, rest = parser.parse_known_args()
     OPTIONS.update(web_dir=os.path.abspath(args.web_dir), tests=os.path.abspath(args.tests),
-                   replay=os.path.abspath(args.replay), modules=os.path.abspath(args.modules),
+                   replay=os.path.abspath(args.replay), runs=args.runs, modules=os.path.abspath(args.modules),
                    firefox=firefox_path())
     if not os.path.exists(os.path.join(OPTIONS["web_dir"], "kolventa.html")):
         print("no page in %s: build it with make web" % args.web_dir, file=sys.stderr)

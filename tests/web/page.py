@@ -53,7 +53,14 @@ class Page:
     def open(self, clear_storage=False):
         self.driver.get(self.url)
         if clear_storage:
-            self.driver.execute_script("localStorage.clear()")
+            cdp = getattr(self.driver, "execute_cdp_cmd", None)
+            if cdp:
+                # In the browser itself: a clear() of the page's might reach the storage only after the
+                # next page has used it (the two may run in different processes).
+                cdp("Storage.clearDataForOrigin", {"origin": self.driver.execute_script("return location.origin"),
+                                                    "storageTypes": "local_storage"})
+            else:
+                self.driver.execute_script("localStorage.clear()")
             self.driver.get(self.url)
         self.wait_ready()
         # The print dialog and the question of the file button would hold a headless browser.
