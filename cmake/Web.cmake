@@ -15,7 +15,7 @@ target_link_options(kolventa-web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1
-  -sEXPORTED_FUNCTIONS=_main,_kolventa_state,_kolventa_screen,_kolventa_picture,_kolventa_key_buffer,_kolventa_key_wanted
+  -sEXPORTED_FUNCTIONS=_main,_kolventa_state,_kolventa_screen,_kolventa_picture,_kolventa_key_buffer,_kolventa_key_wanted,_kolventa_windows_open
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,FS
   -sMALLOC=emmalloc)
 

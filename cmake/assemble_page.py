@@ -8,6 +8,7 @@ import base64
 import gzip
 import os
 import tempfile
+import urllib.parse
 
 
 # The program's WebAssembly inside the page: gzip-compressed (a third of its size), as base64, unpacked
@@ -25,6 +26,13 @@ WASM_INSIDE = """(() => {
     return {};
   };
 })();"""
+
+
+# The page's icon inside it, so that the browser asks for no /favicon.ico: the screen's blue with a
+# white К.
+ICON = ("data:image/svg+xml," + urllib.parse.quote(
+    '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><rect width="16" height="16" fill="#0000a8"/>'
+    '<path d="M4 3v10M4 8l7-5M4 8l7 5" stroke="#fff" stroke-width="2" fill="none"/></svg>', safe=""))
 
 
 def inline_script(code):
@@ -62,8 +70,9 @@ def main():
     wasm = read(args.out, "kolventa.wasm", "rb")
 
     # Nothing is fetched but the page's own files; no request goes anywhere else.
-    common = ("default-src 'none'; script-src 'self' 'unsafe-inline' 'unsafe-eval' 'wasm-unsafe-eval'; "
+    common = ("default-src 'none'; script-src 'self' 'unsafe-inline' 'wasm-unsafe-eval'; "
               "style-src 'unsafe-inline'; img-src data: blob:; form-action 'none'; base-uri 'none'")
+    template = template.replace("@ICON@", ICON)
     served = (template.replace("@POLICY@", common + "; connect-src 'self'")
               .replace("@STYLE@", style)
               .replace("@SCRIPTS@", inline_script(page_script) + '\n<script src="kolventa.js"></script>'))

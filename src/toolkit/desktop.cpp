@@ -32,6 +32,11 @@ bool Desktop::MenuOpen() const {
   return parts_->menu.Up();
 }
 
+bool Desktop::UsesAltKey(char32_t ch) const {
+  if (&parts_->TopLayer() != &parts_->window_layer) return true;
+  return parts_->menu.HasAccess(ch);
+}
+
 Desktop::Mode Desktop::mode() const {
   return parts_->windows.mode();
 }

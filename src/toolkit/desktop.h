@@ -96,6 +96,9 @@ class Desktop : public FormEvents {
   // For a form with a menu bar: the screen column of each title.
   std::vector<int> MenuTitleColumns(const Form& form) const;
   bool MenuOpen() const;
+  // Whether Alt with the character does anything where the program is: a menu's letter, or any key
+  // while a picture, a message box, an open menu or the window keys' move or size mode has it.
+  bool UsesAltKey(char32_t ch) const;
   using Mode = WindowMode;
   Mode mode() const;
 

@@ -85,6 +85,13 @@ void MenuBar::OpenFirst() {
   if (Form* f = MenuForm()) OpenTitle(*f, 0);
 }
 
+bool MenuBar::HasAccess(char32_t ch) const {
+  const Form* f = open_ ? form_ : MenuForm();
+  if (!f) return false;
+  return std::any_of(f->menu().begin(), f->menu().end(),
+                     [ch](const MenuItem& title) { return AccessMatches(ch, title.AccessKey()); });
+}
+
 bool MenuBar::OpenByAccess(char32_t ch) {
   Form* f = open_ ? form_ : MenuForm();
   if (!f) return false;

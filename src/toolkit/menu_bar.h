@@ -31,6 +31,8 @@ class MenuBar : public Layer {
   // without one). OpenByAccess returns whether a title has the key.
   void OpenFirst();
   bool OpenByAccess(char32_t ch);
+  // Whether OpenByAccess would find a title with the key.
+  bool HasAccess(char32_t ch) const;
   // With the menu closed: a press on the row of a window's menu bar. Returns whether it was there.
   bool PressOnBar(Form& form, int row, int col);
   // The form is unloaded.

@@ -79,6 +79,31 @@ std::optional<KeyInput> BrowserKey(std::string_view key, std::string_view code, 
   return k;
 }
 
+bool TakenFromBrowser(std::string_view key, std::string_view code, int modifiers, const KeyPlace& where) {
+  const std::optional<KeyInput> k = BrowserKey(key, code, modifiers);
+  if (!k) return false;
+  const bool shift = modifiers & kBrowserShift, ctrl = modifiers & kBrowserCtrl,
+             alt = modifiers & kBrowserAlt;
+  if (key.size() >= 2 && key[0] == 'F' && key[1] >= '1' && key[1] <= '9') {
+    const int n = std::stoi(std::string(key.substr(1)));
+    if (alt) return false;  // Alt+F4 is the desktop's
+    if (ctrl) return n >= 4 && n <= 10;
+    if (n == 1) return true;
+    if (n == 2) return where.picture || where.behind;
+    if (n == 10) return !shift;  // Shift+F10 is the browser's context menu
+    return false;
+  }
+  for (const auto& named : kNamedKeys) {
+    if (key != named.first) continue;
+    if (ctrl) return key == "Insert" && !alt;  // Ctrl+Insert copies; Ctrl+Tab, Ctrl+PgUp, ... are the tabs'
+    if (alt) return false;                     // Alt+Left and Alt+Right: back and forward
+    if (key == "Backspace" || key == "Delete" || key == "Insert") return where.text_field || where.behind;
+    return true;
+  }
+  if (alt && !ctrl) return where.behind || (where.uses_alt && where.uses_alt(k->ch));
+  return true;
+}
+
 std::optional<KeyInput> PastedKey(char32_t ch) {
   if (ch < 0x20 || ch == 0x7F || (ch >= 0x80 && ch < 0xA0)) return std::nullopt;
   return KeyFromChar(ch);

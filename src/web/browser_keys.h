@@ -2,6 +2,7 @@
 // become the key the terminal would have sent for it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -22,6 +23,23 @@ inline constexpr int kBrowserMeta = 8;
 // layout of another script, the Option symbols of a Mac), the letter of the key's place on the Latin
 // layout.
 std::optional<KeyInput> BrowserKey(std::string_view key, std::string_view code, int modifiers);
+
+// Where the program is when a keydown comes, for TakenFromBrowser.
+struct KeyPlace {
+  // Keys are queued before it: where the program will be when it comes to this one is not known yet.
+  bool behind = false;
+  bool picture = false;     // a picture is shown (F2 saves it)
+  bool text_field = false;  // the focus is in a field (Backspace, Delete and Insert edit it)
+  // Whether Alt with the character does anything (a menu's letter, any key in an open menu or a box).
+  std::function<bool(char32_t)> uses_alt;
+};
+
+// Whether the page keeps a keydown from the browser (prevents its default). Only the keys the program
+// acts on where it is: F1, F2 on a picture, F10, Ctrl+F4-Ctrl+F10, Alt with a letter in use, Esc, Tab,
+// Enter, the arrows, Home/End/PgUp/PgDn, Backspace/Delete/Insert in a field, Ctrl+Insert and the
+// characters typed. The others (F3, F5, F11, F12, Alt with a letter nothing uses, Alt+Left, Ctrl+Tab, ...)
+// still reach the program when BrowserKey gives them, but the browser does what it does with them too.
+bool TakenFromBrowser(std::string_view key, std::string_view code, int modifiers, const KeyPlace& where);
 
 // A character of a paste, typed as the terminal types pasted text: line breaks and other control
 // characters are dropped.

@@ -112,10 +112,20 @@ EMSCRIPTEN_KEEPALIVE char* kolventa_key_buffer() {
   return key_buffer;
 }
 
-// Whether the program takes the keydown written to the key buffer (else the browser keeps it).
-EMSCRIPTEN_KEEPALIVE int kolventa_key_wanted(int modifiers) {
+// What becomes of the keydown written to the key buffer: 0 the browser alone has it, 1 the program
+// gets it and the browser does its default as well, 2 the program takes it from the browser.
+// `behind`: the page has inputs queued that the program has not handled yet.
+EMSCRIPTEN_KEEPALIVE int kolventa_key_wanted(int modifiers, int behind) {
   key_buffer[255] = key_buffer[319] = 0;
-  return kv::BrowserKey(key_buffer, key_buffer + 256, modifiers).has_value() ? 1 : 0;
+  const char* key = key_buffer;
+  const char* code = key_buffer + 256;
+  if (!kv::BrowserKey(key, code, modifiers)) return 0;
+  return kv::TakenFromBrowser(key, code, modifiers, program.Place(behind != 0)) ? 2 : 1;
+}
+
+// Whether leaving the page would lose work of the run: a window besides the main one is open.
+EMSCRIPTEN_KEEPALIVE int kolventa_windows_open() {
+  return program.WindowsOpen();
 }
 
 }  // extern "C"

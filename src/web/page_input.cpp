@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -192,6 +193,26 @@ void PageProgram::RunAgainAndAgain() {
       }
     }
   }
+}
+
+KeyPlace PageProgram::Place(bool behind) const {
+  KeyPlace place;
+  place.behind = behind;
+  if (!app_) return place;
+  const Desktop& desktop = app_->desktop();
+  place.picture = desktop.picture() != nullptr;
+  const Control* focused = desktop.FocusedControl();
+  place.text_field = focused && focused->kind() == Kind::kTextBox;
+  place.uses_alt = [&desktop](char32_t ch) { return desktop.UsesAltKey(ch); };
+  return place;
+}
+
+int PageProgram::WindowsOpen() const {
+  if (!app_ || !app_->desktop().running()) return 0;
+  // The main window is the one with the menu bar.
+  const auto& windows = app_->desktop().windows();
+  return static_cast<int>(
+      std::count_if(windows.begin(), windows.end(), [](const Form* f) { return f->menu().empty(); }));
 }
 
 std::string PageProgram::State() {

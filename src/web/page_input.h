@@ -10,6 +10,7 @@
 #include "toolkit/cell_screen.h"
 #include "toolkit/event_source.h"
 #include "toolkit/keys.h"
+#include "web/browser_keys.h"
 #include "web/page_frame.h"
 #include "web/page_host.h"
 
@@ -64,6 +65,11 @@ class PageProgram {
   std::string State();
   std::string Screen();
   const PageFrame& frame() const { return input_.frame(); }
+  // Where the run is, for deciding which keys the page keeps from the browser; `behind` when keys are
+  // queued that it has not handled yet.
+  KeyPlace Place(bool behind) const;
+  // How many windows besides the main one are open (0 between runs).
+  int WindowsOpen() const;
 
  private:
   void RunAgainAndAgain();

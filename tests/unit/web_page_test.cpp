@@ -81,6 +81,67 @@ TEST(BrowserKeys, APasteTypesItsCharactersWithoutLineBreaks) {
     EXPECT_FALSE(PastedKey(control));
 }
 
+TEST(BrowserKeys, OnlyTheProgramsKeysAreTakenFromTheBrowser) {
+  KeyPlace bare;
+  bare.uses_alt = [](char32_t ch) { return ch == U'h' || ch == U'р'; };
+  KeyPlace field = bare;
+  field.text_field = true;
+  KeyPlace picture = bare;
+  picture.picture = true;
+  KeyPlace behind = bare;
+  behind.behind = true;
+  const struct {
+    const char* what;
+    const char* key;
+    const char* code;
+    int modifiers;
+    const KeyPlace& where;
+    bool taken;
+  } cases[] = {
+      {"F1", "F1", "F1", 0, bare, true},
+      {"F10", "F10", "F10", 0, bare, true},
+      {"Ctrl+F4", "F4", "F4", kBrowserCtrl, bare, true},
+      {"Ctrl+F10", "F10", "F10", kBrowserCtrl, bare, true},
+      {"Enter", "Enter", "Enter", 0, bare, true},
+      {"Shift+Tab", "Tab", "Tab", kBrowserShift, bare, true},
+      {"PgUp", "PageUp", "PageUp", 0, bare, true},
+      {"a character", "5", "Digit5", 0, bare, true},
+      {"AltGr", "@", "KeyQ", kBrowserCtrl | kBrowserAlt, bare, true},
+      {"Ctrl+Insert", "Insert", "Insert", kBrowserCtrl, bare, true},
+      {"Alt with a menu's letter", "h", "KeyH", kBrowserAlt, bare, true},
+      {"Alt with a menu's letter on the Russian layout", "р", "KeyH", kBrowserAlt, bare, true},
+      {"F2 on a picture", "F2", "F2", 0, picture, true},
+      {"Backspace in a field", "Backspace", "Backspace", 0, field, true},
+      {"Insert in a field", "Insert", "Insert", 0, field, true},
+      // Keys queued before it: the program may yet use them.
+      {"F2 behind other keys", "F2", "F2", 0, behind, true},
+      {"Alt+D behind other keys", "d", "KeyD", kBrowserAlt, behind, true},
+      // The browser's.
+      {"F2 without a picture", "F2", "F2", 0, bare, false},
+      {"F3", "F3", "F3", 0, bare, false},
+      {"F5", "F5", "F5", 0, bare, false},
+      {"F11", "F11", "F11", 0, bare, false},
+      {"F12", "F12", "F12", 0, bare, false},
+      {"F5 behind other keys", "F5", "F5", 0, behind, false},
+      {"Ctrl+F3", "F3", "F3", kBrowserCtrl, bare, false},
+      {"Ctrl+F11", "F11", "F11", kBrowserCtrl, bare, false},
+      {"Shift+F10", "F10", "F10", kBrowserShift, bare, false},
+      {"Alt+F4", "F4", "F4", kBrowserAlt, bare, false},
+      {"Alt with a letter nothing uses", "d", "KeyD", kBrowserAlt, bare, false},
+      {"Alt+Left", "ArrowLeft", "ArrowLeft", kBrowserAlt, bare, false},
+      {"Ctrl+Tab", "Tab", "Tab", kBrowserCtrl, bare, false},
+      {"Ctrl+PgDn", "PageDown", "PageDown", kBrowserCtrl, bare, false},
+      {"Backspace outside a field", "Backspace", "Backspace", 0, bare, false},
+      {"Ctrl+V", "v", "KeyV", kBrowserCtrl, bare, false},
+      {"Shift+Insert", "Insert", "Insert", kBrowserShift, field, false},
+      {"a lone Alt", "Alt", "AltLeft", kBrowserAlt, bare, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(TakenFromBrowser(c.key, c.code, c.modifiers, c.where), c.taken);
+  }
+}
+
 // ---- Pixels ----
 
 Rgb PixelAt(const PageFrame& f, int x, int y) {
@@ -282,6 +343,54 @@ TEST(PageProgram, F2DownloadsTheNumberedPictureWhichStays) {
   EXPECT_EQ(run.page.downloaded[0].size(), 640u * 480 * 4);
   EXPECT_EQ(run.page.statuses.back(), "Рисунок сохранён в picture-0002.png.");
   EXPECT_TRUE(run.program.frame().showing_picture());
+}
+
+// Where the run is when a key comes: the menu's letters, an open menu, a field, a picture, the windows open.
+TEST(PageProgram, ThePlaceOfAKeyIsWhereTheRunIs) {
+  struct Seen {
+    bool h = false, d = false, picture = false, field = false;
+    int windows = 0;
+  };
+  const auto seen_after = [](const std::function<void(FakePage&)>& keys) {
+    PageRun run;
+    keys(run.page);
+    Seen seen;
+    run.page.at_end = [&] {
+      const KeyPlace place = run.program.Place(false);
+      seen = {place.uses_alt(U'h'), place.uses_alt(U'd'), place.picture, place.text_field,
+              run.program.WindowsOpen()};
+    };
+    run.program.Run();
+    return seen;
+  };
+  const Seen bare = seen_after([](FakePage&) {});
+  EXPECT_TRUE(bare.h);
+  EXPECT_FALSE(bare.d);
+  EXPECT_FALSE(bare.field);
+  EXPECT_EQ(bare.windows, 0);
+  const Seen menu = seen_after([](FakePage& p) { p.Key("F10", "F10"); });
+  EXPECT_TRUE(menu.d);  // any Alt key closes an open menu
+  const Seen ohms_law = seen_after([](FakePage& p) {
+    p.Key("р", "KeyH", kAlt);
+    p.Type(U"з");
+    p.Key("Enter", "Enter");  // into the first field
+  });
+  EXPECT_TRUE(ohms_law.field);
+  EXPECT_FALSE(ohms_law.d);
+  EXPECT_EQ(ohms_law.windows, 1);
+  const Seen picture = seen_after([](FakePage& p) {
+    p.Key("ч", "KeyX", kAlt);
+    p.Type(U"р1000");
+    p.Key("Enter", "Enter");
+    p.Type(U"1000");
+    p.Key("Enter", "Enter");
+    p.Type(U".1");
+    p.Key("Tab", "Tab");
+    p.Key("Tab", "Tab");
+    p.Key("Enter", "Enter");
+  });
+  EXPECT_TRUE(picture.picture);
+  EXPECT_TRUE(picture.d);
 }
 
 TEST(PageProgram, APleaseWaitWindowIsPaintedBeforeTheWorkGoesOn) {

@@ -6,14 +6,14 @@ import key_scripts
 
 # `play(events, states)`: dispatches the events of a key script as the browser's own (keydown on the
 # window, the mouse on the screen's canvas at the middle of each cell), pushing the state (as JSON text)
-# at each <State> onto `states`, and waits until the program has handled them all.
+# at each <State> onto `states`, and waits until the program has handled them all. An event of the type
+# 'settle' waits until the program has handled those before it: without any, the events come in one batch.
 PLAY_FUNCTION = r"""
 async function play(events, states) {
   const canvas = document.getElementById('screen');
+  // The middle of the cell where the cell screen is, even while the canvas shows a picture.
   function at(row, col) {
-    const box = canvas.getBoundingClientRect();
-    return {clientX: box.left + (col + 0.5) * box.width / 80, clientY: box.top + (row + 0.5) * box.height / 25,
-            bubbles: true, button: 0};
+    return Object.assign(window.kolventa.cellPoint(row, col), {bubbles: true, button: 0});
   }
   for (const e of events) {
     if (e.type === 'key') {
@@ -25,6 +25,8 @@ async function play(events, states) {
     } else if (e.type === 'wheel-up' || e.type === 'wheel-down') {
       canvas.dispatchEvent(new WheelEvent('wheel', Object.assign(at(e.row, e.col),
           {deltaY: e.type === 'wheel-up' ? -100 : 100, deltaMode: 0, cancelable: true})));
+    } else if (e.type === 'settle') {
+      await window.kolventa.settled();
     } else if (e.type === 'state') {
       await window.kolventa.settled();
       states.push(JSON.stringify(window.kolventa.state()));
@@ -43,14 +45,22 @@ play(events, states).then(() => done(states.map((s) => JSON.parse(s))), (error) 
 
 class Page:
     def __init__(self, browser, url):
-        self.driver = browser.driver
+        """`browser`: a Browser, or its driver."""
+        self.driver = getattr(browser, "driver", browser)
         self.url = url
         self.driver.set_script_timeout(60)
 
     def open(self, clear_storage=False):
         self.driver.get(self.url)
         if clear_storage:
-            self.driver.execute_script("localStorage.clear()")
+            cdp = getattr(self.driver, "execute_cdp_cmd", None)
+            if cdp:
+                # In the browser itself: a clear() of the page's might reach the storage only after the
+                # next page has used it (the two may run in different processes).
+                cdp("Storage.clearDataForOrigin", {"origin": self.driver.execute_script("return location.origin"),
+                                                    "storageTypes": "local_storage"})
+            else:
+                self.driver.execute_script("localStorage.clear()")
             self.driver.get(self.url)
         self.wait_ready()
         # The print dialog and the question of the file button would hold a headless browser.

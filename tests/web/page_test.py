@@ -8,7 +8,9 @@ import argparse
 import base64
 import functools
 import http.server
+import json
 import os
+import random
 import shutil
 import subprocess
 import sys
@@ -25,7 +27,8 @@ from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 import png_pixels  # noqa: E402
 from browser import Browser  # noqa: E402
-from page import Page, control, is_open, web_dir  # noqa: E402
+from page import PLAY_FUNCTION, Page, control, is_open, web_dir  # noqa: E402
+import key_scripts  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 GOLDEN = os.path.join(ROOT, "tests", "golden")
@@ -205,6 +208,142 @@ class PageTest(unittest.TestCase):
         self.assertTrue(state["running"])
         self.assertEqual([w["form"] for w in state["windows"]], ["Kolventa"])
 
+    def key_prevented(self, key, code=None, shift=False, ctrl=False, alt=False):
+        """Dispatches one keydown once the program has handled all before it; whether the page took it
+        from the browser (prevented its default)."""
+        self.page.settle()
+        return self.driver.execute_script(
+            "const e = new KeyboardEvent('keydown', {key: arguments[0], code: arguments[1], shiftKey: arguments[2],"
+            " ctrlKey: arguments[3], altKey: arguments[4], bubbles: true, cancelable: true});"
+            "window.dispatchEvent(e); return e.defaultPrevented;", key, code or key, shift, ctrl, alt)
+
+    def test_only_the_programs_keys_are_taken_from_the_browser(self):
+        # On the bare main window; each key in a fresh run.
+        cases = [
+            # (what, key, code, shift, ctrl, alt, taken)
+            ("F1", "F1", "F1", False, False, False, True),
+            ("F10", "F10", "F10", False, False, False, True),
+            ("Ctrl+F4", "F4", "F4", False, True, False, True),
+            ("Ctrl+F6", "F6", "F6", False, True, False, True),
+            ("Ctrl+F10", "F10", "F10", False, True, False, True),
+            ("Alt with a menu's Russian letter", "р", "KeyH", False, False, True, True),
+            ("Alt with a menu's Latin letter", "h", "KeyH", False, False, True, True),
+            ("Tab", "Tab", "Tab", False, False, False, True),
+            ("Shift+Tab", "Tab", "Tab", True, False, False, True),
+            ("Enter", "Enter", "Enter", False, False, False, True),
+            ("an arrow", "ArrowDown", "ArrowDown", False, False, False, True),
+            ("PgDn", "PageDown", "PageDown", False, False, False, True),
+            ("the blank", " ", "Space", False, False, False, True),
+            ("a slash (Firefox's quick find)", "/", "Slash", False, False, False, True),
+            ("Ctrl+Insert", "Insert", "Insert", False, True, False, True),
+            ("F2 without a picture", "F2", "F2", False, False, False, False),
+            ("F3", "F3", "F3", False, False, False, False),
+            ("F5", "F5", "F5", False, False, False, False),
+            ("F6", "F6", "F6", False, False, False, False),
+            ("F7", "F7", "F7", False, False, False, False),
+            ("F8", "F8", "F8", False, False, False, False),
+            ("F9", "F9", "F9", False, False, False, False),
+            ("F11", "F11", "F11", False, False, False, False),
+            ("F12", "F12", "F12", False, False, False, False),
+            ("Ctrl+F12", "F12", "F12", False, True, False, False),
+            ("Shift+F10", "F10", "F10", True, False, False, False),
+            ("Alt+F4", "F4", "F4", False, False, True, False),
+            ("Alt+D", "d", "KeyD", False, False, True, False),
+            ("Alt+E", "e", "KeyE", False, False, True, False),
+            ("Alt+F", "f", "KeyF", False, False, True, False),
+            ("Alt+Left", "ArrowLeft", "ArrowLeft", False, False, True, False),
+            ("Ctrl+Tab", "Tab", "Tab", False, True, False, False),
+            ("Backspace outside a field", "Backspace", "Backspace", False, False, False, False),
+            ("Ctrl+V", "v", "KeyV", False, True, False, False),
+            ("Shift+Insert", "Insert", "Insert", True, False, False, False),
+        ]
+        for what, key, code, shift, ctrl, alt, taken in cases:
+            with self.subTest(what):
+                self.page.restart()
+                self.assertEqual(self.key_prevented(key, code, shift, ctrl, alt), taken)
+        # Where the program is decides for some.
+        places = [
+            ("Backspace in a field", OPEN_OHMS_LAW + '<Enter> "4"', ("Backspace",), True),
+            ("Delete in a field", OPEN_OHMS_LAW + '<Enter> "4"', ("Delete",), True),
+            ("Alt+D in an open menu (it closes the menu)", "<F10>", ("d", "KeyD", False, False, True), True),
+            ("F2 on a picture (it saves the picture)", '<A-Ч> "р" "1000" <Enter> "1000" <Enter> ".1" <Tab> <Tab> <Enter>',
+             ("F2",), True),
+            ("F5 on a picture", '<A-Ч> "р" "1000" <Enter> "1000" <Enter> ".1" <Tab> <Tab> <Enter>', ("F5",), False),
+        ]
+        for what, script, key, taken in places:
+            with self.subTest(what):
+                self.page.restart()
+                self.page.play(script)
+                self.assertEqual(self.key_prevented(*key), taken)
+        # Left to the browser, F5 reached the program all the same: it ended the picture, as any key
+        # does in the terminal.
+        self.page.settle()
+        self.assertIsNone(self.page.picture())
+        # A lone Alt (Firefox's menu bar) is kept from the browser, down and up.
+        self.page.restart()
+        self.assertTrue(self.key_prevented("Alt", "AltLeft", alt=True))
+        self.assertTrue(self.driver.execute_script(
+            "const e = new KeyboardEvent('keyup', {key: 'Alt', code: 'AltLeft', bubbles: true, cancelable: true});"
+            "window.dispatchEvent(e); return e.defaultPrevented;"))
+
+    def leaving_asks(self):
+        self.page.settle()
+        return self.driver.execute_script(
+            "const e = new Event('beforeunload', {cancelable: true}); window.dispatchEvent(e); return e.defaultPrevented;")
+
+    def test_leaving_asks_while_a_window_is_open_or_a_copy_is_not_downloaded(self):
+        self.assertFalse(self.leaving_asks(), "the bare main window")
+        self.page.play(OPEN_OHMS_LAW)
+        self.assertTrue(self.leaving_asks(), "Ohm's law open")
+        self.page.play("<C-F4>")
+        self.assertFalse(self.leaving_asks(), "Ohm's law closed")
+        self.page.play(TRANSFORMER + TO_FILE + "<C-F4>")
+        self.assertTrue(self.leaving_asks(), "a copy saved, not downloaded")
+        self.driver.find_element(By.ID, "file-download").click()
+        self.assertFalse(self.leaving_asks(), "the copy downloaded")
+
+    def test_keys_in_one_batch_give_the_states_of_keys_one_by_one_and_of_the_replay_tool(self):
+        # Random scripts in the two windows with pictures, where keys and clicks come while a picture
+        # is shown or about to be; the same seed every run.
+        rng = random.Random(27)
+        with open(os.path.join(GOLDEN, "phase_shifters.keys"), encoding="utf-8") as f:
+            phase_shifters = f.read()
+        with open(os.path.join(GOLDEN, "oscillators.keys"), encoding="utf-8") as f:
+            oscillators = f.read()
+        # No F2 (on a picture the page saves it, the replay tool has <Picture FILE> instead), and no Esc,
+        # which may end the run (the page then offers another, the replay tool ends).
+        tokens = ['"1"', '"5"', '"0"', '"."', '"x"', "<Enter>", "<Enter>", "<Tab>", "<S-Tab>", "<Up>", "<Down>",
+                  "<BS>", "<Space>", "<Click 14 15>", "<Click 14 15>", "<C-F6>"]
+        play = PLAY_FUNCTION + r"""
+const [events, done] = arguments;
+(async () => {
+  const states = [];
+  await window.kolventa.restart();
+  await play(events, states);
+  done(states);
+})().catch((error) => done('error: ' + error));
+"""
+        for n in range(24):
+            shown = rng.choice([phase_shifters, oscillators]) + " "
+            rest = ""
+            for _ in range(rng.randint(6, 20)):
+                rest += (rng.choice(tokens) if rng.random() < 0.85 else
+                         "<Click %d %d>" % (rng.randint(3, 20), rng.randint(1, 78))) + " "
+            # The state while the program still runs: the replay tool's last line comes after its end.
+            rest += "<State>"
+            script = shown + rest
+            with self.subTest(n, script=script):
+                replayed = subprocess.run([OPTIONS["replay"]], input=script.encode(), check=True,
+                                          capture_output=True, cwd=self.downloads).stdout
+                wanted = json.loads(replayed.decode().split("\n")[0])
+                # The rest comes in one batch while the picture is shown.
+                events = key_scripts.events(shown) + [{"type": "settle"}] + key_scripts.events(rest)
+                one_by_one = [x for e in key_scripts.events(script) for x in (e, {"type": "settle"})]
+                for how, sent in (("in one batch", events), ("one by one", one_by_one)):
+                    got = self.driver.execute_async_script(play, sent)
+                    self.assertIsInstance(got, list, got)
+                    self.assertEqual(json.loads(got[0]), wanted, how)
+
     # ---- Pictures ----
 
     def check_picture(self, golden_name):
@@ -301,6 +440,103 @@ class PageTest(unittest.TestCase):
         self.page.play(TO_FILE)
         self.assertEqual(self.kept_file(), expected[:len(expected) // 2])
 
+    def program_file(self):
+        return bytes(self.driver.execute_script("return Array.from(window.kolventa.programFile());"))
+
+    def downloaded_file(self, size):
+        """Clicks "Скачать"; the bytes of the transfor.txt downloaded."""
+        for old in os.listdir(self.downloads):
+            os.unlink(os.path.join(self.downloads, old))
+        self.driver.find_element(By.ID, "file-download").click()
+        path = os.path.join(self.downloads, "transfor.txt")
+        wait_for(lambda: os.path.exists(path) and os.path.getsize(path) == size, "transfor.txt of %d bytes" % size)
+        with open(path, "rb") as f:
+            return f.read()
+
+    def test_two_tabs_append_to_one_file(self):
+        one = self.terminal_copies(TRANSFORMER + TO_FILE)
+        first = self.driver.current_window_handle
+        # Both loaded before either saves.
+        self.driver.switch_to.new_window("tab")
+        second = self.driver.current_window_handle
+        other = Page(self.browser, self.page.url)
+        other.open()
+        try:
+            self.driver.switch_to.window(first)
+            self.page.play(TRANSFORMER + TO_FILE)
+            self.driver.switch_to.window(second)
+            other.play(TRANSFORMER + TO_FILE)
+            self.assertEqual(self.kept_file(), one + one)
+            self.assertEqual(self.program_file(), one + one)
+            # The first tab hears of it: it shows the stored size, and its download has both copies.
+            self.driver.switch_to.window(first)
+            wait_for(lambda: str(2 * len(one)) in self.driver.find_element(By.ID, "file-info").text,
+                     "the stored size in the first tab")
+            self.assertEqual(self.program_file(), one + one)
+            self.assertEqual(self.downloaded_file(2 * len(one)), one + one)
+        finally:
+            self.driver.switch_to.window(second)
+            self.driver.close()
+            self.driver.switch_to.window(first)
+
+    # How the storage fails, and how it is mended again.
+    STORAGE_FAULTS = {
+        "full": (
+            "window.filling = []; for (let size = 1 << 20; size >= 1; size >>= 1) {"
+            " for (;;) { const key = 'kolventa-test.' + window.filling.length;"
+            "  try { localStorage.setItem(key, 'x'.repeat(size)); window.filling.push(key); } catch (e) { break; } } }",
+            "for (const key of window.filling) localStorage.removeItem(key);",
+            "переполнено"),
+        "disabled": (
+            "window.realStorage = Object.getOwnPropertyDescriptor(window, 'localStorage') ||"
+            " Object.getOwnPropertyDescriptor(Window.prototype, 'localStorage');"
+            "Object.defineProperty(window, 'localStorage', {configurable: true,"
+            " get() { throw new DOMException('The operation is insecure.', 'SecurityError'); }});",
+            "Object.defineProperty(window, 'localStorage', window.realStorage);",
+            "недоступно"),
+        "throwing": (
+            "window.realStorage = [Storage.prototype.getItem, Storage.prototype.setItem];"
+            "Storage.prototype.getItem = Storage.prototype.setItem = function () { throw new Error('сбой'); };",
+            "[Storage.prototype.getItem, Storage.prototype.setItem] = window.realStorage;",
+            "недоступно"),
+    }
+
+    def test_a_failing_storage_is_told_once_keeps_the_file_and_saves_it_later(self):
+        one = self.terminal_copies(TRANSFORMER + TO_FILE)
+        for fault, (break_it, mend_it, told) in self.STORAGE_FAULTS.items():
+            with self.subTest(fault):
+                self.page.open(clear_storage=True)
+                self.page.play(TRANSFORMER + TO_FILE)
+                self.assertEqual(self.kept_file(), one)
+                self.driver.execute_script(
+                    "window.storageTold = 0; new MutationObserver(() => {"
+                    " if (document.getElementById('status').textContent.includes('Хранилище')) ++window.storageTold; })"
+                    ".observe(document.getElementById('status'), {childList: true, characterData: true, subtree: true});")
+                self.driver.execute_script(break_it)
+                self.page.play(TO_FILE + TO_FILE)
+                self.assertEqual(self.page.state()["messages"], [])
+                self.assertEqual(self.program_file(), one * 3)
+                self.assertEqual(self.driver.execute_script("return window.storageTold"), 1)
+                self.assertIn(told, self.driver.find_element(By.ID, "status").text)
+                # "Скачать" takes out the program's file, all three copies.
+                self.assertEqual(self.downloaded_file(3 * len(one)), one * 3)
+                self.driver.execute_script(mend_it)
+                wait_for(lambda: self.kept_file() == one * 3, "the file saved once the storage works")
+                self.assertIn("сохранён", self.driver.find_element(By.ID, "status").text)
+                self.page.open()
+                self.assertEqual(self.kept_file(), one * 3)
+                self.assertEqual(self.program_file(), one * 3)
+
+    def test_f2_numbers_on_without_the_storage(self):
+        for old in os.listdir(self.downloads):
+            os.unlink(os.path.join(self.downloads, old))
+        self.driver.execute_script(self.STORAGE_FAULTS["disabled"][0])
+        with open(os.path.join(GOLDEN, "phase_shifters.keys"), encoding="utf-8") as f:
+            show = f.read()
+        self.page.play(show + "<F2> <F2>")
+        wait_for(lambda: os.path.exists(os.path.join(self.downloads, "picture-0002.png")), "picture-0002.png")
+        self.assertIn("picture-0002.png", self.driver.find_element(By.ID, "status").text)
+
     # ---- The page itself ----
 
     def test_no_request_leaves_the_page(self):
@@ -324,9 +560,15 @@ class ServedPageTest(unittest.TestCase):
     """index.html with kolventa.js and kolventa.wasm from a web server on this machine."""
 
     def test_the_served_page_runs_the_program(self):
+        asked = []
+
         class Quiet(http.server.SimpleHTTPRequestHandler):
             def log_message(self, *args):
                 pass
+
+            def do_GET(self):
+                asked.append(self.path)
+                super().do_GET()
 
         handler = functools.partial(Quiet, directory=OPTIONS["web_dir"])
         server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
@@ -342,6 +584,11 @@ class ServedPageTest(unittest.TestCase):
             names = browser.driver.execute_script(
                 "return performance.getEntriesByType('resource').map((r) => r.name.split('/').pop());")
             self.assertEqual(sorted(names), ["kolventa.js", "kolventa.wasm"])
+            # The icon is inside the page; the policy allows no eval.
+            self.assertEqual(sorted(asked), ["/index.html", "/kolventa.js", "/kolventa.wasm"])
+            policy = browser.driver.execute_script(
+                "return document.querySelector('meta[http-equiv=\"Content-Security-Policy\"]').content;")
+            self.assertNotIn("'unsafe-eval'", policy)
         finally:
             browser.close()
             server.shutdown()

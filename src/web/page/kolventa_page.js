@@ -11,11 +11,15 @@
   const PICTURE_WIDTH = 640, PICTURE_HEIGHT = 480;
   const STORAGE = 'kolventa.';
   const KEPT_FILE = 'transfor.txt';
+  const KEPT_KEY = STORAGE + 'file.' + KEPT_FILE;
+  const RETRY_MS = 1000;
 
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', {alpha: false});
   const statusLine = document.getElementById('status');
   const printView = document.getElementById('print-view');
+  const hint = document.getElementById('hint');
+  const pasteTarget = document.getElementById('paste-target');
 
   const queue = [];
   let wake = null;        // resolves the program's wait
@@ -25,6 +29,12 @@
   let firstFrame = true;
   let resolveReady;
   let scale = 1;
+  let fileSystemReady = false;
+  let synced = 0;                  // bytes of the program's transfor.txt that are in the storage too
+  let storageTold = false;         // the status line has said that the storage fails
+  let retry = null;
+  let savedSinceDownload = false;  // "В файл" has added to the file since it was last downloaded
+  let pictureNumber = 0;           // the last picture's number in this visit
 
   const kolventa = {
     ready: new Promise((resolve) => { resolveReady = resolve; }),
@@ -56,8 +66,22 @@
       push({type: EVENT_RESTART});
       return kolventa.settled();
     },
-    // The bytes kept for transfor.txt (an empty array when there are none).
-    keptFile() { return loadFile(KEPT_FILE) || new Uint8Array(0); },
+    // The bytes kept for transfor.txt in the browser's storage (an empty array when there are none,
+    // or when the storage cannot be read).
+    keptFile() {
+      try {
+        return storedFile();
+      } catch (e) {
+        return new Uint8Array(0);
+      }
+    },
+    // The program's own transfor.txt, which "Скачать" downloads.
+    programFile() { return programFile(); },
+    // The point of the page at the middle of a cell of the screen, as a mouse event has it.
+    cellPoint(row, col) {
+      const box = screenBox();
+      return {clientX: box.left + (col + 0.5) * box.width / COLS, clientY: box.top + (row + 0.5) * box.height / ROWS};
+    },
     // The text the last print job put in the print view.
     printViewText() { return printView.textContent; },
   };
@@ -93,20 +117,96 @@
     return bytes;
   }
 
-  function loadFile(name) {
+  // The storage; throws where the browser has it disabled (or has none: null).
+  function storage() {
+    const store = window.localStorage;
+    if (!store) throw new Error('хранилище отключено');
+    return store;
+  }
+
+  function storedFile() {
+    const stored = storage().getItem(KEPT_KEY);
+    return stored === null ? new Uint8Array(0) : fromBase64(stored);
+  }
+
+  function programFile() {
+    if (!fileSystemReady) return new Uint8Array(0);
     try {
-      const stored = localStorage.getItem(STORAGE + 'file.' + name);
-      return stored === null ? null : fromBase64(stored);
+      return Module.FS.readFile(KEPT_FILE);
     } catch (e) {
-      return null;
+      return new Uint8Array(0);
     }
   }
 
-  function showFileInfo() {
-    const bytes = loadFile(KEPT_FILE);
-    document.getElementById('file-info').textContent =
-        KEPT_FILE + (bytes && bytes.length ? ' (' + bytes.length + ' байт)' : ' (пусто)');
+  function setProgramFile(bytes) {
+    try {
+      if (bytes.length) {
+        Module.FS.writeFile(KEPT_FILE, bytes);
+      } else {
+        Module.FS.unlink(KEPT_FILE);
+      }
+    } catch (e) {
+      // No file to remove.
+    }
   }
+
+  function sameBytes(a, b) {
+    if (a.length !== b.length) return false;
+    for (let i = 0; i < a.length; ++i) {
+      if (a[i] !== b[i]) return false;
+    }
+    return true;
+  }
+
+  // Brings the stored transfor.txt and the program's together: what the program has appended since
+  // the last time goes after the stored copy as it is now (another tab may have added to it, or
+  // emptied it), and the program's file becomes that. The stored copy only ever grows here. When the
+  // storage fails, the status line says so once, the program keeps its file, and this is tried again
+  // until the storage works.
+  function syncFile() {
+    if (!fileSystemReady) return;
+    const own = programFile();
+    const added = own.length > synced ? own.subarray(synced) : new Uint8Array(0);
+    try {
+      const stored = storedFile();
+      const merged = new Uint8Array(stored.length + added.length);
+      merged.set(stored);
+      merged.set(added, stored.length);
+      if (added.length) storage().setItem(KEPT_KEY, toBase64(merged));
+      if (!sameBytes(merged, own)) setProgramFile(merged);
+      synced = merged.length;
+      if (storageTold) {
+        storageTold = false;
+        page.status('Файл ' + KEPT_FILE + ' сохранён в хранилище браузера.');
+      }
+    } catch (e) {
+      if (!storageTold) {
+        storageTold = true;
+        const full = e && (e.name === 'QuotaExceededError' || e.name === 'NS_ERROR_DOM_QUOTA_REACHED');
+        page.status((full ? 'Хранилище браузера переполнено' : 'Хранилище браузера недоступно (' + e.message + ')') +
+            ': ' + KEPT_FILE + ' пока хранится только на этой странице, «Скачать» выдаёт его; ' +
+            'он будет сохранён, как только хранилище заработает.');
+      }
+      if (!retry) {
+        retry = setTimeout(() => {
+          retry = null;
+          syncFile();
+        }, RETRY_MS);
+      }
+    }
+    showFileInfo();
+  }
+
+  function showFileInfo() {
+    const size = programFile().length;
+    document.getElementById('file-info').textContent = KEPT_FILE +
+        (size ? ' (' + size + ' байт' + (storageTold ? ', не сохранён в браузере' : '') + ')' : ' (пусто)');
+  }
+
+  // Another tab or window of the page has changed the stored file.
+  window.addEventListener('storage', (e) => {
+    if (e.key === KEPT_KEY || e.key === null) syncFile();
+  });
 
   function download(name, blob) {
     const url = URL.createObjectURL(blob);
@@ -120,24 +220,25 @@
   }
 
   document.getElementById('file-download').addEventListener('click', () => {
-    const bytes = loadFile(KEPT_FILE);
-    if (!bytes || !bytes.length) {
+    const bytes = programFile();
+    if (!bytes.length) {
       page.status('Файл ' + KEPT_FILE + ' пуст: кнопка «В файл» окна трансформатора дописывает в него.');
       return;
     }
     download(KEPT_FILE, new Blob([bytes], {type: 'text/plain'}));
+    savedSinceDownload = false;
   });
 
   document.getElementById('file-empty').addEventListener('click', () => {
     if (!confirm('Очистить ' + KEPT_FILE + '? Все копии окна в нём будут потеряны.')) return;
     try {
-      localStorage.removeItem(STORAGE + 'file.' + KEPT_FILE);
+      storage().removeItem(KEPT_KEY);
     } catch (e) {
+      page.status('Хранилище браузера недоступно: ' + KEPT_FILE + ' очищен только на этой странице.');
     }
-    try {
-      Module.FS.unlink(KEPT_FILE);
-    } catch (e) {
-    }
+    setProgramFile(new Uint8Array(0));
+    synced = 0;
+    savedSinceDownload = false;
     showFileInfo();
   });
 
@@ -154,20 +255,36 @@
 
   // ---- The screen ----
 
+  // The whole-number scale at which `height` rows of pixels fit in the window.
+  function scaleFor(height) {
+    const ratio = window.devicePixelRatio || 1;
+    const below = document.getElementById('bar').offsetHeight + hint.offsetHeight + statusLine.offsetHeight + 12;
+    const room = Math.min(window.innerWidth * ratio / canvas.width, (window.innerHeight - below) * ratio / height);
+    return Math.max(1, Math.floor(room));
+  }
+
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const bar = document.getElementById('bar').offsetHeight + statusLine.offsetHeight + 12;
-    const room = Math.min(window.innerWidth * ratio / canvas.width, (window.innerHeight - bar) * ratio / canvas.height);
-    scale = Math.max(1, Math.floor(room));
+    scale = scaleFor(canvas.height);
     canvas.style.width = canvas.width * scale / ratio + 'px';
     canvas.style.height = canvas.height * scale / ratio + 'px';
   }
   window.addEventListener('resize', fit);
 
+  // Where the cell screen is (or would be, while a picture is shown) in the page. The mouse is taken
+  // by it alone, whatever the canvas shows when the event comes: the program may not have come to it
+  // yet, and it is the cell screen that the event will find.
+  function screenBox() {
+    const ratio = window.devicePixelRatio || 1;
+    const s = scaleFor(ROWS * CELL_HEIGHT);
+    const width = COLS * CELL_WIDTH * s / ratio, height = ROWS * CELL_HEIGHT * s / ratio;
+    const box = canvas.getBoundingClientRect();
+    return {left: box.left + (box.width - width) / 2, top: box.top, width, height};
+  }
+
   // The cell under a point of the page; clamped to the screen when `clamp`, else null outside it.
   function cellAt(event, clamp) {
-    if (canvas.height !== ROWS * CELL_HEIGHT) return null;
-    const box = canvas.getBoundingClientRect();
+    const box = screenBox();
     let col = Math.floor((event.clientX - box.left) / box.width * COLS);
     let row = Math.floor((event.clientY - box.top) / box.height * ROWS);
     if (clamp) {
@@ -185,20 +302,40 @@
     return (e.shiftKey ? SHIFT : 0) | (e.ctrlKey ? CTRL : 0) | (e.altKey ? ALT : 0) | (e.metaKey ? META : 0);
   }
 
-  // Whether the program takes the key (else the browser keeps it: Ctrl+V, a lone Shift, ...).
-  function wanted(key, code, mods) {
+  const KEY_BROWSERS = 0, KEY_SHARED = 1, KEY_PROGRAMS = 2;
+
+  // What becomes of a key: the browser's alone (Ctrl+V, a lone Shift, ...), the program's and the
+  // browser's default too (F5, F11, Alt with a letter nothing uses, ...), or the program's alone.
+  function keyUse(key, code, mods) {
     const buffer = Module._kolventa_key_buffer();
     Module.stringToUTF8(key, buffer, 256);
     Module.stringToUTF8(code, buffer + 256, 64);
-    return Module._kolventa_key_wanted(mods) !== 0;
+    return Module._kolventa_key_wanted(mods, queue.length > 0 || !waiting ? 1 : 0);
   }
 
   window.addEventListener('keydown', (e) => {
     if (!started || e.isComposing) return;
+    if (e.key === 'Alt') {
+      // Firefox opens its menu bar at a lone Alt; the page's Alt is for its own menus.
+      e.preventDefault();
+      return;
+    }
     const mods = modifiers(e);
-    if (!wanted(e.key, e.code, mods)) return;
-    e.preventDefault();
+    if (e.key === 'Insert' && mods === SHIFT) {
+      // The browser's paste: Firefox pastes only into a field, so the field takes it for the screen.
+      pasteTarget.value = '';
+      pasteTarget.focus();
+      return;
+    }
+    const use = keyUse(e.key, e.code, mods);
+    if (use === KEY_BROWSERS) return;
+    if (use === KEY_PROGRAMS) e.preventDefault();
     push({type: EVENT_KEY, key: e.key, code: e.code, mods});
+  });
+
+  window.addEventListener('keyup', (e) => {
+    if (started && e.key === 'Alt') e.preventDefault();
+    if (document.activeElement === pasteTarget && e.key === 'Insert') canvas.focus();
   });
 
   document.addEventListener('paste', (e) => {
@@ -206,6 +343,16 @@
     const text = (e.clipboardData || window.clipboardData).getData('text');
     e.preventDefault();
     for (const ch of text) push({type: EVENT_PASTE, key: ch, code: '', mods: 0});
+    if (document.activeElement === pasteTarget) canvas.focus();
+  });
+
+  // Leaving the page would lose the run's open windows, or copies of the file not yet downloaded.
+  window.addEventListener('beforeunload', (e) => {
+    if (!started) return;
+    if (Module._kolventa_windows_open() > 0 || savedSinceDownload) {
+      e.preventDefault();
+      e.returnValue = '';
+    }
   });
 
   let dragging = false;
@@ -351,13 +498,20 @@
     downloadPicture(name, pointer) {
       pictureCanvas(pointer).toBlob((blob) => download(name, blob), 'image/png');
     },
+    // On from this visit's last picture, and from the last visit's where the storage keeps it.
     nextPictureNumber() {
-      let n = 1;
+      let n = pictureNumber + 1;
       try {
-        n = Math.max(1, parseInt(localStorage.getItem(STORAGE + 'pictures') || '0', 10) + 1);
-        if (n > 9999) n = 1;
-        localStorage.setItem(STORAGE + 'pictures', String(n));
+        n = Math.max(n, (parseInt(storage().getItem(STORAGE + 'pictures') || '0', 10) || 0) + 1);
       } catch (e) {
+        // This visit's numbers alone.
+      }
+      if (n > 9999) n = 1;
+      pictureNumber = n;
+      try {
+        storage().setItem(STORAGE + 'pictures', String(n));
+      } catch (e) {
+        // Numbered on in this visit all the same.
       }
       return n;
     },
@@ -376,17 +530,11 @@
       printView.appendChild(img);
       print();
     },
+    // The program has written its file (or it has gone).
     keepFile(name, bytes) {
-      try {
-        if (bytes.length) {
-          localStorage.setItem(STORAGE + 'file.' + name, toBase64(bytes));
-        } else {
-          localStorage.removeItem(STORAGE + 'file.' + name);
-        }
-      } catch (e) {
-        page.status('Файл ' + name + ' не сохранён в хранилище браузера: ' + e.message);
-      }
-      showFileInfo();
+      if (name !== KEPT_FILE) return;
+      if (bytes.length > synced) savedSinceDownload = true;
+      syncFile();
     },
     // The program could not be started (a browser without WebAssembly or without gzip streams).
     failed(error) {
@@ -413,19 +561,10 @@
     canvas.focus();
   }
 
-  // The files kept from earlier visits are in the program's directory before it starts.
+  // The file kept from earlier visits is in the program's directory before it starts.
   function restoreFiles() {
-    try {
-      for (let i = 0; i < localStorage.length; ++i) {
-        const key = localStorage.key(i);
-        if (!key.startsWith(STORAGE + 'file.')) continue;
-        const name = key.slice((STORAGE + 'file.').length);
-        if (name.includes('/')) continue;
-        Module.FS.writeFile(name, fromBase64(localStorage.getItem(key)));
-      }
-    } catch (e) {
-      page.status('Хранилище браузера недоступно: ' + KEPT_FILE + ' не будет сохранён.');
-    }
+    fileSystemReady = true;
+    syncFile();
   }
 
   window.Module = {
