@@ -145,9 +145,8 @@ class Iok : public CalculatorWindow {
   void Steps(Field k, FieldNumbers& number) {
     const double d0 = number[Field::kDiameter];
     if (d0 > 0 && number[Field::kLength] / Extended(d0) > 6) {
-      MsgBox(JoinLines({"Приближенная формула обеспечивает приемлемую точность вычислений",
-                        "при условии,что длина катушки не превышает 5-6 ее диаметров!"}),
-             BoxType::kOk, "Внимание!");
+      Warning(JoinLines({"Приближенная формула обеспечивает приемлемую точность вычислений",
+                         "при условии,что длина катушки не превышает 5-6 ее диаметров!"}));
       number.Write(Field::kLength, "");
     }
 

@@ -227,7 +227,7 @@ class Rkpn : public CalculatorWindowWith<RkpnState> {
       s.d = w.d;
       s.Dins = w.Dins;
     } else {
-      MsgBox("Подходящего провода этой марки найти не удалось!", BoxType::kOk, "Внимание!");
+      Warning("Подходящего провода этой марки найти не удалось!");
       s.d = Fixed4();
       s.Dins = Fixed4();
     }
@@ -282,7 +282,7 @@ class Rkpn : public CalculatorWindowWith<RkpnState> {
       if (s.n > Fixed4()) {
         s.Dins = ToFixed4(Power(100 / ToExtended(s.n), 0.5));
       } else if (s.n < Fixed4()) {
-        MsgBox("Число витков и(или) сечение не может быть отрицательным!", BoxType::kOk, "Ошибка!");
+        Error("Число витков и(или) сечение не может быть отрицательным!");
       }
       if (s.Dins != s.LastTarget) SearchWire();
       if (s.d > Fixed4()) s.R1 = ResistancePerMetre(s.d);

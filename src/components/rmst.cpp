@@ -389,15 +389,15 @@ class Rmst : public CalculatorWindowWith<RmstState> {
                                      a4 = FitTyped(text_[Field::kAmps].Text(), 4);
     // A value cut to its column would be another value: it is not taken.
     if (!v5) {
-      MsgBox("Напряжение обмотки должно умещаться в 5 знаков!", BoxType::kOk, "Внимание!");
+      Warning("Напряжение обмотки должно умещаться в 5 знаков!");
       return Added::kRefused;
     }
     if (!a4) {
-      MsgBox("Ток обмотки должен умещаться в 4 знака!", BoxType::kOk, "Внимание!");
+      Warning("Ток обмотки должен умещаться в 4 знака!");
       return Added::kRefused;
     }
     if (static_cast<int>(windings_.size()) >= kMaxWindings) {
-      MsgBox("Вторичных обмоток может быть не больше 98!", BoxType::kOk, "Внимание!");
+      Warning("Вторичных обмоток может быть не больше 98!");
       return Added::kRefused;
     }
     const int count = static_cast<int>(windings_.size());
@@ -478,16 +478,14 @@ class Rmst : public CalculatorWindowWith<RmstState> {
       ComputeResults();
     }
     if (s.DesignPower > Fixed4::FromInt(1000)) {
-      MsgBox(JoinLines({"Расчет трансформатора такой мощности , по приближенным формулам",
-                        "может быть некорректным!"}),
-             BoxType::kOk, "Внимание!");
+      Warning(JoinLines(
+          {"Расчет трансформатора такой мощности , по приближенным формулам", "может быть некорректным!"}));
     }
     if (f != Field::kWindowWidth && f != Field::kWindowHeight) {
       // The fill as shown.
       const double percent = ReadNumber(results_.fill);
-      if (percent > 80 && percent < 100)
-        MsgBox("Будет трудно разместить обмотки!", BoxType::kOk, "Внимание!");
-      if (percent > 100) MsgBox("Разместить обмотки невозможно!", BoxType::kOk, "Внимание!");
+      if (percent > 80 && percent < 100) Warning("Будет трудно разместить обмотки!");
+      if (percent > 100) Warning("Разместить обмотки невозможно!");
     }
   }
 
@@ -579,7 +577,7 @@ class Rmst : public CalculatorWindowWith<RmstState> {
     } else if (s.EnteredPower < s.DesignPower) {
       // Not less than the windings take.
       if (ToFixed4(s.EnteredPower.ToExtended() * kLoadTolerance) < LoadPower(windings_)) {
-        MsgBox("Введенная мощность меньше указанной для обмоток!", BoxType::kOk, "Внимание!");
+        Warning("Введенная мощность меньше указанной для обмоток!");
         ShowPower();
         s.EnteredPower = s.DesignPower;
       } else {
@@ -606,7 +604,7 @@ class Rmst : public CalculatorWindowWith<RmstState> {
         text_[Field::kStack].SetText(StackText());
       }
     } else if (ToFixed4(core.ToExtended() * kLoadTolerance) < LoadPower(windings_)) {
-      MsgBox("Железо с таким набором не обеспечит требуемую мощность!", BoxType::kOk, "Внимание!");
+      Warning("Железо с таким набором не обеспечит требуемую мощность!");
       text_[Field::kStack].SetText(StackText());
     } else {
       s.StackThickness = ToInt16(c);
@@ -711,15 +709,13 @@ class Rmst : public CalculatorWindowWith<RmstState> {
       if (code == 0) {
         ++n;
       } else if (code == err::kDeviceFault || code == err::kOutOfPaper) {
-        if (MsgBox("Заправьте бумагу и включите ON LINE на принтере!", BoxType::kOkCancel, "Ошибка!") ==
-            Answer::kOk)
-          ++n;
+        if (Error("Заправьте бумагу и включите ON LINE на принтере!", BoxType::kOkCancel) == Answer::kOk) ++n;
       } else {
-        MsgBox(printer.Trouble(), BoxType::kOk, "Ошибка!");
+        Error(printer.Trouble());
         return;
       }
     }
-    if (printer.EndPrinting() != 0) MsgBox(printer.Trouble(), BoxType::kOk, "Ошибка!");
+    if (printer.EndPrinting() != 0) Error(printer.Trouble());
   }
 
   // The window as it shows the design.
@@ -727,7 +723,7 @@ class Rmst : public CalculatorWindowWith<RmstState> {
     // The second line says what is wrong with the file.
     std::string why;
     if (AppendWindowCopy(app().desktop(), form(), "transfor.txt", &why) == err::kDeviceUnavailable)
-      MsgBox("Критическая ошибка устройства печати!\r" + why, BoxType::kOk, "Внимание!");
+      Warning("Критическая ошибка устройства печати!\r" + why);
   }
 
   const Bound<Field, kFields.size()> text_;

@@ -64,12 +64,20 @@ const FormDef& ZoimTable() {
 // The voltage, the current, the resistance and the power.
 enum class Field { kU, kI, kR, kP };
 constexpr std::array kFields{Text1(0), Text1(1), Text1(2), Text1(3)};
-// What to find: "U,I", "U,R", "U,P", "I,R", "I,P", "R,P".
+// What to find, by the option buttons: "U,I", "U,R", "U,P", "I,R", "I,P", "R,P".
+enum class Wanted { kUI, kUR, kUP, kIR, kIP, kRP };
 constexpr std::array kWanted{Option1(0), Option1(1), Option1(2), Option1(3), Option1(4), Option1(5)};
 
 // The two result fields of each option, in the order they are computed.
-constexpr Field kResults[6][2] = {{Field::kU, Field::kI}, {Field::kU, Field::kR}, {Field::kU, Field::kP},
-                                  {Field::kI, Field::kR}, {Field::kI, Field::kP}, {Field::kR, Field::kP}};
+constexpr std::array<std::array<Field, 2>, kWanted.size()> kResults{{{Field::kU, Field::kI},
+                                                                     {Field::kU, Field::kR},
+                                                                     {Field::kU, Field::kP},
+                                                                     {Field::kI, Field::kR},
+                                                                     {Field::kI, Field::kP},
+                                                                     {Field::kR, Field::kP}}};
+constexpr const std::array<Field, 2>& ResultsOf(Wanted w) {
+  return kResults[static_cast<size_t>(w)];
+}
 
 // What a field is for the option in force; its colour shows it.
 enum class Role { kInput, kBad, kResult };
@@ -96,10 +104,10 @@ class Zoim : public CalculatorWindow {
 
   // The option taking the focus makes its two fields results and the other two inputs.
   void GotFocus(Control& c) override {
-    const std::optional<int> option = wanted_.Which(c);
+    const std::optional<Wanted> option = wanted_.Which(c);
     if (!option) return;
     role_.fill(Role::kInput);
-    for (Field r : kResults[*option]) role_[Index(r)] = Role::kResult;
+    for (Field r : ResultsOf(*option)) role_[Index(r)] = Role::kResult;
     for (size_t i = 0; i < kFields.size(); ++i) {
       Control& field = text_[static_cast<Field>(i)];
       field.SetEnabled(role_[i] != Role::kResult);
@@ -141,10 +149,12 @@ class Zoim : public CalculatorWindow {
       role_[i] = v[i] > 0 ? Role::kInput : Role::kBad;
       field.SetBackColor(ColorOf(role_[i]));
     }
-    int k = 0;
-    while (k < 6 && !wanted_[k].Value()) ++k;
-    if (k < 6 && !Solve(k, v)) {
-      for (Field r : kResults[k]) text_[r].SetText("");
+    for (size_t k = 0; k < kWanted.size(); ++k) {
+      const Wanted wanted = static_cast<Wanted>(k);
+      if (!wanted_[wanted].Value()) continue;
+      if (!Solve(wanted, v))
+        for (Field r : ResultsOf(wanted)) text_[r].SetText("");
+      break;
     }
     // A bad input leaves no result standing.
     if (std::find(role_.begin(), role_.end(), Role::kBad) != role_.end()) {
@@ -155,52 +165,52 @@ class Zoim : public CalculatorWindow {
 
   // Computes the option's two results, each written before the next is computed; the second uses the
   // first as a double, not its rounded text. False when a result is beyond what can be shown.
-  bool Solve(int k, const double v[4]) {
+  bool Solve(Wanted wanted, const double v[4]) {
     const Extended U = v[Index(Field::kU)], I = v[Index(Field::kI)], R = v[Index(Field::kR)],
                    P = v[Index(Field::kP)];
     double first = 0, second = 0;
-    switch (k) {
-      case 0:
+    switch (wanted) {
+      case Wanted::kUI:
         if (!(R > 0 && P > 0)) return true;
         first = static_cast<double>(Pow(R * P, 0.5));
         if (!ShowFixed4(text_[Field::kU], first)) return false;
         second = static_cast<double>(first / R);
         break;
-      case 1:
+      case Wanted::kUR:
         if (!(I > 0)) return true;
         first = static_cast<double>(P / I);
         if (!ShowFixed4(text_[Field::kU], first)) return false;
         second = static_cast<double>(first / I);
         break;
-      case 2:
+      case Wanted::kUP:
         first = static_cast<double>(I * R);
         if (!ShowFixed4(text_[Field::kU], first)) return false;
         second = static_cast<double>(first * I);
         break;
-      case 3:
+      case Wanted::kIR:
         if (!(U > 0 && P > 0)) return true;
         first = static_cast<double>(P / U);
         if (!ShowFixed4(text_[Field::kI], first)) return false;
         second = static_cast<double>(U / first);
         break;
-      case 4:
+      case Wanted::kIP:
         if (!(R > 0)) return true;
         first = static_cast<double>(U / R);
         if (!ShowFixed4(text_[Field::kI], first)) return false;
         second = static_cast<double>(U * first);
         break;
-      case 5:
+      case Wanted::kRP:
         if (!(I > 0)) return true;
         first = static_cast<double>(U / I);
         if (!ShowFixed4(text_[Field::kR], first)) return false;
         second = static_cast<double>(U * I);
         break;
     }
-    return ShowFixed4(text_[kResults[k][1]], second);
+    return ShowFixed4(text_[ResultsOf(wanted)[1]], second);
   }
 
   const Bound<Field, kFields.size()> text_;
-  const Bound<int, kWanted.size()> wanted_;
+  const Bound<Wanted, kWanted.size()> wanted_;
   // The fields as the window opens them: all inputs until an option takes the focus.
   std::array<Role, kFields.size()> role_{};
 };

@@ -105,7 +105,7 @@ constexpr ControlId kTwoRoots{"Frame4"};
 
 // Kept for the whole run; the window has no Load of its own.
 struct PkcState {
-  Field last_field = Field::kX;
+  Field LastField = Field::kX;
   pkc::Complex z;
 };
 
@@ -143,7 +143,7 @@ class Pkc : public CalculatorWindowWith<PkcState> {
     CalculatorWindowWith::KeyUp(c, code, shift);
     const std::optional<Field> field = text_.Which(c);
     if (!field) return;
-    state().last_field = *field;
+    state().LastField = *field;
     FieldKeys(text_, *field, code, kFieldKeys);
     if (*field > Field::kN) two_roots_.SetVisible(true);
     if (*field < Field::kN) two_roots_.SetVisible(false);
@@ -221,7 +221,7 @@ class Pkc : public CalculatorWindowWith<PkcState> {
   // results and those of the steps after it are emptied, the fields it reads are left as typed, and the
   // error is shown.
   void Compute(int code) {
-    const Field field = state().last_field;
+    const Field field = state().LastField;
     pkc::Complex& s = state().z;
     const std::vector<Stage> stages = Plan(field);
     uint16_t untouched = 0, cleared = 0;
@@ -250,7 +250,7 @@ class Pkc : public CalculatorWindowWith<PkcState> {
         text_[f].SetText(Fixed4Text(shown[j]));
       }
     }
-    if (!error.empty()) MsgBox(error, BoxType::kOk, "Ошибка!");
+    if (!error.empty()) Error(error);
   }
 
   const Bound<Field, kFields.size()> text_;

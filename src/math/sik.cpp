@@ -45,7 +45,7 @@ constexpr std::array kFields{Text1(0), Text1(1), Text1(2)};
 // Kept for the whole run: the last values and the field whose text changed last.
 struct SikState {
   double x = 0, n = 0, y = 0;
-  Field last_field = Field::kNumber;
+  Field LastField = Field::kNumber;
 };
 
 constexpr std::string_view kHelpLines[] = {
@@ -62,7 +62,7 @@ class Sik : public CalculatorWindowWith<SikState> {
   // Only the user's typing chooses the input: the texts the window writes itself do not, so that a
   // key that changes nothing (Enter, an arrow) computes from the same field again.
   void Change(Control& c) override {
-    if (auto field = text_.Which(c); field && !computing_) state().last_field = *field;
+    if (auto field = text_.Which(c); field && !computing_) state().LastField = *field;
   }
 
   void KeyDown(Control& c, int code, int shift) override {
@@ -84,7 +84,7 @@ class Sik : public CalculatorWindowWith<SikState> {
       step();
     } catch (const RunError& e) {
       if (e.code() == err::kOverflow) {
-        MsgBox("Слишком большое число!", BoxType::kOk, "Внимание!");
+        Warning("Слишком большое число!");
         for (Control* field : text_) field->SetText("");
         state().x = state().n = state().y = 0;
       } else {
@@ -104,7 +104,7 @@ class Sik : public CalculatorWindowWith<SikState> {
     Control& number = text_[Field::kNumber];
     Control& exponent = text_[Field::kExponent];
     Control& answer = text_[Field::kAnswer];
-    switch (s.last_field) {
+    switch (s.LastField) {
       case Field::kExponent:
         if (number.Text().empty()) return;
         [[fallthrough]];

@@ -67,7 +67,7 @@ constexpr std::array kFields{Text1(0), Text1(1), Text1(2), Text1(3)};
 
 // Kept for the whole run.
 struct FcState {
-  int16_t last_field = 0;  // the field a key was last released in
+  int16_t LastField = 0;  // the field a key was last released in
   fc::Network net;
 };
 
@@ -93,7 +93,7 @@ class Fc : public CalculatorWindowWith<FcState> {
     CalculatorWindowWith::KeyUp(c, code, shift);
     const std::optional<Field> field = text_.Which(c);
     if (!field) return;
-    state().last_field = static_cast<int16_t>(*field);
+    state().LastField = static_cast<int16_t>(*field);
     FieldKeys(text_, *field, code, kFieldKeys);
     Calculate();
   }
@@ -112,7 +112,7 @@ class Fc : public CalculatorWindowWith<FcState> {
   // A value beyond four decimals' range shows the error and empties the two fields this calculation
   // writes, so no result stays that belongs to other inputs.
   void Calculate() {
-    const bool forward = static_cast<Field>(state().last_field) < Field::kZ;
+    const bool forward = static_cast<Field>(state().LastField) < Field::kZ;
     try {
       if (forward) {
         Forward();
@@ -146,7 +146,7 @@ class Fc : public CalculatorWindowWith<FcState> {
     s.phi = fc::Radians(NumberIn(text_[Field::kPhase]));
     if (!fc::FromImpedance(s)) {
       Bell();
-      MsgBox("Такой угол сдвига получить (в этой схеме) невозможно!", BoxType::kOk, "Ошибка!");
+      Error("Такой угол сдвига получить (в этой схеме) невозможно!");
       s.phi = 0;
       s.r = s.x = Fixed4();
       Put(Field::kPhase, NumberText(s.phi));

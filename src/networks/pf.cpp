@@ -140,7 +140,7 @@ class Pf : public CalculatorWindowWith<PfState> {
       } else if (d > Fixed4::FromInt(180)) {
         st.Fi = 0;
         text_[Field::kPhase].SetText("");
-        MsgBox("Данные фазовращатели не обеспечат сдвиг больше 180 градусов!", BoxType::kOk, "Ошибка!");
+        Error("Данные фазовращатели не обеспечат сдвиг больше 180 градусов!");
       } else {
         st.Fi = pf::Radians(phase);
         if (const std::optional<double> rf = pf::Resistance(st.Fi, st.F, st.Cf)) {

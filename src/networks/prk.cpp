@@ -100,11 +100,11 @@ const std::string kInfinity(prk::kInfinity);
 
 // Kept for the whole run.
 struct PrkState {
-  int16_t last_field = 0;  // the input a key was last released in
-  double l = 0;            // inductance, H
-  double rl = 0, gl = 0;   // the coil's series loss resistance, Ω, and its reciprocal, S
-  double c = 0;            // capacitance, F
-  double rc = 0, gc = 0;   // the capacitor's parallel loss resistance, Ω, and its conductance, S
+  int16_t LastField = 0;  // the input a key was last released in
+  double l = 0;           // inductance, H
+  double rl = 0, gl = 0;  // the coil's series loss resistance, Ω, and its reciprocal, S
+  double c = 0;           // capacitance, F
+  double rc = 0, gc = 0;  // the capacitor's parallel loss resistance, Ω, and its conductance, S
   std::array<std::string, kResults.size()> results;  // as shown, by prk::Result
 };
 
@@ -136,7 +136,7 @@ class Prk : public CalculatorWindowWith<PrkState> {
     CalculatorWindowWith::KeyUp(c, code, shift);
     const std::optional<Input> input = input_.Which(c);
     if (!input) return;
-    state().last_field = static_cast<int16_t>(*input);
+    state().LastField = static_cast<int16_t>(*input);
     FieldKeys(input_, *input, code, kFieldKeys);
     Calculate();
   }
@@ -193,7 +193,7 @@ class Prk : public CalculatorWindowWith<PrkState> {
   // (g = 0) and empties the other. r and g are set to the values the fields show.
   void LossBranch(double& r, double& g, Input r_field, Input g_field, std::string (*conductance_text)(double),
                   bool empty_is_lossless = false) {
-    const bool by_conductance = static_cast<Input>(state().last_field) == g_field;
+    const bool by_conductance = static_cast<Input>(state().LastField) == g_field;
     if (empty_is_lossless && Blank(input_[by_conductance ? g_field : r_field].Text())) {
       g = 0;
       r = std::numeric_limits<double>::infinity();

@@ -177,7 +177,7 @@ constexpr std::array<ResultLabel, 26> kResultLabels{
 
 // Kept for the whole run; nothing resets it when the window is opened again.
 struct TnoState {
-  int16_t last_field = 0;
+  int16_t LastField = 0;
   Fixed4 z;  // input and output resistance, ohms
   Fixed4 k;  // attenuation as a voltage ratio
   Fixed4 a;  // attenuation in decibels
@@ -208,7 +208,7 @@ class Tno : public CalculatorWindowWith<TnoState> {
     CalculatorWindowWith::KeyUp(c, code, shift);
     const std::optional<Field> field = text_.Which(c);
     if (!field) return;
-    state().last_field = static_cast<int16_t>(*field);
+    state().LastField = static_cast<int16_t>(*field);
     FieldKeys(text_, *field, code, kFieldKeys);
     // The "." key (and Delete, which shares its code) leaves the field as typed.
     if (code != key::kPoint) Calculate();
@@ -229,13 +229,13 @@ class Tno : public CalculatorWindowWith<TnoState> {
         return true;
       } catch (const RunError& e) {
         if (e.code() != err::kOverflow) {
-          MsgBox(e.what(), BoxType::kOk, "Ошибка!");
+          Error(e.what());
           return true;
         }
         TnoState& s = state();
         s.z = s.k = s.a = Fixed4();
         for (Control* field : text_) field->SetText("");
-        MsgBox("Очень большое число!", BoxType::kOk, "Ошибка!");
+        Error("Очень большое число!");
         if (++overflows_ > 1) return false;
       }
     }
@@ -250,7 +250,7 @@ class Tno : public CalculatorWindowWith<TnoState> {
     if (!Step([&] { s.z = FieldValue(Field::kResistance); })) return;
     if (!Step([&] { s.k = FieldValue(Field::kRatio); })) return;
     if (!Step([&] { s.a = FieldValue(Field::kDecibels); })) return;
-    switch (static_cast<Field>(s.last_field)) {
+    switch (static_cast<Field>(s.LastField)) {
       case Field::kResistance:
         if (!Step([&] { resistance.RewriteNumber(Fixed4Text(s.z)); })) return;
         break;

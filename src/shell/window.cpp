@@ -32,8 +32,16 @@ void Window::SetInputRole(Control& field, bool input) {
   field.SetBackColor(input ? field_color::kInput : field_color::kResult);
 }
 
+Answer Window::Error(const std::string& text, BoxType type) const {
+  return MsgBox(text, type, "Ошибка!");
+}
+
+Answer Window::Warning(const std::string& text, BoxType type) const {
+  return MsgBox(text, type, "Внимание!");
+}
+
 void Window::ReportError(const RunError& e) const {
-  MsgBox(e.what(), BoxType::kOk, "Ошибка!");
+  Error(e.what());
 }
 
 bool Window::ShowFixed4(Control& field, Extended x) const {

@@ -56,6 +56,10 @@ class Window : public FormHandler {
   bool ShowNumber(Control& field, double x) const;
   // A message box with the error's text.
   void ReportError(const RunError& e) const;
+  // A message box titled as the program titles errors ("Ошибка!") and warnings ("Внимание!"); one OK
+  // button unless `type` says otherwise.
+  Answer Error(const std::string& text, BoxType type = BoxType::kOk) const;
+  Answer Warning(const std::string& text, BoxType type = BoxType::kOk) const;
   // Writes the text `make_text` gives; when it raises an error, the error is shown and the field
   // emptied, so no wrong number stays on screen.
   template <class MakeText>

@@ -186,7 +186,6 @@ class Control {
   int ListIndex() const { return list_index_; }
   // Selects an item (-1 none) and raises Click when it changes.
   void SetListIndex(int i);
-  void Refresh() {}
   int TopItem() const { return top_item_; }
   void SetTopItem(int i);
   // A list box has a single-line border when it is at least three rows high: its items fill the rows

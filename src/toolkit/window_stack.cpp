@@ -88,17 +88,21 @@ Form* WindowStack::FormAt(int row, int col) const {
 }
 
 bool WindowStack::ControlKey(const KeyInput& k) {
-  if (!k.Ctrl() || k.Alt() || k.code < key::kF1 + 3 || k.code > key::kF1 + 9) return false;
+  // Ctrl with F4 to F10: close, restore, next window, move, size, minimize, maximize.
+  constexpr int kClose = key::kF1 + 3, kRestore = key::kF1 + 4, kNextWindow = key::kF1 + 5,
+                kMove = key::kF1 + 6, kSize = key::kF1 + 7, kMinimize = key::kF1 + 8,
+                kMaximize = key::kF1 + 9;
+  if (!k.Ctrl() || k.Alt() || k.code < kClose || k.code > kMaximize) return false;
   Form* f = active_;
   if (!f) return true;
-  switch (k.code - key::kF1 + 1) {
-    case 4:
+  switch (k.code) {
+    case kClose:
       desktop_.Unload(*f);
       break;
-    case 5:
+    case kRestore:
       f->SetState(WindowState::kNormal);
       break;
-    case 6:
+    case kNextWindow:
       // The window longest behind the active one; the active one need not be the last in the order
       // (a minimized window above it, after the window between them was closed).
       for (Form* next : order_) {
@@ -108,16 +112,16 @@ bool WindowStack::ControlKey(const KeyInput& k) {
         }
       }
       break;
-    case 7:
+    case kMove:
       if (f->state() == WindowState::kNormal) mode_ = WindowMode::kMove;
       break;
-    case 8:
+    case kSize:
       if (f->state() == WindowState::kNormal) mode_ = WindowMode::kSize;
       break;
-    case 9:
+    case kMinimize:
       Minimize(*f);
       break;
-    case 10:
+    case kMaximize:
       f->SetState(WindowState::kMaximized);
       break;
   }
