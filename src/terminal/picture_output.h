@@ -52,6 +52,17 @@ struct PictureArea {
 };
 PictureArea PictureAreaFor(const TerminalAbilities& terminal);
 
+// The picture's size in pixels where it is drawn in pixels: its area's pixels, at most four times the
+// screen (larger terminals scale kitty and iTerm2 images themselves).
+struct PictureSize {
+  int width = 0;
+  int height = 0;
+};
+PictureSize PictureSizeFor(const TerminalAbilities& terminal);
+// Whether the largest sixel image the terminal draws holds the picture smaller than its window would
+// show it.
+bool HeldSmallByTheTerminal(const TerminalAbilities& terminal);
+
 // Whether the picture's area is large enough to draw the picture in (a tenth of the screen's size);
 // else only the bottom row's message is shown.
 inline constexpr int kLeastWidth = 64, kLeastHeight = 48;

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/utf8.h"
 #include "networks/dbase.h"
+#include "terminal/picture_output.h"
 #include "toolkit/cell_screen.h"
 #include "toolkit/font.h"
 
@@ -83,24 +87,19 @@ TEST(PictureDrawingTest, TheTextScaleIsTheNearestWholeNumber) {
     EXPECT_EQ(PictureTextScale(c.width, c.height), c.scale) << c.width << "x" << c.height;
 }
 
-struct Box {
-  int x, y, width, height;
-  bool Meets(const Box& o) const {
-    return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
-  }
-};
+using Box = PictureDrawing::Box;
 
 // Whether the text's letters, in the font at `scale`, stand at (x, y); with `alone` (no other text
 // reaches into its letters' cells) also every other pixel of their cells dark.
 ::testing::AssertionResult TextAt(const PictureBitmap& b, const std::string& text, int x, int y, int scale,
-                                  bool alone) {
+                                  bool alone, FontFace face = FontFace::k8x16) {
   const std::u32string chars = FromUtf8(text);
   for (size_t i = 0; i < chars.size(); ++i) {
-    const GlyphRows& glyph = Glyph(ScreenGlyph(chars[i]));
-    for (int py = 0; py < kGlyphHeight * scale; ++py)
-      for (int px = 0; px < kGlyphWidth * scale; ++px) {
+    const GlyphRows& glyph = Glyph(ScreenGlyph(chars[i]), face);
+    for (int py = 0; py < FaceHeight(face) * scale; ++py)
+      for (int px = 0; px < FaceWidth(face) * scale; ++px) {
         const bool want = glyph[py / scale] & (0x80 >> (px / scale));
-        const int bx = x + static_cast<int>(i) * kGlyphWidth * scale + px, by = y + py;
+        const int bx = x + static_cast<int>(i) * FaceWidth(face) * scale + px, by = y + py;
         if ((want || alone) && b.Lit(bx, by) != want)
           return ::testing::AssertionFailure()
                  << "letter " << i << " of \"" << text << "\" at " << bx << "," << by;
@@ -135,6 +134,122 @@ TEST(PictureDrawingTest, TextsAreTheFontsLettersAtTheChosenScale) {
           << c.width << "x" << c.height;
     }
     EXPECT_GE(alone_texts, 4) << c.width << "x" << c.height;
+  }
+}
+
+// The screen's strokes without its texts, drawn again through its own calls.
+GraphicsScreen StrokesOnly(const GraphicsScreen& g, const std::vector<bool>& keep) {
+  GraphicsScreen out;
+  for (size_t i = 0; i < g.strokes().size(); ++i) {
+    const GraphicsStroke& st = g.strokes()[i];
+    if (!keep[i]) continue;
+    switch (st.kind) {
+      case GraphicsStroke::Kind::kPoint:
+        out.SetPixel(st.x0, st.y0, st.colour);
+        break;
+      case GraphicsStroke::Kind::kLine:
+        out.Line(st.x0, st.y0, st.x1, st.y1, st.colour);
+        break;
+      case GraphicsStroke::Kind::kCircle:
+        if (st.sweep == 6.283185307179586)
+          out.Circle(st.x0, st.y0, static_cast<float>(st.radius), st.colour);
+        else
+          out.Circle(st.x0, st.y0, static_cast<float>(st.radius), st.colour, false,
+                     GraphicsScreen::Arc{st.start, st.start + st.sweep});
+        break;
+      case GraphicsStroke::Kind::kText:
+        break;
+    }
+  }
+  return out;
+}
+
+// The picture sizes of terminals from 80x24 to 200x60 with cells from 6x12 to 17x33 pixels, in sixels
+// within xterm's default limit and without a limit.
+std::vector<std::pair<int, int>> GridSizes() {
+  std::set<std::pair<int, int>> sizes;
+  for (int cw = 6; cw <= 17; ++cw)
+    for (int ch : {2 * cw, 2 * cw + 1, 2 * cw - 1 + cw % 3})
+      for (auto [cols, rows] : std::vector<std::pair<int, int>>{
+               {80, 24}, {80, 25}, {100, 30}, {120, 40}, {132, 43}, {160, 50}, {200, 60}})
+        for (int most : {0, 1000}) {
+          if (ch < 12 || ch > 33) continue;
+          TerminalAbilities t;
+          t.way = GraphicsWay::kSixel;
+          t.cols = cols;
+          t.rows = rows;
+          t.cell_width = cw;
+          t.cell_height = ch;
+          t.most_width = t.most_height = most;
+          const PictureSize size = PictureSizeFor(t);
+          sizes.insert({size.width, size.height});
+        }
+  return {sizes.begin(), sizes.end()};
+}
+
+// At every size of the grid each text is the font's letters in the face and scale its place names,
+// whole within the picture, its cells apart from every other text's and from every lit pixel of the
+// lines that on the screen stay clear of that text.
+TEST(PictureDrawingTest, TextsMeetNoOtherTextAndNoLineTheyKeepClearOfOnTheScreen) {
+  const std::vector<std::pair<int, int>> sizes = GridSizes();
+  for (const GraphicsScreen& g : {PhaseShifters(), Oscillators()}) {
+    // For each text the strokes that stay clear of its cells on the screen.
+    std::map<std::vector<bool>, GraphicsScreen> clear_of;
+    std::vector<std::vector<bool>> keep_for(g.texts().size());
+    // Each stroke's lit pixels on the screen, drawn alone.
+    std::vector<std::vector<std::pair<int, int>>> pixels(g.strokes().size());
+    for (size_t i = 0; i < g.strokes().size(); ++i) {
+      std::vector<bool> one(g.strokes().size(), false);
+      one[i] = true;
+      const GraphicsScreen alone = StrokesOnly(g, one);
+      for (int y = 0; y < GraphicsScreen::kHeight; ++y)
+        for (int x = 0; x < GraphicsScreen::kWidth; ++x)
+          if (alone.Pixel(x, y) != 0) pixels[i].emplace_back(x, y);
+    }
+    for (size_t t = 0; t < g.texts().size(); ++t) {
+      const GraphicsText& text = g.texts()[t];
+      const Box cells{8 * (text.col - 1), 16 * (text.row - 1),
+                      8 * static_cast<int>(FromUtf8(text.text).size()), 16};
+      std::vector<bool> keep(g.strokes().size(), false);
+      for (size_t i = 0; i < g.strokes().size(); ++i) {
+        if (g.strokes()[i].kind == GraphicsStroke::Kind::kText) continue;
+        bool touches = false;
+        for (auto [x, y] : pixels[i])
+          touches = touches ||
+                    (x >= cells.x && y >= cells.y && x < cells.x + cells.width && y < cells.y + cells.height);
+        keep[i] = !touches;
+      }
+      keep_for[t] = keep;
+      if (!clear_of.count(keep)) clear_of.emplace(keep, StrokesOnly(g, keep));
+    }
+    for (auto [width, height] : sizes) {
+      const PictureDrawing drawing(g, width, height);
+      const PictureBitmap b = drawing.Band(0, height);
+      std::map<std::vector<bool>, PictureBitmap> lines;
+      const std::vector<PictureTextPlace>& places = drawing.texts();
+      ASSERT_EQ(places.size(), g.texts().size());
+      for (size_t i = 0; i < places.size(); ++i) {
+        const PictureTextPlace& p = places[i];
+        const Box box{p.x, p.y, p.width, p.height};
+        const std::string where = std::to_string(width) + "x" + std::to_string(height) + " \"" +
+                                  g.texts()[p.text].text + "\" 8x" + std::to_string(FaceHeight(p.face)) +
+                                  "*" + std::to_string(p.scale);
+        EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x + p.width <= width && p.y + p.height <= height) << where;
+        EXPECT_TRUE(TextAt(b, g.texts()[p.text].text, p.x, p.y, p.scale, true, p.face)) << where;
+        for (size_t j = 0; j < places.size(); ++j) {
+          if (j == i) continue;
+          EXPECT_FALSE(box.Meets({places[j].x, places[j].y, places[j].width, places[j].height}))
+              << where << " meets \"" << g.texts()[places[j].text].text << "\"";
+        }
+        const std::vector<bool>& keep = keep_for[p.text];
+        if (!lines.count(keep)) lines.emplace(keep, DrawPictureAt(clear_of.at(keep), width, height));
+        const PictureBitmap& l = lines.at(keep);
+        int lit = 0;
+        for (int y = box.y; y < box.y + box.height; ++y)
+          for (int x = box.x; x < box.x + box.width; ++x) lit += l.Lit(x, y);
+        EXPECT_EQ(lit, 0) << where << " meets lines";
+      }
+    }
   }
 }
 
