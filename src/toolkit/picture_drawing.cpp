@@ -352,8 +352,8 @@ PictureDrawing::PictureDrawing(const GraphicsScreen& g, int width, int height, P
     const std::vector<Figure> figures = Figures(g, screen, s);
     for (const Figure& f : figures) filled_.insert(filled_.end(), f.boxes.begin(), f.boxes.end());
     // What each text met on the screen: it may meet those here too, as it does there.
-    std::vector<std::vector<bool>> touches_mark(found.size(), std::vector<bool>(marks_.size(), false));
-    std::vector<std::vector<bool>> touches_figure(found.size(), std::vector<bool>(figures.size(), false));
+    std::vector<std::vector<uint8_t>> touches_mark(found.size(), std::vector<uint8_t>(marks_.size(), 0));
+    std::vector<std::vector<uint8_t>> touches_figure(found.size(), std::vector<uint8_t>(figures.size(), 0));
     for (size_t i = 0; i < found.size(); ++i) {
       for (size_t m = 0; m < marks_.size(); ++m) {
         const ScreenStroke& st = screen[stroke_of[m]];

@@ -71,6 +71,45 @@ TEST(PictureDrawingTest, CirclesKeepTheirScaledRadius) {
   EXPECT_GT(lit, 2 * 2 * 3.14 * 60 * 0.8);
 }
 
+// The junction dots of the phase shifters (filled, 5 pixels across on the screen) are solid discs of
+// their scaled radius at every size, at least 3 pixels across: never rings.
+TEST(PictureDrawingTest, JunctionDotsAreSolidAtEverySize) {
+  const GraphicsScreen g = PhaseShifters();
+  const std::vector<std::pair<int, int>> dots{{160, 80},  {120, 120}, {200, 120},
+                                              {160, 160}, {421, 120}, {501, 120}};
+  struct Case {
+    const char* cells;
+    int width, height;
+  };
+  for (const Case& c : std::vector<Case>{{"12x24 in 80x25", 768, 576},
+                                         {"13x27 in 80x25", 858, 648},
+                                         {"7x14 in 160x50", 910, 686},
+                                         {"6x12 in 80x24", 366, 276},
+                                         {"6x13 in 80x24", 396, 299},
+                                         {"9x19 in 80x25", 603, 456},
+                                         {"10x20 in 80x25", 640, 480},
+                                         {"12x24 in 80x31", 960, 720},
+                                         {"10x20 in 120x40, 1000x1000", 1000, 740},
+                                         {"17x33 in 200x60", 2560, 1920}}) {
+    const PictureBitmap b = DrawPictureAt(g, c.width, c.height);
+    const double sx = c.width / 640.0, sy = c.height / 480.0;
+    for (auto [dx, dy] : dots) {
+      const double x = (dx + 0.5) * sx, y = (dy + 0.5) * sy, r = 2.5 * std::min(sx, sy) - 0.75;
+      for (int py = static_cast<int>(y - r) - 1; py <= y + r + 1; ++py)
+        for (int px = static_cast<int>(x - r) - 1; px <= x + r + 1; ++px)
+          ASSERT_TRUE(std::hypot(px + 0.5 - x, py + 0.5 - y) > r || b.Lit(px, py))
+              << c.cells << ": the dot at " << dx << "," << dy << " is dark at " << px << "," << py;
+      // At least three pixels across and down through its middle.
+      const int mx = static_cast<int>(x), my = static_cast<int>(y);
+      int across = 0, down = 0;
+      for (int px = mx - 3; px <= mx + 3; ++px) across += b.Lit(px, my);
+      for (int py = my - 3; py <= my + 3; ++py) down += b.Lit(mx, py);
+      EXPECT_GE(across, 3) << c.cells << " " << dx << "," << dy;
+      EXPECT_GE(down, 3) << c.cells << " " << dx << "," << dy;
+    }
+  }
+}
+
 TEST(PictureDrawingTest, TheTextScaleIsTheNearestWholeNumber) {
   struct Case {
     int width, height, scale;
@@ -169,7 +208,7 @@ GraphicsScreen StrokesOnly(const GraphicsScreen& g, const std::vector<bool>& kee
 std::vector<std::pair<int, int>> GridSizes() {
   std::set<std::pair<int, int>> sizes;
   for (int cw = 6; cw <= 17; ++cw)
-    for (int ch : {2 * cw, 2 * cw + 1, 2 * cw - 1 + cw % 3})
+    for (int ch : {2 * cw, 2 * cw + 1 + cw % 2})
       for (auto [cols, rows] : std::vector<std::pair<int, int>>{
                {80, 24}, {80, 25}, {100, 30}, {120, 40}, {132, 43}, {160, 50}, {200, 60}})
         for (int most : {0, 1000}) {
@@ -224,28 +263,30 @@ TEST(PictureDrawingTest, TextsMeetNoOtherTextAndNoLineTheyKeepClearOfOnTheScreen
     }
     for (auto [width, height] : sizes) {
       const PictureDrawing drawing(g, width, height);
-      const PictureBitmap b = drawing.Band(0, height);
-      std::map<std::vector<bool>, PictureBitmap> lines;
+      std::map<std::vector<bool>, PictureDrawing> lines;
       const std::vector<PictureTextPlace>& places = drawing.texts();
       ASSERT_EQ(places.size(), g.texts().size());
       for (size_t i = 0; i < places.size(); ++i) {
         const PictureTextPlace& p = places[i];
         const Box box{p.x, p.y, p.width, p.height};
         const std::string where = std::to_string(width) + "x" + std::to_string(height) + " \"" +
-                                  g.texts()[p.text].text + "\" 8x" + std::to_string(FaceHeight(p.face)) +
-                                  "*" + std::to_string(p.scale);
+                                  g.texts()[p.text].text + "\" " + std::to_string(FaceWidth(p.face)) + "x" +
+                                  std::to_string(FaceHeight(p.face)) + "*" + std::to_string(p.scale);
         EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x + p.width <= width && p.y + p.height <= height) << where;
-        EXPECT_TRUE(TextAt(b, g.texts()[p.text].text, p.x, p.y, p.scale, true, p.face)) << where;
+        // The text's rows alone, drawn as a band from its top.
+        EXPECT_TRUE(
+            TextAt(drawing.Band(p.y, p.height), g.texts()[p.text].text, p.x, 0, p.scale, true, p.face))
+            << where;
         for (size_t j = 0; j < places.size(); ++j) {
           if (j == i) continue;
           EXPECT_FALSE(box.Meets({places[j].x, places[j].y, places[j].width, places[j].height}))
               << where << " meets \"" << g.texts()[places[j].text].text << "\"";
         }
         const std::vector<bool>& keep = keep_for[p.text];
-        if (!lines.count(keep)) lines.emplace(keep, DrawPictureAt(clear_of.at(keep), width, height));
-        const PictureBitmap& l = lines.at(keep);
+        if (!lines.count(keep)) lines.emplace(keep, PictureDrawing(clear_of.at(keep), width, height));
+        const PictureBitmap l = lines.at(keep).Band(box.y, box.height);
         int lit = 0;
-        for (int y = box.y; y < box.y + box.height; ++y)
+        for (int y = 0; y < box.height; ++y)
           for (int x = box.x; x < box.x + box.width; ++x) lit += l.Lit(x, y);
         EXPECT_EQ(lit, 0) << where << " meets lines";
       }
