@@ -147,13 +147,18 @@ using Box = PictureDrawing::Box;
   return ::testing::AssertionSuccess();
 }
 
+// Texts with room for them are the 8x16 font's letters at the whole scale nearest the picture's, at
+// their places scaled (those crowded by others take smaller letters, below).
 TEST(PictureDrawingTest, TextsAreTheFontsLettersAtTheChosenScale) {
   const GraphicsScreen g = PhaseShifters();
   struct Case {
     int width, height, scale;
+    size_t at_that_scale;  // the texts with room for it
   };
-  for (const Case& c : std::vector<Case>{{603, 456, 1}, {960, 720, 2}, {1119, 839, 2}, {2512, 1888, 4}}) {
-    const PictureBitmap b = DrawPictureAt(g, c.width, c.height);
+  for (const Case& c :
+       std::vector<Case>{{603, 456, 1, 11}, {960, 720, 2, 11}, {1119, 839, 2, 10}, {2512, 1888, 4, 12}}) {
+    const PictureDrawing drawing(g, c.width, c.height);
+    const PictureBitmap b = drawing.Band(0, c.height);
     const double sx = c.width / 640.0, sy = c.height / 480.0;
     std::vector<Box> boxes;
     for (const GraphicsText& t : g.texts()) {
@@ -164,15 +169,18 @@ TEST(PictureDrawingTest, TextsAreTheFontsLettersAtTheChosenScale) {
       if (x + length * 8 * c.scale > c.width) x = c.width - length * 8 * c.scale;
       boxes.push_back({x, y, length * 8 * c.scale, 16 * c.scale});
     }
-    int alone_texts = 0;
-    for (size_t i = 0; i < boxes.size(); ++i) {
+    size_t at_that_scale = 0;
+    for (const PictureTextPlace& p : drawing.texts()) {
+      if (p.face != FontFace::k8x16 || p.scale != c.scale) continue;
+      ++at_that_scale;
+      const size_t i = p.text;
       bool alone = true;
-      for (size_t j = 0; j < boxes.size(); ++j) alone = alone && (i == j || !boxes[i].Meets(boxes[j]));
-      alone_texts += alone;
+      for (const PictureTextPlace& q : drawing.texts())
+        alone = alone && (q.text == i || !boxes[i].Meets({q.x, q.y, q.width, q.height}));
       EXPECT_TRUE(TextAt(b, g.texts()[i].text, boxes[i].x, boxes[i].y, c.scale, alone))
-          << c.width << "x" << c.height;
+          << c.width << "x" << c.height << " " << g.texts()[i].text;
     }
-    EXPECT_GE(alone_texts, 4) << c.width << "x" << c.height;
+    EXPECT_GE(at_that_scale, c.at_that_scale) << c.width << "x" << c.height;
   }
 }
 
