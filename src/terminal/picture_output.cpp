@@ -37,6 +37,7 @@ GraphicsEnvironment GraphicsEnvironment::FromProcess() {
   env.term_program = get("TERM_PROGRAM");
   env.kitty_window = std::getenv("KITTY_WINDOW_ID") != nullptr;
   env.multiplexer = std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr;
+  env.xterm = std::getenv("XTERM_VERSION") != nullptr && !env.multiplexer;
   return env;
 }
 
@@ -92,6 +93,12 @@ bool HeldSmallByTheTerminal(const TerminalAbilities& t) {
   TerminalAbilities unlimited = t;
   unlimited.most_width = unlimited.most_height = 0;
   return PictureSizeFor(t).width < PictureSizeFor(unlimited).width;
+}
+
+std::string HeldSmallMessage(const TerminalAbilities& t, bool xterm) {
+  if (!HeldSmallByTheTerminal(t)) return {};
+  if (xterm) return "Рисунок уменьшен: больше xterm не рисует; увеличьте XTerm*maxGraphicSize.";
+  return "Рисунок уменьшен: больше терминал не рисует.";
 }
 
 bool PictureFits(const TerminalAbilities& t) {
