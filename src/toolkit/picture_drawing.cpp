@@ -363,6 +363,8 @@ PictureDrawing::PictureDrawing(const GraphicsScreen& g, int width, int height, P
         touches_figure[i][f] = Touches(figures[f].pixels, found[i].screen);
     }
     auto box = [&](size_t i) { return Box{places_[i].x, places_[i].y, places_[i].width, places_[i].height}; };
+    // The texts that have met each other.
+    std::vector<std::vector<uint8_t>> met(found.size(), std::vector<uint8_t>(found.size(), 0));
     auto collides = [&](size_t i) {
       const Box b = box(i);
       for (size_t m = 0; m < marks_.size(); ++m) {
@@ -377,7 +379,10 @@ PictureDrawing::PictureDrawing(const GraphicsScreen& g, int width, int height, P
           if (fb.Meets(b)) return true;
       }
       for (size_t j = 0; j < found.size(); ++j)
-        if (j != i && !found[i].screen.Meets(found[j].screen) && b.Meets(box(j))) return true;
+        if (j != i && !found[i].screen.Meets(found[j].screen) && b.Meets(box(j))) {
+          met[i][j] = met[j][i] = 1;
+          return true;
+        }
       return false;
     };
     // All texts that meet something move a pixel to the left, or where they can no further take the
@@ -423,6 +428,44 @@ PictureDrawing::PictureDrawing(const GraphicsScreen& g, int width, int height, P
         }
         if (!better) places_[i] = now;
       }
+    }
+    // Texts that met each other (rows of values one under the other) take one size, the smallest
+    // among them, where it meets nothing.
+    std::vector<size_t> group(found.size());
+    for (size_t i = 0; i < found.size(); ++i) group[i] = i;
+    auto root = [&](size_t i) {
+      while (group[i] != i) i = group[i];
+      return i;
+    };
+    for (size_t i = 0; i < found.size(); ++i)
+      for (size_t j = 0; j < found.size(); ++j)
+        if (met[i][j]) group[root(i)] = root(j);
+    for (size_t leader = 0; leader < found.size(); ++leader) {
+      std::vector<size_t> members;
+      size_t smallest = 0;
+      for (size_t i = 0; i < found.size(); ++i)
+        if (root(i) == leader) {
+          members.push_back(i);
+          smallest = std::max(smallest, level[i]);
+        }
+      if (members.size() < 2) continue;
+      const std::vector<PictureTextPlace> before = places_;
+      for (size_t i : members)
+        if (level[i] != smallest) places_[i] = place(found[i], styles[smallest], 0);
+      bool clear = true;
+      for (size_t i : members) {
+        if (level[i] == smallest) continue;
+        const Span sp = span(found[i], styles[smallest]);
+        int d = 0;
+        while (collides(i) && d < sp.most - sp.least) places_[i] = place(found[i], styles[smallest], ++d);
+        clear = clear && !collides(i);
+      }
+      for (size_t i : members) clear = clear && !collides(i);
+      if (!clear) {
+        places_ = before;
+        continue;
+      }
+      for (size_t i : members) level[i] = smallest;
     }
   }
   for (size_t i = 0; i < found.size(); ++i)

@@ -148,7 +148,8 @@ using Box = PictureDrawing::Box;
 }
 
 // Texts with room for them are the 8x16 font's letters at the whole scale nearest the picture's, at
-// their places scaled (those crowded by others take smaller letters, below).
+// their places scaled (those crowded by others take smaller letters, below: the rows of F and Fi, and
+// of U1/2, U2 and U1/2, which stand one under the other).
 TEST(PictureDrawingTest, TextsAreTheFontsLettersAtTheChosenScale) {
   const GraphicsScreen g = PhaseShifters();
   struct Case {
@@ -156,7 +157,7 @@ TEST(PictureDrawingTest, TextsAreTheFontsLettersAtTheChosenScale) {
     size_t at_that_scale;  // the texts with room for it
   };
   for (const Case& c :
-       std::vector<Case>{{603, 456, 1, 11}, {960, 720, 2, 11}, {1119, 839, 2, 10}, {2512, 1888, 4, 12}}) {
+       std::vector<Case>{{603, 456, 1, 9}, {960, 720, 2, 8}, {1119, 839, 2, 8}, {2512, 1888, 4, 8}}) {
     const PictureDrawing drawing(g, c.width, c.height);
     const PictureBitmap b = drawing.Band(0, c.height);
     const double sx = c.width / 640.0, sy = c.height / 480.0;
