@@ -28,8 +28,17 @@ void PictureBitmap::Fill(int x, int y, int width, int height, bool lit) {
   const int x0 = std::max(x, 0), y0 = std::max(y, 0);
   const int x1 = std::min<long>(static_cast<long>(x) + width, width_);
   const int y1 = std::min<long>(static_cast<long>(y) + height, height_);
-  for (int py = y0; py < y1; ++py)
-    for (int px = x0; px < x1; ++px) Set(px, py, lit);
+  if (x0 >= x1) return;
+  // A byte at a time: the partial bytes at both ends masked.
+  const int first = x0 / 8, last = (x1 - 1) / 8;
+  for (int py = y0; py < y1; ++py) {
+    uint8_t* row = &bits_[static_cast<size_t>(py) * stride_];
+    for (int b = first; b <= last; ++b) {
+      const int from = b == first ? x0 % 8 : 0, to = b == last ? (x1 - 1) % 8 + 1 : 8;
+      const uint8_t mask = static_cast<uint8_t>((0xFF >> from) & (0xFF << (8 - to)));
+      row[b] = lit ? (row[b] | mask) : (row[b] & ~mask);
+    }
+  }
 }
 
 int PictureTextScale(int width, int height) {
@@ -307,7 +316,6 @@ PictureDrawing::PictureDrawing(const GraphicsScreen& g, int width, int height, P
     stroke_of.push_back(n);
   }
   if (texts == PictureTexts::kLeftOut) {
-    filled_.clear();
     for (const Figure& f : Figures(g, OnTheScreen(g), s))
       filled_.insert(filled_.end(), f.boxes.begin(), f.boxes.end());
     return;

@@ -250,8 +250,13 @@ TEST(PictureDrawingTest, TextsMeetNoOtherTextAndNoLineTheyKeepClearOfOnTheScreen
       std::vector<bool> one(g.strokes().size(), false);
       one[i] = true;
       const GraphicsScreen alone = StrokesOnly(g, one);
-      for (int y = 0; y < GraphicsScreen::kHeight; ++y)
-        for (int x = 0; x < GraphicsScreen::kWidth; ++x)
+      // Where the stroke can be: about its ends, or its circle.
+      const GraphicsStroke& st = g.strokes()[i];
+      const int reach = static_cast<int>(st.radius) + 1;
+      for (int y = std::max(std::min(st.y0, st.y1) - reach, 0);
+           y <= std::min(std::max(st.y0, st.y1) + reach, GraphicsScreen::kHeight - 1); ++y)
+        for (int x = std::max(std::min(st.x0, st.x1) - reach, 0);
+             x <= std::min(std::max(st.x0, st.x1) + reach, GraphicsScreen::kWidth - 1); ++x)
           if (alone.Pixel(x, y) != 0) pixels[i].emplace_back(x, y);
     }
     for (size_t t = 0; t < g.texts().size(); ++t) {
