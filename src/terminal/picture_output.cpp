@@ -92,7 +92,8 @@ bool HeldSmallByTheTerminal(const TerminalAbilities& t) {
   if (t.way != GraphicsWay::kSixel || (t.most_width <= 0 && t.most_height <= 0)) return false;
   TerminalAbilities unlimited = t;
   unlimited.most_width = unlimited.most_height = 0;
-  return PictureSizeFor(t).width < PictureSizeFor(unlimited).width;
+  const PictureSize held = PictureSizeFor(t), could = PictureSizeFor(unlimited);
+  return held.width < could.width || held.height < could.height;
 }
 
 std::string HeldSmallMessage(const TerminalAbilities& t, bool xterm) {
