@@ -110,6 +110,24 @@ TEST(PictureDrawingTest, JunctionDotsAreSolidAtEverySize) {
   }
 }
 
+// Any filled figure, such as an arrow head drawn as lines side by side, is filled scaled.
+TEST(PictureDrawingTest, FilledFiguresAreFilledScaled) {
+  GraphicsScreen g;
+  for (int i = 0; i < 8; ++i) g.Line(200, 200 + i, 216 - 2 * i, 200 + i, GraphicsScreen::kForeground);
+  for (auto [width, height] :
+       std::vector<std::pair<int, int>>{{768, 576}, {858, 648}, {1119, 839}, {2512, 1888}}) {
+    const PictureBitmap b = DrawPictureAt(g, width, height);
+    const double sx = width / 640.0, sy = height / 480.0;
+    // Every pixel well inside the triangle scaled is lit (its thin tip is as thin as a line).
+    for (int y = static_cast<int>(200 * sy) + 1; y < static_cast<int>(207 * sy); ++y)
+      for (int x = static_cast<int>(200 * sx) + 1; x < static_cast<int>(200 * sx) + 1 + 200; ++x) {
+        const double gx = x / sx - 200, gy = y / sy - 200;
+        if (gx < 0.5 || gx > 16 - 2 * gy - 4 || gy < 0.5) continue;
+        ASSERT_TRUE(b.Lit(x, y)) << width << "x" << height << " " << x << "," << y;
+      }
+  }
+}
+
 TEST(PictureDrawingTest, TheTextScaleIsTheNearestWholeNumber) {
   struct Case {
     int width, height, scale;
