@@ -253,7 +253,6 @@ PictureDrawing::PictureDrawing(const GraphicsScreen& g, int width, int height, P
     : picture_(g),
       width_(std::max(width, 0)),
       height_(std::max(height, 0)),
-      texts_(texts),
       pen_(PictureTextScale(width_, height_)),
       exact_(width_ == kW && height_ == kH && texts == PictureTexts::kGlyphs) {
   if (width_ == 0 || height_ == 0) return;

@@ -65,9 +65,10 @@ struct PictureTextPlace {
 
 // A picture drawn again at `width` x `height`, laid out once and drawn a band of rows at a time.
 // Lines keep their scaled places, as wide as PictureTextScale; filled figures (three by three lit
-// pixels and more) are filled scaled, at least three pixels across. Each text keeps its scaled place
-// in the largest of 8x16 and 8x14 at the scales from PictureTextScale down to 1, then 8x8, whose cells
-// meet no other text's and no line the screen keeps clear of that text.
+// pixels and more) are filled scaled, at least three pixels across. Each text covers its scaled place
+// (grown leftwards where needed) in the largest of 8x16 and 8x14 at the scales from PictureTextScale
+// down to 1, then 8x8, then 6x12, whose cells meet no other text's and no line the screen keeps clear
+// of that text; texts that crowd each other take one size where they can.
 class PictureDrawing {
  public:
   PictureDrawing(const GraphicsScreen& picture, int width, int height,
@@ -99,7 +100,6 @@ class PictureDrawing {
 
   const GraphicsScreen& picture_;
   int width_, height_;
-  PictureTexts texts_;
   int pen_;
   bool exact_;  // the screen's own pixels
   std::vector<Mark> marks_;
@@ -107,8 +107,8 @@ class PictureDrawing {
   std::vector<PictureTextPlace> places_;
 };
 
-// The picture drawn `width` x `height`; at 640 x 480 exactly the screen's own pixels. A text keeps
-// its place scaled, moved left where its larger letters would run off the picture.
+// The picture drawn `width` x `height` (a PictureDrawing drawn whole); at 640 x 480 exactly the
+// screen's own pixels.
 PictureBitmap DrawPictureAt(const GraphicsScreen& picture, int width, int height,
                             PictureTexts texts = PictureTexts::kGlyphs);
 // Only the rows from `top` (`rows` of them) of the picture drawn `width` x `height` (a PictureDrawing
