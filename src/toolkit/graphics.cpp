@@ -21,7 +21,7 @@ void UnitCirclePoint(double t, double& cos_t, double& sin_t) {
     sin_t = it->second.second;
     return;
   }
-  if (known.size() >= 1 << 16) known.clear();
+  if (known.size() >= 4096) known.clear();  // a few pictures' circles; kept small
   cos_t = static_cast<double>(Cos(Extended(t)));
   sin_t = static_cast<double>(Sin(Extended(t)));
   known.emplace(t, std::pair{cos_t, sin_t});
