@@ -162,8 +162,9 @@ std::vector<unsigned char> EncodePictureAtPng(const GraphicsScreen& picture, int
                PNG_FILTER_TYPE_DEFAULT);
   png.write_info(p, info);
   constexpr int kBand = 96;
+  const PictureDrawing drawing(picture, width, height);
   for (int top = 0; top < height && !out.out_of_memory; top += kBand) {
-    const PictureBitmap band = DrawPictureBand(picture, width, height, top, kBand);
+    const PictureBitmap band = drawing.Band(top, kBand);
     for (int y = 0; y < band.height() && !out.out_of_memory; ++y) png.write_row(p, band.Row(y));
   }
   if (!out.out_of_memory) png.write_end(p, nullptr);

@@ -37,6 +37,7 @@ GraphicsEnvironment GraphicsEnvironment::FromProcess() {
   env.term_program = get("TERM_PROGRAM");
   env.kitty_window = std::getenv("KITTY_WINDOW_ID") != nullptr;
   env.multiplexer = std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr;
+  env.xterm = std::getenv("XTERM_VERSION") != nullptr && !env.multiplexer;
   return env;
 }
 
@@ -78,6 +79,27 @@ PictureArea PictureAreaFor(const TerminalAbilities& t) {
   a.cols = std::clamp(a.cols, 1, cols);
   a.rows = std::clamp(a.rows, 1, rows);
   return a;
+}
+
+PictureSize PictureSizeFor(const TerminalAbilities& t) {
+  constexpr int kMost = 4;
+  const PictureArea a = PictureAreaFor(t);
+  return {std::min(a.cols * t.cell_width, kMost * GraphicsScreen::kWidth),
+          std::min(a.rows * t.cell_height, kMost * GraphicsScreen::kHeight)};
+}
+
+bool HeldSmallByTheTerminal(const TerminalAbilities& t) {
+  if (t.way != GraphicsWay::kSixel || (t.most_width <= 0 && t.most_height <= 0)) return false;
+  TerminalAbilities unlimited = t;
+  unlimited.most_width = unlimited.most_height = 0;
+  const PictureSize held = PictureSizeFor(t), could = PictureSizeFor(unlimited);
+  return held.width < could.width || held.height < could.height;
+}
+
+std::string HeldSmallMessage(const TerminalAbilities& t, bool xterm) {
+  if (!HeldSmallByTheTerminal(t)) return {};
+  if (xterm) return "Рисунок уменьшен: больше xterm не рисует; увеличьте XTerm*maxGraphicSize.";
+  return "Рисунок уменьшен: больше терминал не рисует.";
 }
 
 bool PictureFits(const TerminalAbilities& t) {
@@ -177,12 +199,13 @@ std::string Sixels(const GraphicsScreen& g, int width, int height) {
   std::string out = "\033P0;1;0q\"1;1;" + std::to_string(width) + ";" + std::to_string(height) +
                     "#0;2;0;0;0#1;2;100;100;100";
   constexpr int kBand = 16 * 6;
+  const PictureDrawing drawing(g, width, height);
   PictureBitmap b;
   int band_top = 0;
   std::vector<uint8_t> column(static_cast<size_t>(width));
   for (int top = 0; top < height; top += 6) {
     if (top % kBand == 0) {
-      b = DrawPictureBand(g, width, height, top, kBand);
+      b = drawing.Band(top, kBand);
       band_top = top;
     }
     const int rows = std::min(6, height - top);
@@ -245,11 +268,8 @@ std::string ItermImage(const std::string& png, const PictureArea& a) {
 std::string PictureOutput(const GraphicsScreen& picture, const TerminalAbilities& t, std::string& why) {
   const PictureArea a = PictureAreaFor(t);
   if (t.way == GraphicsWay::kCells) return CellsOutput(picture, t, a);
-  // Drawn at the cells' own pixels, so that the terminal shows it as drawn, up to four times the
-  // screen (larger terminals scale kitty and iTerm2 images themselves).
-  constexpr int kMost = 4;
-  const int width = std::min(a.cols * t.cell_width, kMost * GraphicsScreen::kWidth);
-  const int height = std::min(a.rows * t.cell_height, kMost * GraphicsScreen::kHeight);
+  // Drawn at the cells' own pixels, so that the terminal shows it as drawn.
+  const auto [width, height] = PictureSizeFor(t);
   std::string image;
   if (t.way == GraphicsWay::kSixel) {
     image = Sixels(picture, width, height);

@@ -24,6 +24,7 @@ struct GraphicsEnvironment {
   std::string term_program{};  // TERM_PROGRAM
   bool kitty_window = false;   // KITTY_WINDOW_ID is set
   bool multiplexer = false;    // TMUX or STY is set: tmux or screen stands between us and the terminal
+  bool xterm = false;          // XTERM_VERSION is set: the program runs in xterm
   static GraphicsEnvironment FromProcess();
 };
 
@@ -51,6 +52,19 @@ struct PictureArea {
   int rows = 0;
 };
 PictureArea PictureAreaFor(const TerminalAbilities& terminal);
+
+// The picture's size in pixels where it is drawn in pixels: its area's pixels, at most four times the
+// screen (larger terminals scale kitty and iTerm2 images themselves).
+struct PictureSize {
+  int width = 0;
+  int height = 0;
+};
+PictureSize PictureSizeFor(const TerminalAbilities& terminal);
+// Whether the largest sixel image the terminal draws holds the picture smaller than its window would
+// show it.
+bool HeldSmallByTheTerminal(const TerminalAbilities& terminal);
+// The bottom row's word when it does (empty when not), with the remedy: for xterm its resource.
+std::string HeldSmallMessage(const TerminalAbilities& terminal, bool xterm);
 
 // Whether the picture's area is large enough to draw the picture in (a tenth of the screen's size);
 // else only the bottom row's message is shown.

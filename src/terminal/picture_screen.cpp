@@ -129,6 +129,8 @@ bool PictureScreen::Present(const GraphicsScreen* picture, Terminal& terminal, c
       bytes = PictureErase(now) + "\033[?25l";
     }
     too_small_ = !PictureFits(now);
+    held_small_ =
+        too_small_ ? std::string() : HeldSmallMessage(now, GraphicsEnvironment::FromProcess().xterm);
     WriteToTerminal(terminal.Encoded(bytes));
     bytes = std::string();
     ReleaseMemory();
@@ -137,11 +139,12 @@ bool PictureScreen::Present(const GraphicsScreen* picture, Terminal& terminal, c
     showing_ = true;
     shown_ = picture;
     abilities_ = now;
-    message_pending_ = !message_.empty() || too_small_;
+    message_pending_ = !message_.empty() || too_small_ || !held_small_.empty();
   }
   if (message_pending_) {
-    WriteToTerminal(
-        terminal.Encoded(PictureMessage(abilities_, message_.empty() && too_small_ ? kTooSmall : message_)));
+    // What F2 did, else why the picture is not shown or is smaller than the window.
+    const std::string text = !message_.empty() ? message_ : too_small_ ? kTooSmall : held_small_;
+    WriteToTerminal(terminal.Encoded(PictureMessage(abilities_, text)));
     message_pending_ = false;
   }
   return true;

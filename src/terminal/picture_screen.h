@@ -61,6 +61,7 @@ class PictureScreen {
   std::string message_;  // what F2 did
   bool message_pending_ = false;
   bool too_small_ = false;  // the terminal has no room for the picture
+  std::string held_small_;  // why the picture is smaller than the window, when the terminal holds it so
 };
 
 }  // namespace kv

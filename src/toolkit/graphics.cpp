@@ -3,13 +3,29 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
+#include <utility>
 
+#include "base/extended.h"
 #include "base/utf8.h"
 #include "toolkit/cell_screen.h"
 #include "toolkit/font.h"
 #include "toolkit/raster.h"
 
 namespace kv {
+
+void UnitCirclePoint(double t, double& cos_t, double& sin_t) {
+  static std::unordered_map<double, std::pair<double, double>> known;
+  if (auto it = known.find(t); it != known.end()) {
+    cos_t = it->second.first;
+    sin_t = it->second.second;
+    return;
+  }
+  if (known.size() >= 4096) known.clear();  // a few pictures' circles; kept small
+  cos_t = static_cast<double>(Cos(Extended(t)));
+  sin_t = static_cast<double>(Sin(Extended(t)));
+  known.emplace(t, std::pair{cos_t, sin_t});
+}
 
 void GraphicsScreen::Clear() {
   pixels_.assign(static_cast<size_t>(kWidth) * kHeight, kBackground);

@@ -5,8 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "toolkit/font_face.h"
 #include "toolkit/graphics.h"
 
 namespace kv {
@@ -46,16 +49,70 @@ enum class PictureTexts {
   kLeftOut,  // their places dark: the texts are written over the picture as characters
 };
 
-// The width of the lines and the scale of the texts' font in a picture drawn `width` x `height`: the
-// whole number nearest to the picture's own scale (the smaller of its two), at least 1.
+// The width of the lines in a picture drawn `width` x `height`, and the largest scale of its texts' font:
+// the whole number nearest to the picture's own scale (the smaller of its two), at least 1.
 int PictureTextScale(int width, int height);
 
-// The picture drawn `width` x `height`; at 640 x 480 exactly the screen's own pixels. A text keeps
-// its place scaled, moved left where its larger letters would run off the picture.
+// Where and how one text of a picture is written at a size: a face of the console font at a whole
+// scale, its letters' cells `width` x `height` from (x, y).
+struct PictureTextPlace {
+  size_t text = 0;  // its index in the screen's texts()
+  int x = 0, y = 0, width = 0, height = 0;
+  FontFace face = FontFace::k8x16;
+  int scale = 1;
+  std::u32string chars;  // the characters the screen shows
+};
+
+// A picture drawn again at `width` x `height`, laid out once and drawn a band of rows at a time.
+// Lines keep their scaled places, as wide as PictureTextScale; filled figures (three by three lit
+// pixels and more) are filled scaled, at least three pixels across. Each text covers its scaled place
+// (grown leftwards where needed) in the largest of 8x16 and 8x14 at the scales from PictureTextScale
+// down to 1, then 8x8, then 6x12, whose cells meet no other text's and no line the screen keeps clear
+// of that text; texts that crowd each other take one size where they can.
+class PictureDrawing {
+ public:
+  PictureDrawing(const GraphicsScreen& picture, int width, int height,
+                 PictureTexts texts = PictureTexts::kGlyphs);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // The rows from `top` (`rows` of them).
+  PictureBitmap Band(int top, int rows) const;
+  // The texts as they are written (none when they are left out).
+  const std::vector<PictureTextPlace>& texts() const { return places_; }
+
+  struct Box {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool Meets(const Box& o) const {
+      return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
+    }
+  };
+
+ private:
+  // One stroke at this size: the pen's squares it sets (or clears), or the cells a text takes.
+  struct Mark {
+    bool lit = false;
+    std::vector<std::pair<int, int>> squares;
+    Box bounds;
+    int place = -1;            // a text: its index in places_
+    std::vector<Box> cleared;  // a text: the cells it clears, at the screen's place and as written
+  };
+
+  const GraphicsScreen& picture_;
+  int width_, height_;
+  int pen_;
+  bool exact_;  // the screen's own pixels
+  std::vector<Mark> marks_;
+  std::vector<Box> filled_;
+  std::vector<PictureTextPlace> places_;
+};
+
+// The picture drawn `width` x `height` (a PictureDrawing drawn whole); at 640 x 480 exactly the
+// screen's own pixels.
 PictureBitmap DrawPictureAt(const GraphicsScreen& picture, int width, int height,
                             PictureTexts texts = PictureTexts::kGlyphs);
-// Only the rows from `top` (`rows` of them) of the picture drawn `width` x `height`, so that a large
-// picture can be drawn and sent a band at a time.
+// Only the rows from `top` (`rows` of them) of the picture drawn `width` x `height` (a PictureDrawing
+// made for one band).
 PictureBitmap DrawPictureBand(const GraphicsScreen& picture, int width, int height, int top, int rows,
                               PictureTexts texts = PictureTexts::kGlyphs);
 

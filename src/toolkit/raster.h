@@ -30,14 +30,18 @@ void ForEachLinePixel(int x0, int y0, int x1, int y1, Plot plot) {
 }
 
 // An arc of radius `rx` across and `ry` up and down, from `start` counter-clockwise through `sweep`
-// (radians, y upwards), in steps short enough that neighbouring points touch.
+// (radians, y upwards), in steps short enough that neighbouring points touch. The sines and cosines are
+// the project's own, correctly rounded, so that every machine and C library lights the same pixels.
+// cos(t) and sin(t) so, remembered: the same angles come again in every circle of a radius.
+void UnitCirclePoint(double t, double& cos_t, double& sin_t);
+
 template <class Plot>
 void ForEachCirclePixel(int cx, int cy, double rx, double ry, double start, double sweep, Plot plot) {
   const int steps = std::max(8, static_cast<int>(std::ceil(sweep * std::max(rx, ry) * 2)));
   for (int i = 0; i <= steps; ++i) {
-    const double t = start + sweep * i / steps;
-    plot(cx + static_cast<int>(std::lround(rx * std::cos(t))),
-         cy - static_cast<int>(std::lround(ry * std::sin(t))));
+    double c = 0, s = 0;
+    UnitCirclePoint(start + sweep * i / steps, c, s);
+    plot(cx + static_cast<int>(std::lround(rx * c)), cy - static_cast<int>(std::lround(ry * s)));
   }
 }
 

@@ -144,10 +144,11 @@ stop_xterm
 # where the picture is 0.95 and 1.5 times the screen. Each run: font size, terminal size, the least
 # likeness, the picture, the text read back (- none), the largest sixel image xterm draws. At 120x40
 # with 10x20 and 12x24 cells the picture is larger than xterm's own limit of 1000x1000: it keeps
-# within it, and shows whole where the limit is raised. The texts are the font at the whole scale
-# nearest to the picture's, so where that scale is far from the picture's own (0.7 times the screen:
-# the font itself, and 1.5 to 1.65 times: twice the font; a quarter to a half larger than the PNG's
-# texts scaled) the likeness is 0.63 to 0.72, and 0.6 is asked for.
+# within it, and shows whole where the limit is raised. The texts are the font at a whole scale (the
+# nearest to the picture's where they have room, a smaller face or scale where they would crowd), so
+# where that scale is far from the picture's own (0.7 times the screen: the font itself, and 1.5 to
+# 1.65 times: twice the font, or the font itself where rows crowd) the likeness is 0.62 to 0.72, and
+# 0.6 is asked for. The text read back has room: the 8x16 font at the nearest whole scale.
 for run in "11 80x25 0.7 phase_shifters Rf 1000x1000" "8 80x25 0.7 phase_shifters - 1000x1000" \
   "12 80x25 0.7 phase_shifters - 1000x1000" "14 80x25 0.7 phase_shifters - 1000x1000" \
   "11 120x40 0.6 phase_shifters - 1000x1000" "8 120x40 0.7 phase_shifters - 1000x1000" \

@@ -32,6 +32,27 @@ TEST(FontTest, GlyphsHaveTheirRowsOfDots) {
   }
 }
 
+// The smaller faces the pictures take at other sizes: the same letters, fewer rows; rows below a face's
+// own are dark.
+TEST(FontTest, EveryFaceHasItsGlyphs) {
+  struct Case {
+    FontFace face;
+    GlyphRows rows;
+  };
+  for (const Case& c : std::vector<Case>{
+           {FontFace::k8x14,
+            {0x00, 0x00, 0x00, 0xD6, 0xD6, 0xD6, 0x7C, 0x10, 0x7C, 0xD6, 0xD6, 0xD6, 0x00, 0x00}},
+           {FontFace::k8x8, {0xD6, 0xD6, 0x7C, 0x10, 0x7C, 0xD6, 0xD6, 0x00}},
+           {FontFace::k6x12, {0x00, 0x00, 0xA8, 0xA8, 0xA8, 0x70, 0x70, 0xA8, 0xA8, 0xA8, 0x00, 0x00}},
+       }) {
+    EXPECT_EQ(Glyph(U'Ж', c.face), c.rows) << FaceHeight(c.face);
+    // Every character the pictures write has a glyph of its own in every face.
+    for (char32_t ch : FromUtf8("R1-R3 = 10000  Ом C1-C3 пФ F2 Гц Тип II Rf= Cf= мкФ Fi= град. U1/2"))
+      EXPECT_NE(Glyph(ch, c.face), Glyph(U'中', c.face))
+          << FaceHeight(c.face) << " " << static_cast<unsigned>(ch);
+  }
+}
+
 TEST(FontTest, AMissingCharacterDrawsTheReplacementGlyph) {
   EXPECT_FALSE(HasGlyph(U'中'));
   EXPECT_EQ(Glyph(U'中'), Glyph(U'?'));

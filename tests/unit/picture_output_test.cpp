@@ -115,6 +115,39 @@ TEST(GraphicsWayTest, SixelsStayWithinTheLargestImageTheTerminalDraws) {
   }
 }
 
+// Where the largest sixel image the terminal draws holds the picture smaller than its window would
+// show it, the bottom row says so, naming xterm's resource in xterm.
+TEST(GraphicsWayTest, APictureHeldSmallByTheTerminalIsSaidSo) {
+  struct Case {
+    const char* name;
+    GraphicsWay way;
+    int cols, rows, cell_width, cell_height, most;
+    bool xterm;
+    const char* message;
+  };
+  const char* in_xterm = "Рисунок уменьшен: больше xterm не рисует; увеличьте XTerm*maxGraphicSize.";
+  const char* elsewhere = "Рисунок уменьшен: больше терминал не рисует.";
+  for (const Case& c : std::vector<Case>{
+           {"200x60 of 17x33 in xterm", GraphicsWay::kSixel, 200, 60, 17, 33, 1000, true, in_xterm},
+           {"120x40 of 10x20 in xterm", GraphicsWay::kSixel, 120, 40, 10, 20, 1000, true, in_xterm},
+           {"another terminal", GraphicsWay::kSixel, 120, 40, 10, 20, 1000, false, elsewhere},
+           {"a raised limit", GraphicsWay::kSixel, 120, 40, 10, 20, 2560, true, ""},
+           {"no answer", GraphicsWay::kSixel, 200, 60, 17, 33, 0, true, ""},
+           {"80x25 of 10x20: 640x480", GraphicsWay::kSixel, 80, 25, 10, 20, 1000, true, ""},
+           {"kitty", GraphicsWay::kKitty, 200, 60, 17, 33, 1000, false, ""},
+       }) {
+    TerminalAbilities t;
+    t.way = c.way;
+    t.cols = c.cols;
+    t.rows = c.rows;
+    t.cell_width = c.cell_width;
+    t.cell_height = c.cell_height;
+    t.most_width = t.most_height = c.most;
+    EXPECT_EQ(HeldSmallMessage(t, c.xterm), c.message) << c.name;
+    EXPECT_LE(FromUtf8(HeldSmallMessage(t, c.xterm)).size(), 79u) << c.name;  // 80 columns hold it
+  }
+}
+
 // The rows of cell output as a terminal would show them (only the cursor moves the output makes).
 std::vector<std::u32string> CellRows(const std::string& out, int rows) {
   std::vector<std::u32string> shown(rows);
