@@ -196,7 +196,9 @@ TEST(DinCalcTest, AgreesWithAQuadruplePrecisionReferenceToTheLastDigit) {
     EXPECT_EQ(Shown(FromDecibels(db, k)), db_ref) << "decibels " << db << " k=" << k;
 
     char text[64];
-    std::snprintf(text, sizeof text, "%.14fe%d", mantissa(random), static_cast<int>(log_ratio(random)));
+    // The exponent is drawn first, the mantissa second: sequenced, so the same on every processor.
+    const int exponent = static_cast<int>(log_ratio(random));
+    std::snprintf(text, sizeof text, "%.14fe%d", mantissa(random), exponent);
     const double ratio = ReadNumber(text);
     EXPECT_EQ(Shown(FromRatio(ratio, k)), ReferenceFromRatio(ratio, k)) << "ratio " << text << " k=" << k;
 
