@@ -2,7 +2,7 @@
 # Installation from a build tree: the install rules honour the prefix and DESTDIR, and the Debian
 # package carries the programs, the manual pages and the documents, with its dependencies computed and
 # met by this machine's libraries of its architecture, installs with dpkg (into a root of its own) as
-# programs that run, has pages man finds, passes lintian without an error, and is removed whole.
+# programs that run, has pages man finds, passes lintian without an error or a warning, and is removed whole.
 # Usage: sh package.sh <build directory> [<architecture> <emulator>]
 # (a build for another processor: the package's architecture, and the command that runs its programs)
 set -u
@@ -93,7 +93,7 @@ fi
 if command -v lintian > /dev/null 2>&1; then
   lintian "$deb" > "$tmp/lintian" 2>&1
   status=$?
-  if grep -q '^E:' "$tmp/lintian" || [ "$status" -ne 0 ]; then
+  if grep -q '^[EW]:' "$tmp/lintian" || [ "$status" -ne 0 ]; then
     fail "lintian (status $status): $(cat "$tmp/lintian")"
   fi
 fi
