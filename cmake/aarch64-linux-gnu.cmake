@@ -9,7 +9,6 @@ set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 # Libraries in /usr/lib/aarch64-linux-gnu, CMake's and pkg-config's files beside them.
 set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
-set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 # The machine's own libraries are never taken for arm64 ones.
 set(CMAKE_IGNORE_PATH /usr/lib/x86_64-linux-gnu /lib/x86_64-linux-gnu)
 
