@@ -31,9 +31,11 @@ install(FILES ${KOLVENTA_COMPRESSED}/ru/kolventa.1.gz DESTINATION ${CMAKE_INSTAL
 install(FILES README.md packaging/copyright ${KOLVENTA_COMPRESSED}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The pages as man and groff read them, the install rules and the package.
-if(TARGET kolventa)
+# The pages as man and groff read them, and the packages each target installs (the same for every
+# processor).
+if(TARGET kolventa AND KOLVENTA_TESTS AND NOT CMAKE_CROSSCOMPILING)
   add_test(NAME install.manpages
     COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/manpages.sh ${CMAKE_SOURCE_DIR}/man $<TARGET_FILE:kolventa>)
-  add_test(NAME install.package COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/package.sh ${CMAKE_BINARY_DIR})
+  add_test(NAME install.deps
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/install_deps.sh ${CMAKE_SOURCE_DIR}/scripts/install-deps)
 endif()

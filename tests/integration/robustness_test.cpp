@@ -41,7 +41,11 @@ TEST(Robustness, RandomKeysInEveryWindowNeverCrash) {
       for (int i = 0; i < 60; ++i) {
         int pick = static_cast<int>(rng() % (std::size(kTokens) + 3));
         if (pick >= static_cast<int>(std::size(kTokens))) {
-          script += "<Click " + std::to_string(rng() % 25) + " " + std::to_string(rng() % 80) + "> ";
+          // The column is drawn first, the row second: the draws are sequenced, so that every compiler
+          // and processor types the same scripts.
+          const unsigned column = rng() % 80;
+          const unsigned row = rng() % 25;
+          script += "<Click " + std::to_string(row) + " " + std::to_string(column) + "> ";
         } else {
           script += std::string(kTokens[pick]) + " ";
         }

@@ -234,7 +234,11 @@ class PtyRun {
       setenv("TERM", "xterm-256color", 1);
       setenv("LC_ALL", "C.UTF-8", 1);
       unsetenv("TMUX");
-      execl(KOLVENTA_PROGRAM, "kolventa", static_cast<char*>(nullptr));
+      if (*KOLVENTA_PROGRAM_EMULATOR)
+        execl(KOLVENTA_PROGRAM_EMULATOR, KOLVENTA_PROGRAM_EMULATOR, KOLVENTA_PROGRAM,
+              static_cast<char*>(nullptr));
+      else
+        execl(KOLVENTA_PROGRAM, "kolventa", static_cast<char*>(nullptr));
       _exit(127);
     }
     setpgid(program, program);

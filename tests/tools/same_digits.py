@@ -2,9 +2,10 @@
 """Two builds of the program must show the same digits: random inputs typed into every window, and the
 replays of the integration tests.
 
-    same_digits.py [--inputs N] BUILD_A BUILD_B
+    same_digits.py [--inputs N] [--emulator=COMMAND] BUILD_A BUILD_B
 
-BUILD_A and BUILD_B are build directories (kolventa-replay and kolventa-tests in each). The random
+BUILD_A and BUILD_B are build directories (kolventa-replay and kolventa-tests in each); with --emulator
+BUILD_B's programs are for another processor and run under COMMAND (qemu-aarch64). The random
 inputs are replayed by both tools with a <Screen> after each; the integration tests are run by both test
 programs with KOLVENTA_REPLAY_RECORD set, which writes every key script and the replay's whole output.
 With --scripts DIR the random key scripts are only written there, for another replay tool."""
@@ -73,7 +74,7 @@ def window_script(name, inputs, seed):
 
 
 def replay(tool, script):
-    done = subprocess.run([tool], input=script.encode(), stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    done = subprocess.run(tool, input=script.encode(), stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     return done.stdout.decode(errors="replace")
 
 
@@ -85,9 +86,10 @@ def compare_random(a, b, inputs, jobs):
     failed = False
     scripts = {name: window_script(name, inputs, 1) for name in WINDOWS}
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        runs = {(name, tool): pool.submit(replay, tool, script) for name, script in scripts.items() for tool in (a, b)}
+        runs = {(name, side): pool.submit(replay, tool, script)
+                for name, script in scripts.items() for side, tool in (("a", a), ("b", b))}
     for name in WINDOWS:
-        sa, sb = screens(runs[name, a].result()), screens(runs[name, b].result())
+        sa, sb = screens(runs[name, "a"].result()), screens(runs[name, "b"].result())
         if len(sa) < inputs // 2:
             print("%s: only %d screens" % (name, len(sa) - 1))
             failed = True
@@ -110,7 +112,7 @@ def compare_integration(a, b):
             directory = os.path.join(tmp, "run%d" % i)  # the files the tests write, apart
             os.mkdir(directory)
             env = dict(os.environ, KOLVENTA_REPLAY_RECORD=record)
-            subprocess.run([tests, "--gtest_brief=1"], env=env, stdout=subprocess.DEVNULL, cwd=directory, check=False)
+            subprocess.run(tests + ["--gtest_brief=1"], env=env, stdout=subprocess.DEVNULL, cwd=directory, check=False)
             return record
         # One after the other: some tests share files outside their directory.
         records = [run(0, a), run(1, b)]
@@ -138,6 +140,7 @@ def main():
     parser.add_argument("--inputs", type=int, default=2000)
     parser.add_argument("--scripts")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    parser.add_argument("--emulator", default="", help="runs BUILD_B's programs (empty: none)")
     parser.add_argument("builds", nargs="*")
     args = parser.parse_args()
     if args.scripts:
@@ -147,8 +150,13 @@ def main():
                 f.write(window_script(name, args.inputs, 1))
         return 0
     a, b = (os.path.abspath(p) for p in args.builds)
-    failed = compare_random(os.path.join(a, "kolventa-replay"), os.path.join(b, "kolventa-replay"), args.inputs, args.jobs)
-    failed |= compare_integration(os.path.join(a, "kolventa-tests"), os.path.join(b, "kolventa-tests"))
+    emulator = [args.emulator] if args.emulator else []
+
+    def programs(name):
+        return [os.path.join(a, name)], emulator + [os.path.join(b, name)]
+
+    failed = compare_random(*programs("kolventa-replay"), args.inputs, args.jobs)
+    failed |= compare_integration(*programs("kolventa-tests"))
     return 1 if failed else 0
 
 

@@ -1,7 +1,7 @@
 #include "math/din_calc.h"
 
 #include <gtest/gtest.h>
-#include <quadmath.h>
+#include <mpfr.h>
 
 #include <cmath>
 #include <cstdio>
@@ -13,8 +13,6 @@
 
 namespace kv::din {
 namespace {
-
-__extension__ typedef __float128 Quad;
 
 struct Texts {
   std::string ratio{}, decibels{}, nepers{};  // all empty when the fields are emptied
@@ -102,42 +100,76 @@ TEST(DinCalcTest, Conversions) {
 // where it is kept, and decibels from nepers to four decimals. The quotient decibels / k is itself a
 // 64-bit-mantissa value, so the reference rounds it so before the power.
 
+// A number of the 113 bits of IEEE quadruple precision, every operation rounded to nearest (GNU MPFR:
+// the same on every machine, where a quadruple type is not).
+class Quad {
+ public:
+  static constexpr mpfr_prec_t kBits = 113;
+  Quad(double x) {  // implicit, as a double converts to a quadruple type
+    mpfr_init2(v_, kBits);
+    mpfr_set_d(v_, x, MPFR_RNDN);
+  }
+  Quad(const Quad& q) {
+    mpfr_init2(v_, kBits);
+    mpfr_set(v_, q.v_, MPFR_RNDN);
+  }
+  Quad& operator=(const Quad& q) {
+    mpfr_set(v_, q.v_, MPFR_RNDN);
+    return *this;
+  }
+  ~Quad() { mpfr_clear(v_); }
+  explicit operator double() const { return mpfr_get_d(v_, MPFR_RNDN); }
+
+  friend Quad operator*(const Quad& a, const Quad& b) { return Apply(mpfr_mul, a, b); }
+  friend Quad operator/(const Quad& a, const Quad& b) { return Apply(mpfr_div, a, b); }
+  friend Quad Exp(const Quad& a) { return Apply(mpfr_exp, a); }
+  friend Quad Log(const Quad& a) { return Apply(mpfr_log, a); }
+  friend Quad Pow(const Quad& a, const Quad& b) { return Apply(mpfr_pow, a, b); }
+  friend Quad Rint(const Quad& a) { return Apply(mpfr_rint, a); }  // ties to even
+  // Rounded to the 64-bit mantissa (a normal value within the extended range).
+  friend Quad ToExtendedPrecision(const Quad& a) {
+    Quad r = a;
+    mpfr_prec_round(r.v_, 64, MPFR_RNDN);
+    mpfr_prec_round(r.v_, kBits, MPFR_RNDN);  // exact
+    return r;
+  }
+
+ private:
+  template <typename Op, typename... Q>
+  static Quad Apply(Op op, const Q&... args) {
+    Quad r = 0.0;
+    op(r.v_, args.v_..., MPFR_RNDN);
+    return r;
+  }
+  mpfr_t v_;
+};
+
 constexpr int kReferenceK[] = {kVoltages, kPowers};
 
 Quad Log10E() {
-  return static_cast<Quad>(0.4342945f);
+  return Quad(0.4342945f);
 }
 
-double Round4Ref(Quad v) {
-  return static_cast<double>(rintq(v * 10000) / 10000);
+double Round4Ref(const Quad& v) {
+  return static_cast<double>(Rint(v * 10000) / 10000);
 }
 
 Texts ReferenceFromNepers(double nepers, int k) {
-  const double ratio = static_cast<double>(expq(static_cast<Quad>(nepers) * 20 / k));
+  const double ratio = static_cast<double>(Exp(Quad(nepers) * 20 / k));
   if (!(ratio > 0) || std::isinf(ratio) || std::fabs(nepers) > 691) return {};
   return {NumberText(ratio), NumberText(Round4Ref(Log10E() * nepers * 20)), NumberText(nepers)};
 }
 
-// q rounded to the 64-bit mantissa (a normal quadruple value within the extended range).
-Quad ToExtendedPrecision(Quad q) {
-  if (q == 0) return q;
-  int e = 0;
-  const Quad m = ldexpq(frexpq(fabsq(q), &e), 113);  // a whole number of 113 bits
-  const Extended x = Extended::Round(q < 0, static_cast<UInt128>(m), e - 113, false);
-  const Quad back = ldexpq(static_cast<Quad>(x.Significand()), x.Exponent() - 63);
-  return x.SignBit() ? -back : back;
-}
-
 Texts ReferenceFromDecibels(double decibels, int k) {
-  const Quad exponent = ToExtendedPrecision(static_cast<Quad>(decibels) / k);
-  const double ratio = static_cast<double>(powq(10, exponent));
+  const Quad exponent = ToExtendedPrecision(Quad(decibels) / k);
+  const double ratio = static_cast<double>(Pow(10, exponent));
   if (!(ratio > 0) || std::isinf(ratio) || std::fabs(decibels) > 6000) return {};
-  const double nepers = static_cast<double>(logq(static_cast<Quad>(ratio)) * k / 20);
+  const double nepers = static_cast<double>(Log(Quad(ratio)) * k / 20);
   return {NumberText(ratio), NumberText(decibels), NumberText(nepers)};
 }
 
 Texts ReferenceFromRatio(double ratio, int k) {
-  const double nepers = static_cast<double>(logq(static_cast<Quad>(ratio)) * k / 20);
+  const double nepers = static_cast<double>(Log(Quad(ratio)) * k / 20);
   return {NumberText(ratio), NumberText(Round4Ref(Log10E() * nepers * 20)), NumberText(nepers)};
 }
 
@@ -164,7 +196,9 @@ TEST(DinCalcTest, AgreesWithAQuadruplePrecisionReferenceToTheLastDigit) {
     EXPECT_EQ(Shown(FromDecibels(db, k)), db_ref) << "decibels " << db << " k=" << k;
 
     char text[64];
-    std::snprintf(text, sizeof text, "%.14fe%d", mantissa(random), static_cast<int>(log_ratio(random)));
+    // The exponent is drawn first, the mantissa second: sequenced, so the same on every processor.
+    const int exponent = static_cast<int>(log_ratio(random));
+    std::snprintf(text, sizeof text, "%.14fe%d", mantissa(random), exponent);
     const double ratio = ReadNumber(text);
     EXPECT_EQ(Shown(FromRatio(ratio, k)), ReferenceFromRatio(ratio, k)) << "ratio " << text << " k=" << k;
 
