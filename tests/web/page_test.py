@@ -464,11 +464,8 @@ const [events, done] = arguments;
         try:
             self.driver.switch_to.window(first)
             self.page.play(TRANSFORMER + TO_FILE)
+            # At once in the second tab, before the browser has handed it the first tab's save.
             self.driver.switch_to.window(second)
-            # A user saves again seconds later; the browser hands the first tab's write to the second one
-            # a moment after it is made, and the second tab shows it once it has it.
-            wait_for(lambda: str(len(one)) in self.driver.find_element(By.ID, "file-info").text,
-                     "the first tab's save heard in the second")
             other.play(TRANSFORMER + TO_FILE)
             self.assertEqual(self.kept_file(), one + one)
             self.assertEqual(self.program_file(), one + one)

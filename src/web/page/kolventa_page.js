@@ -124,9 +124,54 @@
     return store;
   }
 
+  // Each save stores what it added under a key of its own, never rewriting what another tab stored: the
+  // browser hands one tab's writes to the others only a moment later, so reading the file, adding to it
+  // and writing it back could put a copy another tab has just saved out of the storage again. The file is
+  // the first copy (stored whole by earlier versions of the page) and the pieces in the order of their
+  // keys: the time of the save, then this visit's count and name.
+  const PIECE_PREFIX = KEPT_KEY + '.';
+  const visit = Math.random().toString(36).slice(2, 10);
+  let pieces = 0;
+
+  function storedPieceKeys() {
+    const store = storage();
+    const keys = [];
+    for (let i = 0; i < store.length; ++i) {
+      const key = store.key(i);
+      if (key !== null && key.startsWith(PIECE_PREFIX)) keys.push(key);
+    }
+    return keys.sort();
+  }
+
   function storedFile() {
-    const stored = storage().getItem(KEPT_KEY);
-    return stored === null ? new Uint8Array(0) : fromBase64(stored);
+    const store = storage();
+    const parts = [];
+    const first = store.getItem(KEPT_KEY);
+    if (first !== null) parts.push(fromBase64(first));
+    for (const key of storedPieceKeys()) {
+      const piece = store.getItem(key);
+      if (piece !== null) parts.push(fromBase64(piece));
+    }
+    const bytes = new Uint8Array(parts.reduce((n, part) => n + part.length, 0));
+    let at = 0;
+    for (const part of parts) {
+      bytes.set(part, at);
+      at += part.length;
+    }
+    return bytes;
+  }
+
+  function storePiece(bytes) {
+    ++pieces;
+    const key = PIECE_PREFIX + String(Date.now()).padStart(15, '0') + '.' + String(pieces).padStart(6, '0') +
+        '.' + visit;
+    storage().setItem(key, toBase64(bytes));
+  }
+
+  function removeStoredFile() {
+    const store = storage();
+    for (const key of storedPieceKeys()) store.removeItem(key);
+    store.removeItem(KEPT_KEY);
   }
 
   function programFile() {
@@ -159,20 +204,18 @@
   }
 
   // Brings the stored transfor.txt and the program's together: what the program has appended since
-  // the last time goes after the stored copy as it is now (another tab may have added to it, or
-  // emptied it), and the program's file becomes that. The stored copy only ever grows here. When the
-  // storage fails, the status line says so once, the program keeps its file, and this is tried again
-  // until the storage works.
+  // the last time is stored as a piece of its own, and the program's file becomes the stored file as it
+  // is now (another tab may have added to it, or emptied it). Nothing stored is ever rewritten here.
+  // When the storage fails, the status line says so once, the program keeps its file, and this is tried
+  // again until the storage works.
   function syncFile() {
     if (!fileSystemReady) return;
     const own = programFile();
     const added = own.length > synced ? own.subarray(synced) : new Uint8Array(0);
     try {
-      const stored = storedFile();
-      const merged = new Uint8Array(stored.length + added.length);
-      merged.set(stored);
-      merged.set(added, stored.length);
-      if (added.length) storage().setItem(KEPT_KEY, toBase64(merged));
+      if (added.length) storePiece(added);
+      synced = own.length;
+      const merged = storedFile();
       if (!sameBytes(merged, own)) setProgramFile(merged);
       synced = merged.length;
       if (storageTold) {
@@ -205,7 +248,7 @@
 
   // Another tab or window of the page has changed the stored file.
   window.addEventListener('storage', (e) => {
-    if (e.key === KEPT_KEY || e.key === null) syncFile();
+    if (e.key === KEPT_KEY || e.key === null || e.key.startsWith(PIECE_PREFIX)) syncFile();
   });
 
   function download(name, blob) {
@@ -232,7 +275,7 @@
   document.getElementById('file-empty').addEventListener('click', () => {
     if (!confirm('Очистить ' + KEPT_FILE + '? Все копии окна в нём будут потеряны.')) return;
     try {
-      storage().removeItem(KEPT_KEY);
+      removeStoredFile();
     } catch (e) {
       page.status('Хранилище браузера недоступно: ' + KEPT_FILE + ' очищен только на этой странице.');
     }
