@@ -267,8 +267,8 @@
   // The scale: the box takes the largest size that fits the monitor's room, `room` device pixels per
   // pixel of the program. A whole number of them, the largest that fits, keeps every font pixel a
   // square of device pixels (crisp) as long as it leaves no more than a fifth of `room` unused;
-  // otherwise the frame is enlarged at the next whole scale (each pixel a square) and the browser
-  // scales that smoothly down to `room`, which fills the box with lines still sharp.
+  // otherwise the frame is enlarged at the next whole scale (each pixel a square; at least two) and the
+  // browser scales that smoothly down to `room`, which fills the box with lines still sharp.
   const box = document.getElementById('box');
   const monitor = document.getElementById('monitor');
   const frameCanvas = document.createElement('canvas');  // the program's pixels, one to one
@@ -280,7 +280,8 @@
   function chooseScale(room) {
     const whole = Math.floor(room);
     if (whole >= 1 && whole >= room * 0.8) return {crisp: true, backing: 1, devicePerPixel: whole};
-    return {crisp: false, backing: whole + 1, devicePerPixel: room};
+    // Below one device pixel a pixel, from twice the size: the browser's smoothing then keeps the lines.
+    return {crisp: false, backing: Math.max(2, whole + 1), devicePerPixel: room};
   }
 
   function fit() {
@@ -300,7 +301,7 @@
     Object.assign(layout, chosen, {cssPerPixel: css});
     canvas.classList.toggle('crisp', chosen.crisp);
     sizeCanvas(backingChanged);
-    document.getElementById('portrait-note').hidden = !(width < height * 0.9 && coarse.matches);
+    document.getElementById('portrait-note').hidden = !(window.innerWidth < window.innerHeight && coarse.matches);
   }
 
   // The canvas for the frame's size (640x400 or 640x480) at the backing scale, in the box's middle.
@@ -522,6 +523,7 @@
   const typeIn = document.getElementById('type-in');
   function showKeypad(on) {
     keypad.hidden = !on;
+    document.body.classList.toggle('keypad', on);
     keypadToggle.setAttribute('aria-pressed', on ? 'true' : 'false');
     fit();
   }
@@ -672,7 +674,7 @@
     const state = kolventa.state();
     if (!state) return;
     const menu = Module.UTF8ToString(Module._kolventa_menu());
-    keysHint.textContent = hintFor(state, menu);
+    keysHint.textContent = keysHint.title = hintFor(state, menu);
     const active = state.windows.find((w) => w.active) || null;
     const told = [];
     if (active && active.form !== heard.form) {
@@ -895,8 +897,7 @@
   if (document.querySelector('link[rel=manifest]') && 'serviceWorker' in navigator && window.isSecureContext) {
     navigator.serviceWorker.register('service-worker.js').catch((e) => console.warn('no offline copy: ' + e));
   }
-  keypad.hidden = !coarse.matches;
-  keypadToggle.setAttribute('aria-pressed', coarse.matches ? 'true' : 'false');
+  showKeypad(coarse.matches);
   refit();
   showFileInfo();
   canvas.focus();
