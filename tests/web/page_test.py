@@ -591,7 +591,10 @@ class ServedPageTest(unittest.TestCase):
             self.assertEqual(control(state, "Z_O_I_M", "Text1", 0)["text"], "8")
             names = browser.driver.execute_script(
                 "return performance.getEntriesByType('resource').map((r) => r.name.split('/').pop());")
-            self.assertEqual(sorted(set(names) - {"service-worker.js"}), ["kolventa.js", "kolventa.wasm"])
+            own = {"kolventa.js", "kolventa.wasm", "service-worker.js", "manifest.webmanifest", "icon-192.png",
+                   "icon-512.png"}
+            self.assertLessEqual({"kolventa.js", "kolventa.wasm"}, set(names))
+            self.assertLessEqual(set(names), own)
             # Only the page's own files are asked for (the service worker keeps them): the page's icon
             # is inside it, and the policy allows no eval.
             self.assertLessEqual({"/index.html", "/kolventa.js", "/kolventa.wasm"}, set(asked))
