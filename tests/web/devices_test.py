@@ -9,7 +9,9 @@ import functools
 import http.server
 import json
 import os
+import shutil
 import sys
+import tempfile
 import threading
 import time
 import unittest
@@ -392,11 +394,19 @@ class InstalledPageTest(unittest.TestCase):
                 asked.append(self.path)
                 super().do_GET()
 
-        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=OPTIONS["web_dir"]))
+        # A copy of the page, changed later as a new build would change it.
+        folder = tempfile.mkdtemp(prefix="kolventa-served-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        for name in os.listdir(OPTIONS["web_dir"]):
+            shutil.copy(os.path.join(OPTIONS["web_dir"], name), folder)
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=folder))
         thread = threading.Thread(target=server.serve_forever, daemon=True)
         thread.start()
         browser = Browser()
         stopped = False
+        caches = ("const done = arguments[0]; caches.keys().then((names) => Promise.all(names.map((n) =>"
+                  " caches.open(n).then((c) => c.keys()).then((r) => [n, r.map((x) => new URL(x.url).pathname)]))))"
+                  ".then(done);")
         try:
             driver = browser.driver
             url = "http://127.0.0.1:%d/" % server.server_address[1]
@@ -421,13 +431,24 @@ class InstalledPageTest(unittest.TestCase):
                 "const done = arguments[0]; navigator.serviceWorker.ready.then(() => {"
                 " if (navigator.serviceWorker.controller) done(); else"
                 " navigator.serviceWorker.addEventListener('controllerchange', () => done()); });")
-            kept = driver.execute_async_script(
-                "const done = arguments[0]; caches.keys().then((names) => Promise.all(names.map((n) =>"
-                " caches.open(n).then((c) => c.keys()).then((r) => [n, r.map((x) => new URL(x.url).pathname)]))))"
-                ".then(done);")
+            kept = driver.execute_async_script(caches)
             self.assertEqual(len(kept), 1)
             self.assertRegex(kept[0][0], r"^kolventa-[0-9a-f]{16}$")
             self.assertLessEqual({"/", "/index.html", "/kolventa.js", "/kolventa.wasm"}, set(kept[0][1]))
+            # A new build: the page changed, and with it the worker's version. The next visit fills the
+            # new cache (the old one goes), the one after shows the new page.
+            for name, old, new in (("index.html", "<title>", '<title data-build="next">'),
+                                   ("service-worker.js", kept[0][0], "kolventa-0123456789abcdef")):
+                with open(os.path.join(folder, name), encoding="utf-8") as f:
+                    text = f.read()
+                with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
+                    f.write(text.replace(old, new))
+            page.open()
+            wait_for(lambda: [n for n, _ in driver.execute_async_script(caches)] == ["kolventa-0123456789abcdef"],
+                     "the new version's cache alone")
+            page.open()
+            self.assertEqual(driver.execute_script("return document.title.length && document.querySelector('title').dataset.build"),
+                             "next")
             server.shutdown()
             server.server_close()
             stopped = True
