@@ -169,9 +169,20 @@ class DevicesTest(unittest.TestCase):
                     self.assertLess(int(room), 0.8 * room)
                     self.assertEqual(d["backing"], max(2, int(room) + 1))
                     self.assertAlmostEqual(d["devicePerPixel"], room, places=2)
-        # What the issue measured: 1400x1000 used 46 % of the width, 800x600 cut the picture off.
+        # 1400x1000 once showed the screen at 46 % of the width.
         self.emulate(1400, 1000, 1)
-        self.assertGreater(self.measure()["box"]["width"], 0.8 * 1400)
+        before = self.measure()
+        self.assertGreater(before["box"]["width"], 0.8 * 1400)
+        # The key pad on request on a desktop: beside the screen (wider than high), which makes room for
+        # it, and with the bar's keys in it.
+        self.driver.find_element(By.ID, "keypad-toggle").click()
+        m = self.measure()
+        self.assertTrue(m["keypad"])
+        self.assertLess(m["box"]["height"], before["box"]["height"])
+        pad = self.driver.find_element(By.ID, "keypad").rect
+        self.assertGreaterEqual(pad["x"], m["box"]["right"] - 0.5)
+        self.assertLessEqual(pad["x"] + pad["width"], m["width"])
+        self.assertFalse(self.driver.find_element(By.CSS_SELECTOR, "#bar .keys").is_displayed())
 
     def test_a_picture_and_the_text_screen_share_one_box(self):
         self.emulate(1920, 1080, 1)
