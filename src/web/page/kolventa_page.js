@@ -895,7 +895,9 @@
   };
   // The served page keeps its files for starting without the server (the single file needs none).
   if (document.querySelector('link[rel=manifest]') && 'serviceWorker' in navigator && window.isSecureContext) {
-    navigator.serviceWorker.register('service-worker.js').catch((e) => console.warn('no offline copy: ' + e));
+    // Asked for a new version at each start: a new build's worker fills its cache for the next start.
+    navigator.serviceWorker.register('service-worker.js').then((r) => r.update())
+      .catch((e) => console.warn('no offline copy: ' + e));
   }
   showKeypad(coarse.matches);
   refit();
