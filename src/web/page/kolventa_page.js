@@ -740,14 +740,14 @@
   let audio = null;
   const page = {
     show(pointer, width, height, x, y, w, h) {
-      const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, pointer, width * height * 4);
-      frameContext.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
+      const image = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, pointer, width * height * 4), width, height);
+      frameContext.putImageData(image, 0, 0, x, y, w, h);
       if (layout.frameWidth !== width || layout.frameHeight !== height) {
         layout.frameWidth = width;
         layout.frameHeight = height;
         sizeCanvas(true);
       } else if (layout.backing === 1) {
-        context.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
+        context.putImageData(image, 0, 0, x, y, w, h);
       } else {
         drawFrame(x, y, w, h);
       }
