@@ -40,13 +40,13 @@ ICON = ("data:image/svg+xml," + urllib.parse.quote(
     '<path d="M4 3v10M4 8l7-5M4 8l7 5" stroke="#fff" stroke-width="2" fill="none"/></svg>', safe=""))
 
 
-# The served page's files, which the service worker keeps (the page itself as "./" and as index.html).
-SERVED_FILES = ["./", "index.html", "kolventa.js", "kolventa.wasm", "manifest.webmanifest", "icon-192.png",
-                "icon-512.png"]
+# The served page's files, which the service worker keeps.
+SERVED_FILES = ["index.html", "kolventa.js", "kolventa.wasm", "manifest.webmanifest", "icon-192.png", "icon-512.png"]
 
 # The service worker: on its first start it puts the page's files in a cache named by their version;
-# each request for one of them is answered from that cache (the network only for what it lacks). A new
-# version (the files changed, so this script changed) fills a new cache and removes the old ones.
+# each request for one of them is answered from that cache (the network only for what it lacks; the
+# folder itself is index.html). A new version (the files changed, so this script changed) fills a new
+# cache and removes the old ones.
 SERVICE_WORKER = """'use strict';
 const CACHE = 'kolventa-@VERSION@';
 const FILES = @FILES@;
@@ -61,8 +61,9 @@ self.addEventListener('activate', (event) => {
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  event.respondWith(caches.open(CACHE).then((cache) => cache.match(request, {ignoreSearch: true}).then((kept) =>
-    kept || fetch(request))));
+  const folder = request.mode === 'navigate' && new URL(request.url).pathname.endsWith('/');
+  event.respondWith(caches.open(CACHE).then((cache) => cache.match(folder ? 'index.html' : request, {ignoreSearch: true})
+    .then((kept) => kept || fetch(request))));
 });
 """
 

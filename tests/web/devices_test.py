@@ -445,7 +445,7 @@ class InstalledPageTest(unittest.TestCase):
             kept = driver.execute_async_script(caches)
             self.assertEqual(len(kept), 1)
             self.assertRegex(kept[0][0], r"^kolventa-[0-9a-f]{16}$")
-            self.assertLessEqual({"/", "/index.html", "/kolventa.js", "/kolventa.wasm"}, set(kept[0][1]))
+            self.assertLessEqual({"/index.html", "/kolventa.js", "/kolventa.wasm"}, set(kept[0][1]))
             # A new build: the page changed, and with it the worker's version. The next visit fills the
             # new cache (the old one goes), the one after shows the new page.
             for name, old, new in (("index.html", "<title>", '<title data-build="next">'),
