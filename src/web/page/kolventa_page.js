@@ -18,7 +18,6 @@
   const context = canvas.getContext('2d', {alpha: false});
   const statusLine = document.getElementById('status');
   const printView = document.getElementById('print-view');
-  const hint = document.getElementById('hint');
   const pasteTarget = document.getElementById('paste-target');
 
   const queue = [];
