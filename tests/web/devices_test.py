@@ -28,9 +28,10 @@ from page import Page, control, is_open, web_dir  # noqa: E402
 OPTIONS = {"web_dir": None}
 
 OPEN_OHMS_LAW = '<A-Р> "з" '
-# The passive matching two-port with inputs equal to four decimals: its formula divides by zero.
-DIVISION_BY_ZERO = ('<A-Ч> <Enter> "600" <Enter> "75" <S-Tab> <BS> <BS> <BS> "5.00002" <Tab> <BS> <BS> "5" '
-                    '<Enter>')
+# The passive matching two-port with inputs equal to four decimals: its formula divides by zero, and
+# the message box stays up.
+DIVISION_BY_ZERO = '<A-Ч> <Enter> "600" <Enter> "75" <S-Tab> <BS> <BS> <BS> "5.00002" <Tab> <BS> <BS> "5"'
+
 # The winding wires' table: a list of many rows.
 WIRES = '<A-С> "о" '
 
@@ -219,6 +220,11 @@ class DevicesTest(unittest.TestCase):
         m = self.measure()
         keypad_top = min(b["top"] for b in m["buttons"] if b["height"] >= 44)
         self.assertGreaterEqual(keypad_top, m["box"]["bottom"])
+        # Two fingers still zoom the page.
+        self.assertEqual(self.driver.execute_script(
+            "return [document.querySelector('meta[name=viewport]').content,"
+            " getComputedStyle(document.getElementById('screen')).touchAction]"),
+            ["width=device-width, initial-scale=1", "pinch-zoom"])
         # A long press is no right click.
         self.assertTrue(self.driver.execute_script(
             "const e = new MouseEvent('contextmenu', {bubbles: true, cancelable: true, button: 2});"
@@ -322,6 +328,8 @@ class DevicesTest(unittest.TestCase):
         self.page.restart()
         self.page.play(DIVISION_BY_ZERO)
         self.assertEqual(self.page.state()["messages"][-1]["text"], "Division by zero")
+        self.assertIsNone(self.page.state()["messages"][-1]["answer"])
+        self.assertIn("Enter — ответить", self.driver.find_element(By.ID, "keys-hint").text)
         alerts = [n for n in self.ax_tree() if n.get("role", {}).get("value") == "alert"]
         self.assertEqual(len(alerts), 1)
         alert_text = self.driver.execute_script("return document.getElementById('alert').textContent")
@@ -374,7 +382,7 @@ class DevicesTest(unittest.TestCase):
     def test_the_line_of_keys_follows_what_is_shown(self):
         self.emulate(1400, 1000, 1)
         hint = lambda: self.driver.find_element(By.ID, "keys-hint").text  # noqa: E731
-        self.assertIn("F10 — меню", hint())
+        self.assertIn("F10 (кнопка «F10 меню») — меню", hint())
         self.page.play(OPEN_OHMS_LAW)
         self.assertIn("F1 — справка", hint())
         self.assertIn("кнопка «Ctrl+F4 закрыть»", hint())

@@ -655,7 +655,7 @@
     if (menu) return 'стрелки — выбор, Enter — выполнить, Esc — закрыть меню';
     const active = state.windows.find((w) => w.active);
     if (!active || active.form === MAIN_FORM) {
-      return 'Alt+буква или F10 — меню, Esc — выход из программы, Ctrl+F1 — к кнопкам под экраном';
+      return 'Alt+буква или F10 (кнопка «F10 меню») — меню, Esc — выход из программы, Ctrl+F1 — к кнопкам под экраном';
     }
     return 'Tab — следующее поле, Enter — счёт, F1 — справка, Ctrl+F4 (кнопка «Ctrl+F4 закрыть») — закрыть окно, ' +
         'Ctrl+F6 — следующее окно, Ctrl+F1 — к кнопкам';
