@@ -374,6 +374,11 @@ class DevicesTest(unittest.TestCase):
         ActionChains(self.driver).key_down(Keys.CONTROL).send_keys(Keys.F1).key_up(Keys.CONTROL).perform()
         ActionChains(self.driver).key_down(Keys.CONTROL).send_keys(Keys.F1).key_up(Keys.CONTROL).perform()
         self.assertEqual(active(), "screen")
+        # A click on a button of the page leaves the keys to the program.
+        self.driver.find_element(By.ID, "keypad-toggle").click()
+        self.driver.find_element(By.ID, "keypad-toggle").click()
+        self.driver.find_element(By.CSS_SELECTOR, "#help summary").click()
+        self.assertEqual(active(), "screen")
         # A visible ring on the focused button.
         ActionChains(self.driver).key_down(Keys.CONTROL).send_keys(Keys.F1).key_up(Keys.CONTROL).perform()
         self.assertNotEqual(self.driver.execute_script(

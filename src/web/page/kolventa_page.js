@@ -500,10 +500,15 @@
     }
   }, {passive: false});
 
+  // A click on the page's own controls leaves the focus where it was, so that the keys typed next still
+  // go to the program (the keyboard reaches the controls by Ctrl+F1 and Tab).
+  for (const control of document.querySelectorAll('#bar button, #keypad button, #help summary')) {
+    control.addEventListener('mousedown', (e) => e.preventDefault());
+  }
+
   // The on-page keys, for those the browser keeps for itself, and the key pad's. A press on one
   // leaves the focus where it is (the screen, or the field of the system keyboard).
   for (const button of document.querySelectorAll('#bar button[data-key], #keypad button[data-key]')) {
-    button.addEventListener('mousedown', (e) => e.preventDefault());
     button.addEventListener('pointerdown', (e) => { if (e.pointerType !== 'mouse') e.preventDefault(); });
     button.addEventListener('click', () => {
       if (!started) return;
@@ -528,11 +533,9 @@
   }
   keypadToggle.addEventListener('click', () => showKeypad(keypad.hidden));
   stickyAltButton.addEventListener('pointerdown', (e) => e.preventDefault());
-  stickyAltButton.addEventListener('mousedown', (e) => e.preventDefault());
   stickyAltButton.addEventListener('click', () => setStickyAlt(!stickyAlt));
   // The system's keyboard: its field is kept focused while a field of the program is typed into.
   const typeInToggle = document.getElementById('type-in-toggle');
-  typeInToggle.addEventListener('mousedown', (e) => e.preventDefault());
   typeInToggle.addEventListener('click', () => {
     if (document.activeElement === typeIn) {
       canvas.focus();
