@@ -128,6 +128,8 @@ class DevicesTest(unittest.TestCase):
             ("the smallest phone, 320x480", 320, 480, 2, True),
             ("a phone held across", 844, 390, 3, True),
             ("4K at 150 %", 2560, 1440, 1.5, False),
+            ("4K at 100 %", 3840, 2160, 1, False),
+            ("a small window at ratio 3", 640, 480, 3, False),
         ]
         for what, width, height, ratio, phone in cases:
             with self.subTest(what):
