@@ -10,7 +10,8 @@
     web_bench.py [--web-dir build/web] [--loads 15] [--keys 400]
 
 Goals on the development machine: first screen <= 100 ms, a key <= 1 ms (median), page <= 300 KB
-compressed."""
+compressed. Each figure is printed beside that of the last release (LAST_RELEASE). The served page's
+loads after the first come from its service worker's cache."""
 import argparse
 import functools
 import gzip
@@ -44,6 +45,10 @@ const times = [];
 """
 
 
+# The last release's figures on the development machine.
+LAST_RELEASE = {"first screen ms": 35, "key ms": 0.75, "single file KB": 326}
+
+
 def percentile(values, p):
     ordered = sorted(values)
     return ordered[min(len(ordered) - 1, int(len(ordered) * p))]
@@ -68,17 +73,19 @@ def main():
 
     print("Transfer size (compressed with gzip -9):")
     served = 0
-    for name in ("index.html", "kolventa.js", "kolventa.wasm", "kolventa.html"):
+    for name in ("index.html", "kolventa.js", "kolventa.wasm", "service-worker.js", "manifest.webmanifest",
+                 "icon-192.png", "icon-512.png", "kolventa.html"):
         with open(os.path.join(folder, name), "rb") as f:
             data = f.read()
         packed = len(gzip.compress(data, 9))
         if name != "kolventa.html":
             served += packed
-        print("  %-14s %8.1f KB, %7.1f KB compressed" % (name, len(data) / 1024, packed / 1024))
+        print("  %-21s %8.1f KB, %7.1f KB compressed" % (name, len(data) / 1024, packed / 1024))
     with open(os.path.join(folder, "kolventa.html"), "rb") as f:
         single = len(gzip.compress(f.read(), 9))
-    print("  served page (index.html, kolventa.js, kolventa.wasm): %.1f KB compressed (goal 300 KB)" % (served / 1024))
-    print("  one file (kolventa.html): %.1f KB compressed (goal 300 KB)" % (single / 1024))
+    print("  served page (all but kolventa.html): %.1f KB compressed (goal 300 KB)" % (served / 1024))
+    print("  one file (kolventa.html): %.1f KB compressed (goal 300 KB; last release %d KB)"
+          % (single / 1024, LAST_RELEASE["single file KB"]))
 
     class Quiet(http.server.SimpleHTTPRequestHandler):
         def log_message(self, *a):
@@ -93,8 +100,8 @@ def main():
                           ("index.html served", "http://127.0.0.1:%d/index.html" % server.server_address[1])):
             times = first_screens(browser, url, args.loads)
             warm = times[1:] or times
-            print("  %-24s first %.1f, then median %.1f, best %.1f, worst %.1f (goal 100)"
-                  % (what, times[0], statistics.median(warm), min(warm), max(warm)))
+            print("  %-24s first %.1f, then median %.1f, best %.1f, worst %.1f (goal 100; last release about %d)"
+                  % (what, times[0], statistics.median(warm), min(warm), max(warm), LAST_RELEASE["first screen ms"]))
 
         page = Page(browser, "file://" + os.path.join(folder, "kolventa.html"))
         page.open()
@@ -103,8 +110,8 @@ def main():
         if isinstance(times, dict):
             raise RuntimeError(times["error"])
         print("A key to its frame (ms, %d keys in a field of Ohm's law):" % len(times))
-        print("  median %.3f, 90th percentile %.3f, worst %.3f (goal: median 1)"
-              % (statistics.median(times), percentile(times, 0.9), max(times)))
+        print("  median %.3f, 90th percentile %.3f, worst %.3f (goal: median 1; last release %.2f)"
+              % (statistics.median(times), percentile(times, 0.9), max(times), LAST_RELEASE["key ms"]))
     finally:
         browser.close()
         server.shutdown()

@@ -15,14 +15,17 @@ target_link_options(kolventa-web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1
-  -sEXPORTED_FUNCTIONS=_main,_kolventa_state,_kolventa_screen,_kolventa_picture,_kolventa_key_buffer,_kolventa_key_wanted,_kolventa_windows_open
+  -sEXPORTED_FUNCTIONS=_main,_kolventa_state,_kolventa_screen,_kolventa_picture,_kolventa_key_buffer,_kolventa_key_wanted,_kolventa_windows_open,_kolventa_menu
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,FS
   -sMALLOC=emmalloc)
 
 set(PAGE_DIR ${CMAKE_SOURCE_DIR}/src/web/page)
 add_custom_command(OUTPUT ${KOLVENTA_WEB_OUT}/index.html ${KOLVENTA_WEB_OUT}/kolventa.html
+    ${KOLVENTA_WEB_OUT}/service-worker.js ${KOLVENTA_WEB_OUT}/manifest.webmanifest
+    ${KOLVENTA_WEB_OUT}/icon-192.png ${KOLVENTA_WEB_OUT}/icon-512.png
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/cmake/assemble_page.py --pages ${PAGE_DIR} --out ${KOLVENTA_WEB_OUT}
-  DEPENDS kolventa-web ${PAGE_DIR}/kolventa.html ${PAGE_DIR}/kolventa.css ${PAGE_DIR}/kolventa_page.js
+    --font ${KOLVENTA_CONSOLE_FONT}
+  DEPENDS kolventa-web ${KOLVENTA_CONSOLE_FONT} ${PAGE_DIR}/kolventa.html ${PAGE_DIR}/kolventa.css ${PAGE_DIR}/kolventa_page.js
     ${CMAKE_SOURCE_DIR}/cmake/assemble_page.py
   COMMENT "Putting the page together: index.html and kolventa.html")
 add_custom_target(page ALL DEPENDS ${KOLVENTA_WEB_OUT}/index.html ${KOLVENTA_WEB_OUT}/kolventa.html)

@@ -32,6 +32,11 @@ bool Desktop::MenuOpen() const {
   return parts_->menu.Up();
 }
 
+std::pair<std::string, std::string> Desktop::OpenMenu() const {
+  if (!parts_->menu.Up()) return {};
+  return {parts_->menu.OpenTitle(), parts_->menu.HighlightedItem()};
+}
+
 bool Desktop::UsesAltKey(char32_t ch) const {
   if (&parts_->TopLayer() != &parts_->window_layer) return true;
   return parts_->menu.HasAccess(ch);

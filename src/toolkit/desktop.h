@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "toolkit/desktop_observer.h"
@@ -96,6 +97,8 @@ class Desktop : public FormEvents {
   // For a form with a menu bar: the screen column of each title.
   std::vector<int> MenuTitleColumns(const Form& form) const;
   bool MenuOpen() const;
+  // The open menu's title and its highlighted item (empty when none is; both empty with no menu open).
+  std::pair<std::string, std::string> OpenMenu() const;
   // Whether Alt with the character does anything where the program is: a menu's letter, or any key
   // while a picture, a message box, an open menu or the window keys' move or size mode has it.
   bool UsesAltKey(char32_t ch) const;

@@ -231,6 +231,15 @@ bool MenuBar::PressOnBar(Form& form, int row, int col) {
   return true;
 }
 
+std::string MenuBar::OpenTitle() const {
+  return open_ ? form_->menu()[title_].Shown() : std::string();
+}
+
+std::string MenuBar::HighlightedItem() const {
+  if (!open_ || item_ < 0 || item_ >= static_cast<int>(Items().size())) return {};
+  return Items()[static_cast<size_t>(item_)].Shown();
+}
+
 void MenuBar::Draw(CellScreen& s) const {
   Painter p(s, kWholeScreen);
   DrawMenuBar(p, *form_, title_);

@@ -2,6 +2,7 @@
 // while a menu is open.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "toolkit/form.h"
@@ -37,6 +38,9 @@ class MenuBar : public Layer {
   bool PressOnBar(Form& form, int row, int col);
   // The form is unloaded.
   void Forget(const Form& form);
+  // With the menu open: its title and the item highlighted (empty when none is), without "&".
+  std::string OpenTitle() const;
+  std::string HighlightedItem() const;
 
  private:
   // The window whose menu bar the keys open: the first one with a menu that is not minimized.

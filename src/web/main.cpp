@@ -128,6 +128,12 @@ EMSCRIPTEN_KEEPALIVE int kolventa_windows_open() {
   return program.WindowsOpen();
 }
 
+// The open menu's title and highlighted item, a line each; empty with no menu open.
+EMSCRIPTEN_KEEPALIVE const char* kolventa_menu() {
+  answer = program.OpenMenu();
+  return answer.c_str();
+}
+
 }  // extern "C"
 
 int main() {

@@ -215,6 +215,12 @@ int PageProgram::WindowsOpen() const {
       std::count_if(windows.begin(), windows.end(), [](const Form* f) { return f->menu().empty(); }));
 }
 
+std::string PageProgram::OpenMenu() const {
+  if (!app_) return {};
+  const auto [title, item] = app_->desktop().OpenMenu();
+  return title.empty() ? std::string() : title + "\n" + item;
+}
+
 std::string PageProgram::State() {
   return app_ ? StateJson(*app_, *records_) : std::string();
 }

@@ -70,6 +70,8 @@ class PageProgram {
   KeyPlace Place(bool behind) const;
   // How many windows besides the main one are open (0 between runs).
   int WindowsOpen() const;
+  // The open menu's title and highlighted item, a line each; empty with no menu open.
+  std::string OpenMenu() const;
 
  private:
   void RunAgainAndAgain();

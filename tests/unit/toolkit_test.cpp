@@ -743,6 +743,23 @@ TEST_F(MenuTest, ASharedLetterMovesTheHighlightAndEnterChooses) {
   EXPECT_EQ(log, (std::vector<std::string>{"Menu B2"}));
 }
 
+TEST_F(MenuTest, TheOpenMenuTellsItsTitleAndTheHighlightedItem) {
+  using Open = std::pair<std::string, std::string>;
+  EXPECT_EQ(desktop.OpenMenu(), Open());
+  Named("F10");
+  const Open first = desktop.OpenMenu();
+  EXPECT_EQ(first.first, "Математика");
+  Named("Down");
+  EXPECT_NE(desktop.OpenMenu(), first);
+  EXPECT_EQ(desktop.OpenMenu().first, "Математика");
+  EXPECT_FALSE(desktop.OpenMenu().second.empty());
+  EXPECT_EQ(desktop.OpenMenu().second.find('&'), std::string::npos);
+  Named("Right");
+  EXPECT_EQ(desktop.OpenMenu().first, "Радио");
+  Named("Esc");
+  EXPECT_EQ(desktop.OpenMenu(), Open());
+}
+
 TEST_F(MenuTest, ArrowsSkipSeparatorsAndEscCloses) {
   Named("F10");
   Named("Down");

@@ -202,6 +202,40 @@ class FirefoxPageTest(unittest.TestCase):
         self.assertEqual(name, "transfor.txt")
         self.assertEqual(bytes(data), expected)
 
+    def test_the_screen_fills_the_window_at_two_sizes(self):
+        try:
+            for width, height in ((1400, 1000), (800, 600)):
+                with self.subTest(size=(width, height)):
+                    self.firefox.call("viewport", width=width, height=height)
+                    self.page.open()
+                    m = self.firefox.execute_script(
+                        "const r = (id) => document.getElementById(id).getBoundingClientRect();"
+                        "const bottom = Math.max(...Array.from(document.querySelectorAll('#bar button'))"
+                        " .map((b) => b.getBoundingClientRect().bottom));"
+                        "return {box: [r('box').width, r('box').height], monitor: [r('monitor').width, r('monitor').height],"
+                        " bottom, height: innerHeight, scroll: document.documentElement.scrollWidth, width: innerWidth,"
+                        " display: window.kolventa.display()};")
+                    box, monitor = m["box"], m["monitor"]
+                    self.assertAlmostEqual(box[0] / box[1], 4 / 3, places=2)
+                    self.assertTrue(abs(box[0] - monitor[0]) < 1 or abs(box[1] - monitor[1]) < 1 or m["display"]["crisp"])
+                    self.assertGreater(box[0], 0.75 * width)
+                    self.assertLessEqual(m["bottom"], m["height"])
+                    self.assertLessEqual(m["scroll"], m["width"])
+        finally:
+            self.firefox.call("viewport", width=1400, height=1000)
+
+    def test_the_keys_reach_the_buttons_and_the_copy_of_the_window_holds_the_results(self):
+        self.keys(("down", "Alt"), ("press", "р"), ("up", "Alt"), ("type", "з"), ("press", "Enter"), ("type", "4"),
+                  ("press", "Enter"), ("type", "16"))
+        copy = self.firefox.execute_script("return document.getElementById('mirror').textContent")
+        self.assertIn("Падение напряжения U на резисторе: 8 В", copy)
+        self.assertIn("Сила тока I через резистор: 2 А", copy)
+        self.keys(("down", "Control"), ("press", "F1"), ("up", "Control"))
+        self.assertEqual(self.firefox.execute_script("return document.activeElement.textContent"), "Ctrl+F4 закрыть")
+        self.keys(("press", "Enter"))
+        self.assertFalse(is_open(self.page.state(), "Z_O_I_M"))
+        self.assertEqual(self.firefox.execute_script("return document.activeElement.id"), "screen")
+
     def test_every_key_script_gives_the_replay_tools_states(self):
         runs = scripts_test.runs_of(OPTIONS["tests"], OPTIONS["runs"])
         played, failures = scripts_test.play_all(self.firefox, file_url("kolventa.html"), runs)
@@ -228,6 +262,15 @@ class FirefoxPageTest(unittest.TestCase):
             served.play(OPEN_OHMS_LAW + '<Enter> "4" <Enter> "16"')
             self.assertEqual(control(served.state(), "Z_O_I_M", "Text1", 0)["text"], "8")
             self.assertNotIn("/favicon.ico", asked)
+            # Installed: the worker keeps the files, and the page starts with the server gone.
+            self.firefox.execute_async_script(
+                "const done = arguments[0]; navigator.serviceWorker.ready.then(() => {"
+                " if (navigator.serviceWorker.controller) done(); else"
+                " navigator.serviceWorker.addEventListener('controllerchange', () => done()); });")
+            server.shutdown()
+            served.open()
+            served.play(OPEN_OHMS_LAW + '<Enter> "4" <Enter> "16"')
+            self.assertEqual(control(served.state(), "Z_O_I_M", "Text1", 1)["text"], "2")
             self.assertTrue(self.firefox.execute_script(
                 "return document.querySelector('link[rel=icon]').href.startsWith('data:');"))
         finally:

@@ -355,11 +355,11 @@ const [events, done] = arguments;
         self.assertIsNotNone(url, "no picture is shown")
         shown = png_pixels.rgb_pixels(data_url_bytes(url))
         self.assertIsNone(png_pixels.first_difference(shown, golden))
-        # The canvas shows it: 640 x 480 at a whole-number scale.
-        size = self.driver.execute_script(
-            "const c = document.getElementById('screen'); return [c.width, c.height, c.getBoundingClientRect().width * devicePixelRatio];")
-        self.assertEqual(size[:2], [640, 480])
-        self.assertEqual(size[2] % 640, 0)
+        # The canvas shows it: 640 x 480, enlarged by whole pixels.
+        shown = self.driver.execute_script(
+            "const c = document.getElementById('screen'); const d = window.kolventa.display();"
+            "return [d.frameWidth, d.frameHeight, c.width / d.backing, c.height / d.backing];")
+        self.assertEqual(shown, [640, 480, 640, 480])
         return golden
 
     def test_both_pictures_equal_the_golden_ones_and_f2_downloads_them(self):
@@ -547,14 +547,22 @@ const [events, done] = arguments;
         self.assertEqual(resources, [])
 
     def test_the_screen_is_drawn_crisp_at_a_whole_number_scale(self):
-        size = self.driver.execute_script(
-            "const c = document.getElementById('screen'); const r = c.getBoundingClientRect();"
-            "return [c.width, c.height, r.width * devicePixelRatio, r.height * devicePixelRatio,"
-            " getComputedStyle(c).imageRendering];")
-        self.assertEqual(size[:2], [640, 400])
-        self.assertEqual(size[2] % 640, 0)
-        self.assertEqual(size[2] / 640, size[3] / 400)
-        self.assertEqual(size[4], "pixelated")
+        # Where a whole number of device pixels fills the room (1920x1080 at ratio 1 and 2).
+        for ratio in (1, 2):
+            with self.subTest(ratio=ratio):
+                self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                            {"width": 1920, "height": 1080, "deviceScaleFactor": ratio, "mobile": False})
+                self.addCleanup(self.driver.execute_cdp_cmd, "Emulation.clearDeviceMetricsOverride", {})
+                self.page.open()
+                size = self.driver.execute_script(
+                    "const c = document.getElementById('screen'); const r = c.getBoundingClientRect();"
+                    "return [c.width, c.height, r.width * devicePixelRatio, r.height * devicePixelRatio,"
+                    " getComputedStyle(c).imageRendering, window.kolventa.display().crisp];")
+                self.assertEqual(size[:2], [640, 400])
+                self.assertEqual(size[2] % 640, 0)
+                self.assertEqual(size[2] / 640, size[3] / 400)
+                self.assertEqual(size[4], "pixelated")
+                self.assertTrue(size[5])
 
 
 class ServedPageTest(unittest.TestCase):
@@ -584,9 +592,15 @@ class ServedPageTest(unittest.TestCase):
             self.assertEqual(control(state, "Z_O_I_M", "Text1", 0)["text"], "8")
             names = browser.driver.execute_script(
                 "return performance.getEntriesByType('resource').map((r) => r.name.split('/').pop());")
-            self.assertEqual(sorted(names), ["kolventa.js", "kolventa.wasm"])
-            # The icon is inside the page; the policy allows no eval.
-            self.assertEqual(sorted(asked), ["/index.html", "/kolventa.js", "/kolventa.wasm"])
+            own = {"kolventa.js", "kolventa.wasm", "service-worker.js", "manifest.webmanifest", "icon-192.png",
+                   "icon-512.png"}
+            self.assertLessEqual({"kolventa.js", "kolventa.wasm"}, set(names))
+            self.assertLessEqual(set(names), own)
+            # Only the page's own files are asked for (the service worker keeps them): the page's icon
+            # is inside it, and the policy allows no eval.
+            self.assertLessEqual({"/index.html", "/kolventa.js", "/kolventa.wasm"}, set(asked))
+            self.assertLessEqual(set(asked), {"/", "/index.html", "/kolventa.js", "/kolventa.wasm", "/service-worker.js",
+                                              "/manifest.webmanifest", "/icon-192.png", "/icon-512.png"})
             policy = browser.driver.execute_script(
                 "return document.querySelector('meta[http-equiv=\"Content-Security-Policy\"]').content;")
             self.assertNotIn("'unsafe-eval'", policy)

@@ -18,7 +18,6 @@
   const context = canvas.getContext('2d', {alpha: false});
   const statusLine = document.getElementById('status');
   const printView = document.getElementById('print-view');
-  const hint = document.getElementById('hint');
   const pasteTarget = document.getElementById('paste-target');
 
   const queue = [];
@@ -28,7 +27,6 @@
   const settledWaiters = [];
   let firstFrame = true;
   let resolveReady;
-  let scale = 1;
   let fileSystemReady = false;
   let synced = 0;                  // bytes of the program's transfor.txt that are in the storage too
   let storageTold = false;         // the status line has said that the storage fails
@@ -84,6 +82,13 @@
     },
     // The text the last print job put in the print view.
     printViewText() { return printView.textContent; },
+    // How the screen is shown: the program's frame (640x400 or 640x480), the canvas's pixels per
+    // pixel of it (`backing`), the device pixels per pixel of it, and whether those are a whole number
+    // drawn without smoothing (`crisp`).
+    display() {
+      return {frameWidth: layout.frameWidth, frameHeight: layout.frameHeight, backing: layout.backing,
+              devicePerPixel: layout.devicePerPixel, crisp: layout.crisp};
+    },
   };
   window.kolventa = kolventa;
 
@@ -298,38 +303,101 @@
 
   // ---- The screen ----
 
-  // The whole-number scale at which `height` rows of pixels fit in the window.
-  function scaleFor(height) {
-    const ratio = window.devicePixelRatio || 1;
-    const below = document.getElementById('bar').offsetHeight + hint.offsetHeight + statusLine.offsetHeight + 12;
-    const room = Math.min(window.innerWidth * ratio / canvas.width, (window.innerHeight - below) * ratio / height);
-    return Math.max(1, Math.floor(room));
+  // The monitor's box has the picture's proportions (640x480); the text screen (640x400) is shown in
+  // the middle of it, as one monitor shows both modes, so that switching between them moves nothing.
+  //
+  // The scale: the box takes the largest size that fits the monitor's room, `room` device pixels per
+  // pixel of the program. A whole number of them, the largest that fits, keeps every font pixel a
+  // square of device pixels (crisp) as long as it leaves no more than a fifth of `room` unused;
+  // otherwise the frame is enlarged at the next whole scale (each pixel a square; at least two) and the
+  // browser scales that smoothly down to `room`, which fills the box with lines still sharp.
+  const box = document.getElementById('box');
+  const monitor = document.getElementById('monitor');
+  const frameCanvas = document.createElement('canvas');  // the program's pixels, one to one
+  frameCanvas.width = PICTURE_WIDTH;
+  frameCanvas.height = PICTURE_HEIGHT;
+  const frameContext = frameCanvas.getContext('2d', {alpha: false});
+  const layout = {frameWidth: 640, frameHeight: 400, backing: 1, devicePerPixel: 1, crisp: true, cssPerPixel: 1};
+
+  function chooseScale(room) {
+    const whole = Math.floor(room);
+    if (whole >= 1 && whole >= room * 0.8) return {crisp: true, backing: 1, devicePerPixel: whole};
+    // Below one device pixel a pixel, from twice the size: the browser's smoothing then keeps the lines.
+    return {crisp: false, backing: Math.max(2, whole + 1), devicePerPixel: room};
   }
 
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    scale = scaleFor(canvas.height);
-    canvas.style.width = canvas.width * scale / ratio + 'px';
-    canvas.style.height = canvas.height * scale / ratio + 'px';
+    const width = monitor.clientWidth, height = monitor.clientHeight;
+    const room = Math.max(0.1, Math.min(width * ratio / PICTURE_WIDTH, height * ratio / PICTURE_HEIGHT));
+    const chosen = chooseScale(room);
+    const css = chosen.devicePerPixel / ratio;
+    // Whole device pixels for the box's corner, so that a crisp screen's pixels fall on the device's.
+    const snap = (v) => Math.round(v * ratio) / ratio;
+    const boxWidth = PICTURE_WIDTH * css, boxHeight = PICTURE_HEIGHT * css;
+    box.style.left = snap((width - boxWidth) / 2) + 'px';
+    box.style.top = snap((height - boxHeight) / 2) + 'px';
+    box.style.width = boxWidth + 'px';
+    box.style.height = boxHeight + 'px';
+    const backingChanged = chosen.backing !== layout.backing;
+    Object.assign(layout, chosen, {cssPerPixel: css});
+    canvas.classList.toggle('crisp', chosen.crisp);
+    sizeCanvas(backingChanged);
+    document.getElementById('portrait-note').hidden = !(window.innerWidth < window.innerHeight && coarse.matches);
   }
+
+  // The canvas for the frame's size (640x400 or 640x480) at the backing scale, in the box's middle.
+  function sizeCanvas(redraw) {
+    const w = layout.frameWidth * layout.backing, h = layout.frameHeight * layout.backing;
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+      redraw = true;
+    }
+    const ratio = window.devicePixelRatio || 1;
+    canvas.style.width = layout.frameWidth * layout.cssPerPixel + 'px';
+    canvas.style.height = layout.frameHeight * layout.cssPerPixel + 'px';
+    canvas.style.left = '0px';
+    canvas.style.top = Math.round((PICTURE_HEIGHT - layout.frameHeight) / 2 * layout.devicePerPixel) / ratio + 'px';
+    if (redraw) drawFrame(0, 0, layout.frameWidth, layout.frameHeight);
+  }
+
+  // Copies a rectangle of the program's pixels to the canvas, enlarged at the backing scale.
+  function drawFrame(x, y, w, h) {
+    const k = layout.backing;
+    context.imageSmoothingEnabled = false;
+    context.drawImage(frameCanvas, x, y, w, h, x * k, y * k, w * k, h * k);
+  }
+
+  function refit() {
+    fit();
+    // A change of zoom changes the ratio; watched anew at each.
+    const query = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    const again = () => {
+      query.removeEventListener('change', again);
+      refit();
+    };
+    query.addEventListener('change', again);
+  }
+  const coarse = matchMedia('(pointer: coarse)');
   window.addEventListener('resize', fit);
+  if (window.ResizeObserver) new ResizeObserver(() => fit()).observe(monitor);
 
   // Where the cell screen is (or would be, while a picture is shown) in the page. The mouse is taken
   // by it alone, whatever the canvas shows when the event comes: the program may not have come to it
   // yet, and it is the cell screen that the event will find.
   function screenBox() {
-    const ratio = window.devicePixelRatio || 1;
-    const s = scaleFor(ROWS * CELL_HEIGHT);
-    const width = COLS * CELL_WIDTH * s / ratio, height = ROWS * CELL_HEIGHT * s / ratio;
-    const box = canvas.getBoundingClientRect();
-    return {left: box.left + (box.width - width) / 2, top: box.top, width, height};
+    const outer = box.getBoundingClientRect();
+    const css = outer.width / PICTURE_WIDTH;
+    const width = COLS * CELL_WIDTH * css, height = ROWS * CELL_HEIGHT * css;
+    return {left: outer.left, top: outer.top + (outer.height - height) / 2, width, height};
   }
 
   // The cell under a point of the page; clamped to the screen when `clamp`, else null outside it.
   function cellAt(event, clamp) {
-    const box = screenBox();
-    let col = Math.floor((event.clientX - box.left) / box.width * COLS);
-    let row = Math.floor((event.clientY - box.top) / box.height * ROWS);
+    const where = screenBox();
+    let col = Math.floor((event.clientX - where.left) / where.width * COLS);
+    let row = Math.floor((event.clientY - where.top) / where.height * ROWS);
     if (clamp) {
       col = Math.min(Math.max(col, 0), COLS - 1);
       row = Math.min(Math.max(row, 0), ROWS - 1);
@@ -356,14 +424,47 @@
     return Module._kolventa_key_wanted(mods, queue.length > 0 || !waiting ? 1 : 0);
   }
 
+  // The page's own controls (the buttons, the key pad, the list of keys) take the keys of a page.
+  function onControls(target) {
+    return target instanceof Element && !!target.closest('#bar, #keypad, #help');
+  }
+
+  // The key that takes the focus from the screen to the buttons under it, and back: the program has
+  // no use for it.
+  function isFocusKey(e) {
+    return e.key === 'F1' && modifiers(e) === CTRL;
+  }
+
+  let stickyAlt = false;  // the key pad's Alt: for the next key
+  const stickyAltButton = document.getElementById('sticky-alt');
+  function setStickyAlt(on) {
+    stickyAlt = on;
+    stickyAltButton.setAttribute('aria-pressed', on ? 'true' : 'false');
+  }
+  function withStickyAlt(mods) {
+    if (!stickyAlt) return mods;
+    setStickyAlt(false);
+    return mods | ALT;
+  }
+
   window.addEventListener('keydown', (e) => {
     if (!started || e.isComposing) return;
+    if (isFocusKey(e)) {
+      e.preventDefault();
+      if (onControls(e.target)) {
+        canvas.focus();
+      } else {
+        document.querySelector('#bar button').focus();
+      }
+      return;
+    }
+    if (onControls(e.target)) return;
     if (e.key === 'Alt') {
       // Firefox opens its menu bar at a lone Alt; the page's Alt is for its own menus.
       e.preventDefault();
       return;
     }
-    const mods = modifiers(e);
+    let mods = modifiers(e);
     if (e.key === 'Insert' && mods === SHIFT) {
       // The browser's paste: Firefox pastes only into a field, so the field takes it for the screen.
       pasteTarget.value = '';
@@ -373,6 +474,7 @@
     const use = keyUse(e.key, e.code, mods);
     if (use === KEY_BROWSERS) return;
     if (use === KEY_PROGRAMS) e.preventDefault();
+    if (e.key.length <= 2 && !(mods & (CTRL | META))) mods = withStickyAlt(mods);
     push({type: EVENT_KEY, key: e.key, code: e.code, mods});
   });
 
@@ -441,15 +543,234 @@
     }
   }, {passive: false});
 
-  // The on-page keys, for those the browser keeps for itself.
-  for (const button of document.querySelectorAll('#bar button[data-key]')) {
-    button.addEventListener('mousedown', (e) => e.preventDefault());  // the focus stays on the screen
+  // A click on the page's own controls leaves the focus where it was, so that the keys typed next still
+  // go to the program (the keyboard reaches the controls by Ctrl+F1 and Tab).
+  for (const control of document.querySelectorAll('#bar button, #keypad button, #help summary')) {
+    control.addEventListener('mousedown', (e) => e.preventDefault());
+  }
+
+  // The on-page keys, for those the browser keeps for itself, and the key pad's. A press on one
+  // leaves the focus where it is (the screen, or the field of the system keyboard).
+  for (const button of document.querySelectorAll('#bar button[data-key], #keypad button[data-key]')) {
+    button.addEventListener('pointerdown', (e) => { if (e.pointerType !== 'mouse') e.preventDefault(); });
     button.addEventListener('click', () => {
       if (!started) return;
       const key = button.dataset.key;
-      push({type: EVENT_KEY, key, code: key, mods: button.hasAttribute('data-ctrl') ? CTRL : 0});
-      canvas.focus();
+      let mods = (button.hasAttribute('data-ctrl') ? CTRL : 0) | (button.hasAttribute('data-shift') ? SHIFT : 0);
+      if (key.length === 1) mods = withStickyAlt(mods);
+      push({type: EVENT_KEY, key, code: key.length === 1 ? '' : key, mods});
+      if (document.activeElement !== typeIn) canvas.focus();
     });
+  }
+
+  // ---- Touch ----
+
+  const keypad = document.getElementById('keypad');
+  const keypadToggle = document.getElementById('keypad-toggle');
+  const typeIn = document.getElementById('type-in');
+  function showKeypad(on) {
+    keypad.hidden = !on;
+    document.body.classList.toggle('keypad', on);
+    keypadToggle.setAttribute('aria-pressed', on ? 'true' : 'false');
+    fit();
+  }
+  keypadToggle.addEventListener('click', () => showKeypad(keypad.hidden));
+  stickyAltButton.addEventListener('pointerdown', (e) => e.preventDefault());
+  stickyAltButton.addEventListener('click', () => setStickyAlt(!stickyAlt));
+  // The system's keyboard: its field is kept focused while a field of the program is typed into.
+  const typeInToggle = document.getElementById('type-in-toggle');
+  typeInToggle.addEventListener('click', () => {
+    if (document.activeElement === typeIn) {
+      canvas.focus();
+    } else {
+      typeIn.value = '';
+      typeIn.focus();
+    }
+  });
+  // What the system keyboard typed (without a keydown of its own) goes on as keys; the field is emptied.
+  typeIn.addEventListener('input', (e) => {
+    if (!started) return;
+    if (e.inputType === 'deleteContentBackward' && !typeIn.value) {
+      push({type: EVENT_KEY, key: 'Backspace', code: 'Backspace', mods: 0});
+    }
+    for (const ch of typeIn.value) {
+      if (ch === '\n') {
+        push({type: EVENT_KEY, key: 'Enter', code: 'Enter', mods: 0});
+      } else if (ch >= ' ') {
+        push({type: EVENT_KEY, key: ch, code: '', mods: withStickyAlt(0)});
+      }
+    }
+    typeIn.value = '';
+  });
+
+  // A finger: a tap is a click (the browser's own mouse events for it); a vertical swipe turns the
+  // wheel, a notch a row of cells; a long press is no right click.
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  let swipe = null;
+  canvas.addEventListener('touchstart', (e) => {
+    if (e.touches.length !== 1) {
+      swipe = null;  // two fingers zoom the page
+      return;
+    }
+    const t = e.touches[0];
+    swipe = {x: t.clientX, y: t.clientY, cell: cellAt(t, true)};
+  }, {passive: true});
+  canvas.addEventListener('touchmove', (e) => {
+    if (!swipe || e.touches.length !== 1 || !started) return;
+    const t = e.touches[0];
+    const rowHeight = screenBox().height / ROWS;
+    const rows = Math.trunc((swipe.y - t.clientY) / rowHeight);
+    if (!rows) return;
+    swipe.y -= rows * rowHeight;
+    for (let i = 0; i < Math.abs(rows); ++i) {
+      push({type: EVENT_MOUSE, mouse: rows < 0 ? MOUSE_WHEEL_UP : MOUSE_WHEEL_DOWN, row: swipe.cell.row,
+            col: swipe.cell.col});
+    }
+  }, {passive: true});
+  canvas.addEventListener('touchend', () => {
+    swipe = null;
+    // A tap on a field brings the system keyboard's field back, once the keyboard has been asked for.
+    if (typeInWanted) setTimeout(() => kolventa.settled().then(() => { if (focusInField()) typeIn.focus(); }), 0);
+  }, {passive: true});
+  let typeInWanted = false;
+  typeIn.addEventListener('focus', () => { typeInWanted = true; });
+  typeInToggle.addEventListener('click', () => { typeInWanted = document.activeElement === typeIn; });
+
+  function focusInField() {
+    const state = kolventa.state();
+    if (!state || !state.focus || !state.focus.control) return false;
+    const c = findControl(state, state.focus.form, state.focus.control, state.focus.index);
+    return !!c && c.kind === 'textbox';
+  }
+
+  // ---- What a screen reader hears, and the line of keys ----
+
+  // Built from the program's state (its windows' controls and captions), not from the pixels: an
+  // unseen copy of the active window (its title, each control with its label and text), a polite
+  // region that tells what changed after the keys, and an alert for each message box.
+  const mirror = document.getElementById('mirror');
+  const speech = document.getElementById('speech');
+  const alertRegion = document.getElementById('alert');
+  const keysHint = document.getElementById('keys-hint');
+  const MAIN_FORM = 'Kolventa';
+  let heard = {form: null, focus: null, texts: new Map(), messages: 0, menu: '', mirror: ''};
+
+  function findControl(state, form, name, index) {
+    const w = state.windows.find((x) => x.form === form);
+    return w && w.controls.find((c) => c.name === name && c.index === index);
+  }
+
+  // A control's label: the label before it on its row (after it, for an option's), and the unit after
+  // a field; an option's group its frame's caption.
+  function labelOf(window, c) {
+    const labels = window.controls.filter((l) => l.kind === 'label' && l.visible && l.parent === c.parent &&
+        l.top === c.top && l.text.trim());
+    const before = labels.filter((l) => l.left + l.width <= c.left).sort((p, q) => q.left - p.left)[0];
+    const after = labels.filter((l) => l.left >= c.left + c.width).sort((p, q) => p.left - q.left)[0];
+    const clean = (t) => t.replace(/\s*:\s*$/, '').trim();
+    if (c.kind === 'option') {
+      const group = c.parent ? window.controls.find((f) => f.kind === 'frame' && f.name === c.parent.replace(/\(.*/, '')) : null;
+      return ((group ? clean(group.text) + ', ' : '') + (after ? after.text : before ? before.text : '')).trim();
+    }
+    if (c.kind === 'button') return c.text;
+    return before ? clean(before.text) : after ? clean(after.text) : c.name;
+  }
+
+  function unitOf(window, c) {
+    if (c.kind !== 'textbox') return '';
+    const unit = window.controls.filter((l) => l.kind === 'label' && l.visible && l.parent === c.parent &&
+        l.top === c.top && l.left >= c.left + c.width && l.text.trim()).sort((p, q) => p.left - q.left)[0];
+    return unit ? unit.text.trim() : '';
+  }
+
+  // What a control says: its label and its text (a field's with its unit, an option's on or off, a
+  // list's chosen item).
+  function spoken(window, c) {
+    const label = labelOf(window, c);
+    if (c.kind === 'textbox') return label + ': ' + (c.text || 'пусто') + (c.text && unitOf(window, c) ? ' ' + unitOf(window, c) : '');
+    if (c.kind === 'option') return label + (c.value ? ': выбрано' : ': не выбрано');
+    if (c.kind === 'list') return label + ': ' + (c.listIndex >= 0 ? c.items[c.listIndex] : 'ничего не выбрано');
+    if (c.kind === 'button') return 'кнопка ' + label;
+    return label + ': ' + c.text;
+  }
+
+  function hintFor(state, menu) {
+    if (!state.running) return 'Enter или касание — начать снова.';
+    if (state.picture) return 'любая клавиша — вернуться, F2 — сохранить рисунок';
+    if (state.messages.some((m) => m.answer === null)) return 'Enter — ответить, стрелки или Tab — выбор кнопки, Esc — отмена';
+    if (menu) return 'стрелки — выбор, Enter — выполнить, Esc — закрыть меню';
+    const active = state.windows.find((w) => w.active);
+    if (!active || active.form === MAIN_FORM) {
+      return 'Alt+буква или F10 (кнопка «F10 меню») — меню, Esc — выход из программы, Ctrl+F1 — к кнопкам под экраном';
+    }
+    return 'Tab — следующее поле, Enter — счёт, F1 — справка, Ctrl+F4 (кнопка «Ctrl+F4 закрыть») — закрыть окно, ' +
+        'Ctrl+F6 — следующее окно, Ctrl+F1 — к кнопкам';
+  }
+
+  function say(text) {
+    if (!text) return;
+    // The same words twice are heard twice: the region is emptied first.
+    speech.textContent = '';
+    speech.textContent = text;
+  }
+
+  function updateAccessible() {
+    if (!started) return;
+    const state = kolventa.state();
+    if (!state) return;
+    const menu = Module.UTF8ToString(Module._kolventa_menu());
+    keysHint.textContent = keysHint.title = hintFor(state, menu);
+    const active = state.windows.find((w) => w.active) || null;
+    const told = [];
+    if (active && active.form !== heard.form) {
+      told.push('Окно «' + active.title + '»');
+      heard.texts = new Map();
+    }
+    const focus = state.focus && state.focus.control ? state.focus.form + '/' + state.focus.control + '/' + state.focus.index : null;
+    const controls = active ? active.controls.filter((c) => c.visible && c.kind !== 'label' && c.kind !== 'frame' &&
+        c.kind !== 'picture') : [];
+    const texts = new Map();
+    for (const c of controls) {
+      const id = c.name + '/' + c.index;
+      const now = c.kind === 'list' ? String(c.listIndex) : c.kind === 'option' ? String(c.value) : c.text;
+      texts.set(id, now);
+      const was = heard.texts.get(id);
+      const focused = focus === active.form + '/' + c.name + '/' + c.index;
+      if (was !== undefined && was !== now && !focused && active.form === heard.form) told.push(spoken(active, c));
+    }
+    if (focus !== heard.focus && active && state.focus.form === active.form) {
+      const c = findControl(state, state.focus.form, state.focus.control, state.focus.index);
+      if (c) told.push(spoken(active, c));
+    }
+    if (menu && menu !== heard.menu) {
+      const [title, item] = menu.split('\n');
+      told.push(item ? item : 'Меню ' + title);
+    }
+    if (state.messages.length > heard.messages) {
+      const m = state.messages[state.messages.length - 1];
+      alertRegion.textContent = '';
+      alertRegion.textContent = (m.title ? m.title + '. ' : '') + m.text.replace(/\r/g, ' ');
+    }
+    heard = {form: active ? active.form : null, focus, texts, messages: state.messages.length, menu};
+    say(told.join('. '));
+    // The copy of the window, rebuilt only when it changes.
+    const lines = active ? [active.title].concat(controls.map((c) => spoken(active, c))) : [];
+    const copy = lines.join('\n');
+    if (copy !== mirror.dataset.copy) {
+      mirror.dataset.copy = copy;
+      mirror.replaceChildren();
+      if (active) {
+        const heading = document.createElement('h2');
+        heading.textContent = active.title;
+        const list = document.createElement('ul');
+        for (const line of lines.slice(1)) {
+          const item = document.createElement('li');
+          item.textContent = line;
+          list.appendChild(item);
+        }
+        mirror.append(heading, list);
+      }
+    }
   }
 
   // ---- Printing ----
@@ -464,17 +785,17 @@
   let audio = null;
   const page = {
     show(pointer, width, height, x, y, w, h) {
-      if (canvas.width !== width || canvas.height !== height) {
-        canvas.width = width;
-        canvas.height = height;
-        fit();
-        x = 0;
-        y = 0;
-        w = width;
-        h = height;
+      const image = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, pointer, width * height * 4), width, height);
+      frameContext.putImageData(image, 0, 0, x, y, w, h);
+      if (layout.frameWidth !== width || layout.frameHeight !== height) {
+        layout.frameWidth = width;
+        layout.frameHeight = height;
+        sizeCanvas(true);
+      } else if (layout.backing === 1) {
+        context.putImageData(image, 0, 0, x, y, w, h);
+      } else {
+        drawFrame(x, y, w, h);
       }
-      const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, pointer, width * height * 4);
-      context.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
       kolventa.lastFrameMs = performance.now();
       ++kolventa.frames;
       if (firstFrame) {
@@ -498,6 +819,7 @@
         wake = resolve;
         waiting = true;
         started = true;
+        if (!queue.length) updateAccessible();
         checkSettled();
       });
     },
@@ -616,7 +938,14 @@
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
   };
-  fit();
+  // The served page keeps its files for starting without the server (the single file needs none).
+  if (document.querySelector('link[rel=manifest]') && 'serviceWorker' in navigator && window.isSecureContext) {
+    // Asked for a new version at each start: a new build's worker fills its cache for the next start.
+    navigator.serviceWorker.register('service-worker.js').then((r) => r.update())
+      .catch((e) => console.warn('no offline copy: ' + e));
+  }
+  showKeypad(coarse.matches);
+  refit();
   showFileInfo();
   canvas.focus();
 })();

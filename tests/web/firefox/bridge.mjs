@@ -78,6 +78,10 @@ const commands = {
     await page.mouse.click(x, y);
     return null;
   },
+  async viewport({width, height, ratio}) {
+    await page.setViewport({width, height, deviceScaleFactor: ratio || 1});
+    return null;
+  },
   async version() {
     return await browser.version();
   },
