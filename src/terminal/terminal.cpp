@@ -137,7 +137,8 @@ void InstallSignalHandlers() {
   sigemptyset(&sa.sa_mask);
   // Signals that end the program: the terminal is put back first. One ignored by whoever started
   // the program (nohup) stays ignored.
-  std::vector<int> ending = {SIGINT,  SIGTERM, SIGHUP,    SIGUSR1, SIGUSR2,
+  // SIGQUIT among them: Ctrl+\ ends the program with 131 wherever it comes, as a key or as a signal.
+  std::vector<int> ending = {SIGINT,  SIGQUIT, SIGTERM,   SIGHUP,  SIGUSR1, SIGUSR2,
                              SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGIO};
 #ifdef SIGPWR
   ending.push_back(SIGPWR);
@@ -154,7 +155,7 @@ void InstallSignalHandlers() {
   }
   // Those that dump core keep doing so once the terminal is back.
   sa.sa_handler = OnFatalSignal;
-  for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL, SIGTRAP, SIGSYS, SIGQUIT, SIGXCPU, SIGXFSZ})
+  for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ})
     sigaction(sig, &sa, nullptr);
   sa.sa_flags = SA_RESTART;
   sa.sa_handler = OnResize;
@@ -343,6 +344,20 @@ void Terminal::Restore(bool keep_output) {
     tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
   }
   open_ = false;
+}
+
+void Terminal::SignalKeys(bool raise_signals) {
+  if (!open_ || !g_have_tty) return;
+  struct termios t = program_tty_;
+  if (raise_signals) {
+    // The program's own keys, whatever the user's settings; the output is kept (NOFLSH), so that the
+    // restoring bytes the handler writes follow whole sequences. Ctrl+Z waits in the input as a key.
+    t.c_lflag |= ISIG | NOFLSH;
+    t.c_cc[VINTR] = 0x03;
+    t.c_cc[VQUIT] = 0x1c;
+    t.c_cc[VSUSP] = _POSIX_VDISABLE;
+  }
+  tcsetattr(STDIN_FILENO, TCSANOW, &t);
 }
 
 void Terminal::Resume() {
@@ -619,6 +634,35 @@ void TerminalServices::Bell() {
 
 namespace {
 
+// The printer the windows see: each job handed over (where a server or a port may keep the program
+// waiting) can be ended by Ctrl+C or Ctrl+\.
+class PrinterEndedBySignalKeys : public Printer {
+ public:
+  PrinterEndedBySignalKeys(Terminal& terminal, std::unique_ptr<Printer> printer)
+      : terminal_(terminal), printer_(std::move(printer)) {}
+  int PrintLine(const std::string& cp866_line) override {
+    return During([&] { return printer_->PrintLine(cp866_line); });
+  }
+  int EndPrinting() override {
+    return During([&] { return printer_->EndPrinting(); });
+  }
+  void CancelPrinting() override { printer_->CancelPrinting(); }
+  int PrintPicture(const GraphicsScreen& picture) override {
+    return During([&] { return printer_->PrintPicture(picture); });
+  }
+
+ private:
+  template <class Job>
+  int During(Job job) {
+    terminal_.SignalKeys(true);
+    const int code = job();
+    terminal_.SignalKeys(false);
+    return code == 0 ? 0 : Fail(code, printer_->Trouble());
+  }
+  Terminal& terminal_;
+  std::unique_ptr<Printer> printer_;
+};
+
 std::string ExecFailure(const std::string& program, int error) {
   std::string start = "Программа \"" + program + "\" не может быть запущена: ";
   switch (error) {
@@ -638,7 +682,8 @@ std::string ExecFailure(const std::string& program, int error) {
 TerminalServices::TerminalServices(Terminal& terminal, bool decimal_comma)
     : terminal_(terminal),
       decimal_comma_(decimal_comma),
-      printer_(MakePrinter(ChoosePrinter(std::getenv("KOLVENTA_PRINTER")))) {}
+      printer_(std::make_unique<PrinterEndedBySignalKeys>(
+          terminal, MakePrinter(ChoosePrinter(std::getenv("KOLVENTA_PRINTER"))))) {}
 
 bool TerminalServices::HandOver(const std::string& program, std::string& why) {
   if (!IsHandOverName(program)) {

@@ -87,6 +87,9 @@ class Terminal {
   // The exit status the program is to end with (Ctrl+C, Ctrl+\ end it with 130 and 131).
   void RequestEnd(int status) { end_status_ = status; }
   int end_status() const { return end_status_; }
+  // While the program waits for something other than a key (a printer), Ctrl+C and Ctrl+\ raise their
+  // signals, which end the program wherever it waits; otherwise they are keys like the others.
+  void SignalKeys(bool raise_signals);
 
  private:
   void SetUpColours();

@@ -24,6 +24,8 @@
 #include <string>
 #include <thread>
 
+#include "support/fake_scheduler.h"
+
 namespace kv {
 namespace {
 
@@ -61,6 +63,7 @@ std::string ModesOn(const std::string& out) {
 // and tells the test of each stop and of the end through a pipe; the test continues the program.
 struct PtyOptions {
   bool ignore_hangup = false;  // as under nohup
+  std::string cups_server;     // where set, the program prints to the queue "q" there
 };
 
 class PtyRun {
@@ -231,6 +234,10 @@ class PtyRun {
       signal(SIGINT, SIG_DFL);
       signal(SIGQUIT, SIG_DFL);
       if (options.ignore_hangup) signal(SIGHUP, SIG_IGN);
+      if (!options.cups_server.empty()) {
+        setenv("CUPS_SERVER", options.cups_server.c_str(), 1);
+        setenv("KOLVENTA_PRINTER", "q", 1);
+      }
       setenv("TERM", "xterm-256color", 1);
       setenv("LC_ALL", "C.UTF-8", 1);
       unsetenv("TMUX");
@@ -310,10 +317,8 @@ TEST(TerminalInPty, CtrlZThenASignalKeyAtAnyMomentLeavesTheTerminalRestored) {
     }
     const int status = pty.RunToEnd();
     EXPECT_EQ(ModesOn(pty.Output()), "") << why;
-    // Ended by the key: as the key's own signal, or as the program ends for it.
-    const bool by_key = (WIFEXITED(status) && WEXITSTATUS(status) == (quit ? 131 : 130)) ||
-                        (WIFSIGNALED(status) && WTERMSIG(status) == (quit ? SIGQUIT : SIGINT));
-    EXPECT_TRUE(by_key) << why << ": wait status " << status;
+    // Ended by the key as the program ends for it, also when the key raised its signal.
+    EXPECT_EQ(status, (quit ? 131 : 130) << 8) << why;
     const struct termios t = pty.Modes();
     EXPECT_TRUE((t.c_lflag & ICANON) && (t.c_lflag & ECHO) && (t.c_lflag & ISIG)) << why;
   }
@@ -341,7 +346,7 @@ TEST(TerminalInPty, StoppedAndContinuedWithoutCtrlZTheProgramTakesTheTerminalBac
 }
 
 TEST(TerminalInPty, AHangupIgnoredByWhoStartedTheProgramStaysIgnored) {
-  PtyRun pty(PtyRun::Options{.ignore_hangup = true});
+  PtyRun pty(PtyRun::Options{.ignore_hangup = true, .cups_server = ""});
   ASSERT_TRUE(pty.Shows(kMainWindow));
   kill(pty.program(), SIGHUP);
   // Signals are taken before the next key is: once F1 is answered the hangup has come and gone.
@@ -417,6 +422,33 @@ TEST(TerminalInPty, APasteWithoutItsEndEndsWhenTheTerminalFallsSilent) {
   EXPECT_TRUE(pty.Shows("36", before));
   pty.Type("\x03");
   EXPECT_EQ(pty.RunToEnd(), 130 << 8);
+}
+
+TEST(TerminalInPty, CtrlCAndCtrlBackslashEndTheProgramWhileItWaitsForAPrintServer) {
+  for (const bool quit : {false, true}) {
+    // A server that answers a byte every 4 s: the program waits for it, up to its limit.
+    testing::FakeScheduler scheduler(
+        {{testing::FakeScheduler::kOther, testing::FakeScheduler::Answer::kOneByteEvery4s}});
+    PtyRun pty(PtyRun::Options{.ignore_hangup = false, .cups_server = scheduler.where()});
+    ASSERT_TRUE(pty.Shows(kMainWindow));
+    // The transformer of 220 V with one secondary of 12 V 1 A, then a click on "Печать".
+    pty.Type("\033\xd0\xa0");
+    pty.Type("\xd1\x80");
+    ASSERT_TRUE(pty.Shows("силового трансформатора"));
+    pty.Type("220\r12\r1\r");
+    pty.Type("\033[<0;48;19M\033[<0;48;19m");
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (!scheduler.Asked() && Clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(scheduler.Asked()) << "the report was not sent";
+    pty.Type(quit ? "\x1c" : "\x03");
+    EXPECT_EQ(pty.RunToEnd(), (quit ? 131 : 130) << 8) << quit;
+    // Ended while waiting, not once the wait was over.
+    EXPECT_EQ(pty.Output().find("не отвечает"), std::string::npos) << quit;
+    EXPECT_EQ(ModesOn(pty.Output()), "") << quit;
+    const struct termios t = pty.Modes();
+    EXPECT_TRUE((t.c_lflag & ICANON) && (t.c_lflag & ECHO) && (t.c_lflag & ISIG)) << quit;
+  }
 }
 
 }  // namespace
