@@ -74,7 +74,8 @@ constexpr const char* kPasteOff = "\033[?2004l";
 // xterm's "meta sends escape" and "alt sends escape": Alt+key as ESC and the key, not as the key's
 // eighth bit. The user's own setting is saved first and put back at the end; a terminal that cannot
 // save it is left with the default (off).
-constexpr const char* kAltOn = "\033[?1036s\033[?1039s\033[?1036h\033[?1039h";
+constexpr const char* kAltSave = "\033[?1036s\033[?1039s";
+constexpr const char* kAltOn = "\033[?1036h\033[?1039h";
 constexpr const char* kAltOff = "\033[?1036l\033[?1039l\033[?1036r\033[?1039r";
 
 void WriteAll(const char* p, size_t left) {
@@ -304,7 +305,10 @@ void Terminal::TakeScreen() {
   g_active = 1;
   // The program's own screen, the keypad's cursor keys, then the paste and mouse modes.
   std::string s = terminfo::String("smcup") + terminfo::String("smkx") + kPasteOn;
-  if (xterm_mouse_) s += std::string(kMouseOn) + kAltOn;
+  // The user's own Alt modes are saved only while they are the user's: taken again without having been
+  // given back (continued after a stop the program did not see), the modes are the program's.
+  if (xterm_mouse_) s += std::string(kMouseOn) + (alt_saved_ ? "" : kAltSave) + kAltOn;
+  alt_saved_ = xterm_mouse_;
   WriteToTerminal(s);
 }
 
@@ -334,6 +338,7 @@ void Terminal::Restore(bool keep_output) {
   // Written while the keys still raise no signals, so that no signal key can drop it; the same bytes
   // are what an ending signal writes from now on, when one drops them.
   WriteToTerminal(ResetString(false));
+  alt_saved_ = false;
   PrepareEmergencyReset(false);
   g_restored = 1;
   g_active = 0;
@@ -539,8 +544,9 @@ void Terminal::SetUpColours() {
   t.reverse = terminfo::String("rev");
   t.underline = terminfo::String("smul");
   t.default_colours = terminfo::String("op");
-  t.hide_cursor = terminfo::String("civis");
   t.show_cursor = terminfo::String("cnorm");
+  // A cursor that could not be shown again is never hidden.
+  t.hide_cursor = t.show_cursor.empty() ? "" : terminfo::String("civis");
   t.last_cell_scrolls = terminfo::Flag("am") && !terminfo::Flag("xenl");
   if (charset_) {
     // The box characters a set lacks come from the terminal's line-drawing set where it has one.

@@ -109,6 +109,7 @@ class Terminal {
   int colour_count_ = 0;      // 16, 8 or 0 (no colours)
   bool xterm_mouse_ = false;  // xterm's modes: the mouse, Alt as ESC and the key
   bool alternate_screen_ = false;
+  bool alt_saved_ = false;  // the user's Alt modes are saved in the terminal and the program's are on
   int end_status_ = 0;
   int rows_ = kScreenRows, cols_ = kScreenCols;
   struct termios program_tty_ {};

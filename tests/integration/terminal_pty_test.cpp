@@ -23,6 +23,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/fake_scheduler.h"
 
@@ -49,6 +50,41 @@ std::map<int, bool> ModesAfter(const std::string& out) {
   return modes;
 }
 
+// xterm's modes `modes` as the bytes written leave them, with its saving (CSI ? n s) and restoring
+// (CSI ? n r): "1036=0 1039=1". A mode never set nor saved is off, as is one restored without a save.
+std::string XtermModesAfter(const std::string& out, const std::vector<int>& modes) {
+  std::map<int, bool> now, saved;
+  for (size_t at = out.find("\033[?"); at != std::string::npos; at = out.find("\033[?", at + 1)) {
+    size_t end = at + 3;
+    while (end < out.size() && (std::isdigit(static_cast<unsigned char>(out[end])) || out[end] == ';')) ++end;
+    if (end >= out.size() || std::string("hlsr").find(out[end]) == std::string::npos) continue;
+    const std::string params = out.substr(at + 3, end - at - 3);
+    for (size_t p = 0; p < params.size();) {
+      size_t q = params.find(';', p);
+      if (q == std::string::npos) q = params.size();
+      if (q > p) {
+        const int mode = std::stoi(params.substr(p, q - p));
+        switch (out[end]) {
+          case 'h':
+          case 'l':
+            now[mode] = out[end] == 'h';
+            break;
+          case 's':
+            saved[mode] = now[mode];
+            break;
+          default:
+            now[mode] = saved[mode];
+        }
+      }
+      p = q + 1;
+    }
+  }
+  std::string shown;
+  for (int mode : modes)
+    shown += (shown.empty() ? "" : " ") + std::to_string(mode) + "=" + (now[mode] ? "1" : "0");
+  return shown;
+}
+
 // The modes the program turns on: the alternate screen, the mouse and the paste.
 std::string ModesOn(const std::string& out) {
   std::string on;
@@ -64,7 +100,24 @@ std::string ModesOn(const std::string& out) {
 struct PtyOptions {
   bool ignore_hangup = false;  // as under nohup
   std::string cups_server;     // where set, the program prints to the queue "q" there
+  std::string term = "xterm-256color";
 };
+
+PtyOptions NoHangup() {
+  PtyOptions options;
+  options.ignore_hangup = true;
+  return options;
+}
+PtyOptions PrintingTo(const std::string& cups_server) {
+  PtyOptions options;
+  options.cups_server = cups_server;
+  return options;
+}
+PtyOptions UnderTerm(const std::string& term) {
+  PtyOptions options;
+  options.term = term;
+  return options;
+}
 
 class PtyRun {
  public:
@@ -238,7 +291,7 @@ class PtyRun {
         setenv("CUPS_SERVER", options.cups_server.c_str(), 1);
         setenv("KOLVENTA_PRINTER", "q", 1);
       }
-      setenv("TERM", "xterm-256color", 1);
+      setenv("TERM", options.term.c_str(), 1);
       setenv("LC_ALL", "C.UTF-8", 1);
       unsetenv("TMUX");
       execl(KOLVENTA_PROGRAM, "kolventa", static_cast<char*>(nullptr));
@@ -345,8 +398,40 @@ TEST(TerminalInPty, StoppedAndContinuedWithoutCtrlZTheProgramTakesTheTerminalBac
   EXPECT_EQ(ModesOn(pty.Output()), "");
 }
 
+TEST(TerminalInPty, AContinueWithoutAStopLeavesTheUsersAltModesToBePutBack) {
+  PtyRun pty;
+  ASSERT_TRUE(pty.Shows(kMainWindow));
+  const size_t before = pty.OutputSize();
+  kill(pty.program(), SIGCONT);
+  // Taken again: the screen drawn whole.
+  ASSERT_TRUE(pty.Shows(kMainWindow, before));
+  EXPECT_EQ(XtermModesAfter(pty.Output(), {1036, 1039}), "1036=1 1039=1");
+  pty.Type("\x03");
+  EXPECT_EQ(pty.RunToEnd(), 130 << 8);
+  EXPECT_EQ(XtermModesAfter(pty.Output(), {1036, 1039}), "1036=0 1039=0");
+}
+
+TEST(TerminalInPty, UnderATerminalThatCannotHideTheCursorAPictureLeavesItShown) {
+  for (const char* term : {"vt100", "ansi"}) {
+    PtyRun pty(UnderTerm(term));
+    ASSERT_TRUE(pty.Shows("Колвента")) << term;
+    // The simple phase shifters' picture, then a key back to the window.
+    pty.Type("\033\xd0\xa7");
+    pty.Type("\xd1\x80");
+    ASSERT_TRUE(pty.Shows("фазовращател")) << term;
+    pty.Type("1000\r1000\r.1\t\t\r");
+    ASSERT_TRUE(pty.Shows("\033[0;1;37;40m")) << term << ": no picture";
+    const size_t shown = pty.OutputSize();
+    pty.Type("x");
+    ASSERT_TRUE(pty.Shows("фазовращател", shown)) << term;
+    pty.Type("\x03");
+    EXPECT_EQ(pty.RunToEnd(), 130 << 8) << term;
+    EXPECT_EQ(pty.Output().find("\033[?25l"), std::string::npos) << term;
+  }
+}
+
 TEST(TerminalInPty, AHangupIgnoredByWhoStartedTheProgramStaysIgnored) {
-  PtyRun pty(PtyRun::Options{.ignore_hangup = true, .cups_server = ""});
+  PtyRun pty(NoHangup());
   ASSERT_TRUE(pty.Shows(kMainWindow));
   kill(pty.program(), SIGHUP);
   // Signals are taken before the next key is: once F1 is answered the hangup has come and gone.
@@ -429,7 +514,7 @@ TEST(TerminalInPty, CtrlCAndCtrlBackslashEndTheProgramWhileItWaitsForAPrintServe
     // A server that answers a byte every 4 s: the program waits for it, up to its limit.
     testing::FakeScheduler scheduler(
         {{testing::FakeScheduler::kOther, testing::FakeScheduler::Answer::kOneByteEvery4s}});
-    PtyRun pty(PtyRun::Options{.ignore_hangup = false, .cups_server = scheduler.where()});
+    PtyRun pty(PrintingTo(scheduler.where()));
     ASSERT_TRUE(pty.Shows(kMainWindow));
     // The transformer of 220 V with one secondary of 12 V 1 A, then a click on "Печать".
     pty.Type("\033\xd0\xa0");
