@@ -370,6 +370,12 @@ void Terminal::Resume() {
   TakeScreen();
 }
 
+void Terminal::WaitForForeground() {
+  // Continued in the background (`bg`): the terminal is not ours to change until `fg`.
+  for (int tries = 0; tries < 100 && !Foreground(); ++tries) raise(SIGTTOU);
+  g_continued = 0;
+}
+
 void Terminal::Suspend() {
   if (!open_) return;
   // Until the shell takes the terminal, a signal key must not drop the restoring bytes it has not shown
@@ -387,9 +393,7 @@ void Terminal::Suspend() {
   raise(SIGTSTP);  // the shell has the terminal until `fg`
   sigprocmask(SIG_SETMASK, &before, nullptr);
   sigaction(SIGTSTP, &ours, nullptr);
-  // Continued in the background (`bg`): the terminal is not ours to change until `fg`.
-  for (int tries = 0; tries < 100 && !Foreground(); ++tries) raise(SIGTTOU);
-  g_continued = 0;
+  WaitForForeground();
   g_stop = 0;
   Resume();
   UpdateSize();
@@ -405,7 +409,10 @@ bool Terminal::Service() {
   if (g_continued) {
     // Stopped by a signal that cannot be caught, and continued: the shell may have changed the modes.
     g_continued = 0;
-    if (open_ && Foreground()) {
+    if (open_) {
+      // Continued in the background (`bg`): stopped again until `fg`, as after Ctrl+Z, which then
+      // continues the program and the screen is drawn at once.
+      if (!Foreground()) WaitForForeground();
       TakeScreen();
       redraw = true;
     }

@@ -102,6 +102,8 @@ class Terminal {
   void TakeScreen();
   void ReadSize();
   void UpdateSize();
+  // Stops the program while another job has the terminal.
+  void WaitForForeground();
 
   bool loaded_ = false;  // the terminal description
   bool open_ = false;

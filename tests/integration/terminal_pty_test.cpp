@@ -222,8 +222,10 @@ class PtyRun {
     return what;
   }
   // The program continued in the foreground (the shell's fg).
-  void Continue() {
-    const char c = 'C';
+  void Continue() { Resume('C'); }
+  // The program continued in the background (the shell's bg).
+  void ContinueInBackground() { Resume('B'); }
+  void Resume(char c) {
     if (write(resume_, &c, 1) != 1) ADD_FAILURE() << "the shell is gone";
   }
   // Polls until the shell has something to report or the output from byte `from` on contains `text`:
@@ -315,6 +317,10 @@ class PtyRun {
         const char stopped = 'S';
         char go = 0;
         if (write(report, &stopped, 1) != 1 || read(resume, &go, 1) != 1) _exit(1);
+        if (go == 'B') {
+          kill(-program, SIGCONT);
+          continue;
+        }
         tcsetpgrp(STDIN_FILENO, program);
         kill(-program, SIGCONT);
         continue;
@@ -395,6 +401,24 @@ TEST(TerminalInPty, StoppedAndContinuedWithoutCtrlZTheProgramTakesTheTerminalBac
   EXPECT_FALSE(t.c_lflag & (ICANON | ECHO | ISIG));
   pty.Type("\033");
   pty.RunToEnd();
+  EXPECT_EQ(ModesOn(pty.Output()), "");
+}
+
+TEST(TerminalInPty, StoppedThenContinuedInTheBackgroundTheProgramIsDrawnAgainAtFg) {
+  PtyRun pty;
+  ASSERT_TRUE(pty.Shows(kMainWindow));
+  kill(pty.program(), SIGSTOP);
+  ASSERT_EQ(pty.Next(Clock::now() + std::chrono::seconds(30)), 'S');
+  // bg: the program stops again rather than run on without the terminal.
+  pty.ContinueInBackground();
+  ASSERT_EQ(pty.Next(Clock::now() + std::chrono::seconds(30)), 'S') << "running in the background";
+  const size_t before = pty.OutputSize();
+  pty.Continue();
+  // fg: drawn whole at once, no key needed.
+  EXPECT_TRUE(pty.Shows(kMainWindow, before));
+  EXPECT_FALSE(pty.Modes().c_lflag & (ICANON | ECHO | ISIG));
+  pty.Type("\x03");
+  EXPECT_EQ(pty.RunToEnd(), 130 << 8);
   EXPECT_EQ(ModesOn(pty.Output()), "");
 }
 
