@@ -90,10 +90,10 @@ struct Box {
   }
 };
 
-// Whether the text's letters, in the font at `scale`, stand at (x, y); with `alone` (no other text
-// reaches into its letters' cells) also every other pixel of their cells dark.
+// Whether the text's letters, in the font at `scale`, stand at (x, y), and every other pixel of their
+// cells is dark but where another text's cells (`others`) reach in.
 ::testing::AssertionResult TextAt(const PictureBitmap& b, const std::string& text, int x, int y, int scale,
-                                  bool alone) {
+                                  const std::vector<Box>& others) {
   const std::u32string chars = FromUtf8(text);
   for (size_t i = 0; i < chars.size(); ++i) {
     const GlyphRows& glyph = Glyph(ScreenGlyph(chars[i]));
@@ -101,7 +101,9 @@ struct Box {
       for (int px = 0; px < kGlyphWidth * scale; ++px) {
         const bool want = glyph[py / scale] & (0x80 >> (px / scale));
         const int bx = x + static_cast<int>(i) * kGlyphWidth * scale + px, by = y + py;
-        if ((want || alone) && b.Lit(bx, by) != want)
+        bool shared = false;
+        for (const Box& o : others) shared = shared || o.Meets(Box{bx, by, 1, 1});
+        if ((want || !shared) && b.Lit(bx, by) != want)
           return ::testing::AssertionFailure()
                  << "letter " << i << " of \"" << text << "\" at " << bx << "," << by;
       }
@@ -110,43 +112,68 @@ struct Box {
 }
 
 TEST(PictureDrawingTest, TextsAreTheFontsLettersAtTheChosenScale) {
-  const GraphicsScreen g = PhaseShifters();
-  struct Case {
-    int width, height, scale;
-  };
-  for (const Case& c : std::vector<Case>{{603, 456, 1}, {960, 720, 2}, {1119, 839, 2}, {2512, 1888, 4}}) {
-    const PictureBitmap b = DrawPictureAt(g, c.width, c.height);
-    const double sx = c.width / 640.0, sy = c.height / 480.0;
-    std::vector<Box> boxes;
-    for (const GraphicsText& t : g.texts()) {
-      const int length = static_cast<int>(FromUtf8(t.text).size());
-      int x = static_cast<int>(std::lround(8 * (t.col - 1) * sx));
-      const int y = static_cast<int>(std::lround(16 * (t.row - 1) * sy));
-      // A text whose larger letters would run off the right edge ends at it.
-      if (x + length * 8 * c.scale > c.width) x = c.width - length * 8 * c.scale;
-      boxes.push_back({x, y, length * 8 * c.scale, 16 * c.scale});
+  GraphicsScreen tenth_of_a_microfarad;
+  DrawPhaseShiftersPicture(tenth_of_a_microfarad, 1000, 1000, 1e-7, 2.0196);
+  // Each picture with the least number of its texts that no other reaches into.
+  const std::vector<std::pair<GraphicsScreen, int>> pictures = {
+      {PhaseShifters(), 4}, {tenth_of_a_microfarad, 4}, {Oscillators(), 2}};
+  for (const auto& [g, least_alone] : pictures) {
+    struct Case {
+      int width, height, scale;
+    };
+    // 464 x 348: the letters are larger than their places, and lines run through them.
+    for (const Case& c :
+         std::vector<Case>{{603, 456, 1}, {464, 348, 1}, {960, 720, 2}, {1119, 839, 2}, {2512, 1888, 4}}) {
+      const PictureBitmap b = DrawPictureAt(g, c.width, c.height);
+      const double sx = c.width / 640.0, sy = c.height / 480.0;
+      std::vector<Box> boxes;
+      for (const GraphicsText& t : g.texts()) {
+        const int length = static_cast<int>(FromUtf8(t.text).size());
+        int x = static_cast<int>(std::lround(8 * (t.col - 1) * sx));
+        const int y = static_cast<int>(std::lround(16 * (t.row - 1) * sy));
+        // A text whose larger letters would run off the right edge ends at it.
+        if (x + length * 8 * c.scale > c.width) x = c.width - length * 8 * c.scale;
+        boxes.push_back({x, y, length * 8 * c.scale, 16 * c.scale});
+      }
+      int alone_texts = 0;
+      for (size_t i = 0; i < boxes.size(); ++i) {
+        std::vector<Box> others;
+        for (size_t j = 0; j < boxes.size(); ++j)
+          if (i != j && boxes[i].Meets(boxes[j])) others.push_back(boxes[j]);
+        alone_texts += others.empty();
+        EXPECT_TRUE(TextAt(b, g.texts()[i].text, boxes[i].x, boxes[i].y, c.scale, others))
+            << c.width << "x" << c.height;
+      }
+      EXPECT_GE(alone_texts, least_alone) << c.width << "x" << c.height;
     }
-    int alone_texts = 0;
-    for (size_t i = 0; i < boxes.size(); ++i) {
-      bool alone = true;
-      for (size_t j = 0; j < boxes.size(); ++j) alone = alone && (i == j || !boxes[i].Meets(boxes[j]));
-      alone_texts += alone;
-      EXPECT_TRUE(TextAt(b, g.texts()[i].text, boxes[i].x, boxes[i].y, c.scale, alone))
-          << c.width << "x" << c.height;
-    }
-    EXPECT_GE(alone_texts, 4) << c.width << "x" << c.height;
   }
 }
 
 TEST(PictureDrawingTest, TextsLeftOutLeaveTheirPlacesDark) {
-  const GraphicsScreen g = PhaseShifters();
-  const PictureBitmap b = DrawPictureAt(g, 160, 120, PictureTexts::kLeftOut);
-  for (const GraphicsText& t : g.texts()) {
-    const int length = static_cast<int>(FromUtf8(t.text).size());
-    for (int y = (t.row - 1) * 4; y < t.row * 4; ++y)
-      for (int x = (t.col - 1) * 2; x < (t.col - 1 + length) * 2; ++x) EXPECT_FALSE(b.Lit(x, y)) << t.text;
+  GraphicsScreen at_50_hz;
+  DrawPhaseShiftersPicture(at_50_hz, 50, 1000, 1.59e-7, 2.0196);
+  struct Case {
+    const GraphicsScreen& picture;
+    int width, height;
+  };
+  // 92 x 72: the Linux console's halves of cells at 92x37, where a line runs on past "F= 50 Гц".
+  const GraphicsScreen shifters = PhaseShifters();
+  for (const Case& c : std::vector<Case>{{shifters, 160, 120}, {at_50_hz, 92, 72}}) {
+    const PictureBitmap b = DrawPictureAt(c.picture, c.width, c.height, PictureTexts::kLeftOut);
+    const double sx = c.width / 640.0, sy = c.height / 480.0;
+    for (const GraphicsText& t : c.picture.texts()) {
+      const int length = static_cast<int>(FromUtf8(t.text).size());
+      const int y0 = static_cast<int>(std::ceil((t.row - 1) * 16 * sy)),
+                y1 = static_cast<int>(t.row * 16 * sy);
+      const int x0 = static_cast<int>(std::ceil((t.col - 1) * 8 * sx));
+      const int x1 = std::min(static_cast<int>((t.col - 1 + length) * 8 * sx), c.width);
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+          EXPECT_FALSE(b.Lit(x, y)) << t.text << " " << c.width << "x" << c.height;
+    }
   }
   // The lines are there: the top of the bridge, from x = 80 to 160 at y = 70.
+  const PictureBitmap b = DrawPictureAt(shifters, 160, 120, PictureTexts::kLeftOut);
   for (int x = 20; x <= 40; ++x) EXPECT_TRUE(b.Lit(x, 17)) << x;
 }
 
