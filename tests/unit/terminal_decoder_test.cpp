@@ -224,8 +224,11 @@ TEST(TerminalDecoder, BytesThatAreNoUtf8AreEightBitAlt) {
        "7\033\xd1",
        "Esc A-BS \"7\" Esc A-\"C\" \"7\" Esc A-\"Q\""},
   });
-  // Inside a paste they type nothing.
+  // Inside a paste they type nothing, an overlong "/" neither.
   EXPECT_EQ(Decode("\033[200~1\xe8\xff"
+                   "2\033[201~"),
+            "p\"1\" p\"2\"");
+  EXPECT_EQ(Decode("\033[200~1\xe0\x80\xaf"
                    "2\033[201~"),
             "p\"1\" p\"2\"");
 }
