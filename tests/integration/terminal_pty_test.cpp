@@ -101,6 +101,8 @@ struct PtyOptions {
   bool ignore_hangup = false;  // as under nohup
   std::string cups_server;     // where set, the program prints to the queue "q" there
   std::string term = "xterm-256color";
+  // The shell leaves the terminal to the program when it stops (a shell slow to take it back).
+  bool leave_terminal = false;
 };
 
 PtyOptions NoHangup() {
@@ -111,6 +113,11 @@ PtyOptions NoHangup() {
 PtyOptions PrintingTo(const std::string& cups_server) {
   PtyOptions options;
   options.cups_server = cups_server;
+  return options;
+}
+PtyOptions LeavingTheTerminal() {
+  PtyOptions options;
+  options.leave_terminal = true;
   return options;
 }
 PtyOptions UnderTerm(const std::string& term) {
@@ -307,6 +314,13 @@ class PtyRun {
     for (;;) {
       int status = 0;
       if (waitpid(program, &status, WUNTRACED) != program) _exit(1);
+      if (WIFSTOPPED(status) && options.leave_terminal) {
+        const char stopped = 'S';
+        char go = 0;
+        if (write(report, &stopped, 1) != 1 || read(resume, &go, 1) != 1) _exit(1);
+        kill(-program, SIGCONT);
+        continue;
+      }
       if (WIFSTOPPED(status)) {
         tcsetpgrp(STDIN_FILENO, getpgrp());
         // The shell's own modes keep what the program wrote: a signal key at the shell's prompt that
@@ -381,6 +395,71 @@ TEST(TerminalInPty, CtrlZThenASignalKeyAtAnyMomentLeavesTheTerminalRestored) {
     const struct termios t = pty.Modes();
     EXPECT_TRUE((t.c_lflag & ICANON) && (t.c_lflag & ECHO) && (t.c_lflag & ISIG)) << why;
   }
+}
+
+// A busy terminal with a whole screen unread: what the program writes next waits behind it in the
+// line discipline's buffer, which a signal key flushes.
+void FillTheTerminal(PtyRun& pty) {
+  pty.Hold(true);
+  const auto deadline = Clock::now() + std::chrono::seconds(30);
+  int unread = 0;
+  for (unsigned short cols = 100; Clock::now() < deadline; cols = cols == 100 ? 80 : 100) {
+    struct winsize size = {30, cols, 0, 0};
+    ioctl(pty.master(), TIOCSWINSZ, &size);  // drawn whole again
+    // Until the drawing has come, or stopped short of the full buffer.
+    const int before = unread;
+    for (auto until = Clock::now() + std::chrono::seconds(2); Clock::now() < until;) {
+      if (ioctl(pty.master(), FIONREAD, &unread) == 0 && unread >= 4095) return;
+      if (unread > before) until = std::min(until, Clock::now() + std::chrono::milliseconds(100));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  ADD_FAILURE() << "the terminal's buffer did not fill: " << unread << " bytes unread";
+}
+
+// A signal key at a terminal that has not read the restoring bytes yet drops them unless they are kept.
+TEST(TerminalInPty, ASignalKeyWhileStoppedKeepsTheRestoringBytes) {
+  PtyRun pty(LeavingTheTerminal());
+  ASSERT_TRUE(pty.Shows(kMainWindow));
+  FillTheTerminal(pty);
+  pty.Type("\x1a");
+  ASSERT_EQ(pty.Next(Clock::now() + std::chrono::seconds(30)), 'S');
+  // Stopped, the terminal still the program's: the key's signal waits, its flush would not.
+  pty.Type("\x03");
+  pty.Hold(false);
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  while (!ModesOn(pty.Output()).empty() && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_EQ(ModesOn(pty.Output()), "");
+  pty.Continue();
+  EXPECT_EQ(pty.RunToEnd(), 130 << 8);
+}
+
+TEST(TerminalInPty, ASignalKeyAsTheProgramEndsHasTheRestoringBytesWrittenAgain) {
+  // The program stopped between giving the terminal back and its end, and a signal key then: tried
+  // until the stop comes before the end.
+  bool caught = false;
+  for (int attempt = 0; attempt < 20 && !caught; ++attempt) {
+    PtyRun pty(LeavingTheTerminal());
+    ASSERT_TRUE(pty.Shows(kMainWindow));
+    FillTheTerminal(pty);
+    pty.Type("\033");
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (!(pty.Modes().c_lflag & ICANON) && Clock::now() < deadline) {
+    }
+    kill(pty.program(), SIGSTOP);
+    const char what = pty.Next(Clock::now() + std::chrono::seconds(30));
+    ASSERT_NE(what, 0);
+    if (what != 'S') continue;  // it had ended
+    caught = true;
+    pty.Type("\x03");  // drops what the terminal has not read
+    pty.Hold(false);
+    pty.Continue();
+    const int status = pty.RunToEnd();
+    EXPECT_EQ(status, 130 << 8);
+    EXPECT_EQ(ModesOn(pty.Output()), "");
+  }
+  EXPECT_TRUE(caught) << "the program always ended first";
 }
 
 TEST(TerminalInPty, StoppedAndContinuedWithoutCtrlZTheProgramTakesTheTerminalBack) {
