@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 
 #include "base/cp866.h"
 #include "png/picture_png.h"
+#include "printer/printers.h"
 #include "support/fake_scheduler.h"
 #include "support/replay_harness.h"
 #include "toolkit/graphics.h"
@@ -216,6 +218,52 @@ TEST_F(PrintToPort, TheReportAndThePictureAsTheDotMatrixPrinterTakesThem) {
   ASSERT_EQ(run.state["printed"].size(), 15u + 62u);
   const std::string expected = LinePrinterBytes(run);
   EXPECT_EQ(Received(expected.size()), expected);
+}
+
+TEST(PrintToPortTest, ASlowPrinterIsWaitedForAsLongAsItTakesBytes) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string device = ptsname(master);
+  struct termios raw;
+  ASSERT_EQ(tcgetattr(master, &raw), 0);
+  cfmakeraw(&raw);
+  ASSERT_EQ(tcsetattr(master, TCSANOW, &raw), 0);
+  // The port's buffer full of what it has not printed yet: the job goes in as the printer takes bytes.
+  const int busy = open(device.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(busy, 0);
+  const std::string chunk(1024, 'b');
+  size_t before = 0;
+  for (ssize_t n; (n = write(busy, chunk.data(), chunk.size())) > 0;) before += static_cast<size_t>(n);
+  std::atomic<bool> printing = true;
+  int code = -1;
+  std::string job;
+  // A second of patience; the printer takes 1 KB every tenth of a second, for some seconds.
+  PortPrinter printer(device, std::chrono::seconds(1));
+  std::thread print([&] {
+    for (int i = 0; i < 300; ++i) printer.PrintLine(std::string(70, 'x'));
+    code = printer.EndPrinting();
+    printing = false;
+  });
+  std::string received;
+  char buffer[1024];
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  // Read on until the job is over and nothing more comes.
+  while (std::chrono::steady_clock::now() < deadline) {
+    const bool over = !printing;
+    struct pollfd p = {master, POLLIN, 0};
+    const ssize_t n = poll(&p, 1, 100) == 1 ? read(master, buffer, sizeof buffer) : 0;
+    if (n > 0) received.append(buffer, static_cast<size_t>(n));
+    if (n <= 0 && over) break;
+    if (!over) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  print.join();
+  close(busy);
+  close(master);
+  EXPECT_EQ(code, 0) << printer.Trouble();
+  EXPECT_EQ(received.size(), before + 300 * 72);
+  EXPECT_GT(before + 300 * 72, 20u * sizeof buffer);  // the job waited for many reads
 }
 
 TEST(PrintToPortTest, NoDeviceAndNoDeviceFileAreTold) {
