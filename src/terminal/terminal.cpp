@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -376,8 +377,33 @@ void Terminal::WaitForForeground() {
   g_continued = 0;
 }
 
+void Terminal::TakeTypedAhead() {
+  char buffer[4096];
+  for (;;) {
+    struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+    if (poll(&p, 1, 0) != 1 || !(p.revents & POLLIN)) return;
+    const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n <= 0) return;
+    for (ssize_t i = 0; i < n; ++i) {
+      // As if it had come a moment later, when it raises its signal.
+      if (buffer[i] == 0x03) raise(SIGINT);
+      if (buffer[i] == 0x1c) raise(SIGQUIT);
+    }
+    typed_ahead_.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+std::string Terminal::TypedAhead() {
+  return std::exchange(typed_ahead_, std::string());
+}
+
 void Terminal::Suspend() {
   if (!open_) return;
+  // What was typed behind Ctrl+Z is still input the program has not read, which the shell would read at
+  // its prompt: with the signal keys raising signals from now on, a signal key among it acts now and
+  // the rest is kept for `fg`.
+  SignalKeys(true);
+  TakeTypedAhead();
   // Until the shell takes the terminal, a signal key must not drop the restoring bytes it has not shown
   // yet: while the program is stopped no handler of ours could write them again.
   Restore(/*keep_output=*/true);

@@ -90,6 +90,8 @@ class Terminal {
   // While the program waits for something other than a key (a printer), Ctrl+C and Ctrl+\ raise their
   // signals, which end the program wherever it waits; otherwise they are keys like the others.
   void SignalKeys(bool raise_signals);
+  // The keys typed behind a Ctrl+Z that the program had not read when it stopped, for after `fg`.
+  std::string TypedAhead();
 
  private:
   void SetUpColours();
@@ -104,6 +106,7 @@ class Terminal {
   void UpdateSize();
   // Stops the program while another job has the terminal.
   void WaitForForeground();
+  void TakeTypedAhead();
 
   bool loaded_ = false;  // the terminal description
   bool open_ = false;
@@ -119,6 +122,7 @@ class Terminal {
   std::optional<EightBitCharset> charset_;
   std::shared_ptr<const CellCharset> cell_charset_;  // with the terminal's line-drawing set
   std::string frame_;
+  std::string typed_ahead_;
   TerminalReplies replies_;
 };
 

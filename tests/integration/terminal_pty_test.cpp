@@ -103,6 +103,8 @@ struct PtyOptions {
   std::string term = "xterm-256color";
   // The shell leaves the terminal to the program when it stops (a shell slow to take it back).
   bool leave_terminal = false;
+  // Taking the terminal back, the shell reads what was typed ahead, as a shell at its prompt does.
+  bool reads_typed_ahead = false;
 };
 
 PtyOptions NoHangup() {
@@ -118,6 +120,11 @@ PtyOptions PrintingTo(const std::string& cups_server) {
 PtyOptions LeavingTheTerminal() {
   PtyOptions options;
   options.leave_terminal = true;
+  return options;
+}
+PtyOptions ReadingTypedAhead() {
+  PtyOptions options;
+  options.reads_typed_ahead = true;
   return options;
 }
 PtyOptions UnderTerm(const std::string& term) {
@@ -328,6 +335,7 @@ class PtyRun {
         struct termios prompt = cooked;
         prompt.c_lflag |= NOFLSH;
         tcsetattr(STDIN_FILENO, TCSADRAIN, &prompt);
+        if (options.reads_typed_ahead) tcflush(STDIN_FILENO, TCIFLUSH);
         const char stopped = 'S';
         char go = 0;
         if (write(report, &stopped, 1) != 1 || read(resume, &go, 1) != 1) _exit(1);
@@ -460,6 +468,26 @@ TEST(TerminalInPty, ASignalKeyAsTheProgramEndsHasTheRestoringBytesWrittenAgain) 
     EXPECT_EQ(ModesOn(pty.Output()), "");
   }
   EXPECT_TRUE(caught) << "the program always ended first";
+}
+
+TEST(TerminalInPty, ASignalKeyTypedRightAfterCtrlZIsNotLeftToTheShell) {
+  for (int run = 0; run < 8; ++run) {
+    const bool quit = run % 2 == 1;
+    PtyRun pty(ReadingTypedAhead());
+    ASSERT_TRUE(pty.Shows(kMainWindow));
+    // More than the program reads at once: the signal key is still in the input when it hands the
+    // terminal over.
+    pty.Type("\x1a" + std::string(4095, '7') + (quit ? "\x1c" : "\x03"));
+    const char what = pty.Next(Clock::now() + std::chrono::seconds(30));
+    ASSERT_NE(what, 0) << "run " << run;
+    if (what == 'S') {
+      pty.Continue();
+      ASSERT_EQ(pty.Next(Clock::now() + std::chrono::seconds(10)), 'E')
+          << "run " << run << ": not ended at fg";
+    }
+    EXPECT_EQ(pty.RunToEnd(), (quit ? 131 : 130) << 8) << "run " << run;
+    EXPECT_EQ(ModesOn(pty.Output()), "") << "run " << run;
+  }
 }
 
 TEST(TerminalInPty, StoppedAndContinuedWithoutCtrlZTheProgramTakesTheTerminalBack) {
