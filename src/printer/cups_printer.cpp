@@ -9,9 +9,15 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "base/numbers.h"
 #include "printer/picture_job.h"
@@ -87,25 +93,90 @@ std::string Reason(const CupsApi& cups) {
   return reason;
 }
 
-// A print server that does not answer is waited for this long, for the connection and for each request.
+// A print server is waited for this long at most for the connection and for each request, however
+// slowly it answers, and the whole exchange with it ends in three times that.
 constexpr int kWaitSeconds = 5;
+constexpr int kWholeExchangeSeconds = 3 * kWaitSeconds;
 
-extern "C" int GiveUpWaiting(http_t*, void* timed_out) {
-  *static_cast<bool*>(timed_out) = true;
-  return 0;
+using WaitClock = std::chrono::steady_clock;
+
+// How long the exchange with the scheduler may still take, shared by the program and the thread that
+// talks to the scheduler. libcups asks at every quarter of a second without an answer, so a server that
+// trickles its answer is given up on as one that is silent.
+class Patience {
+ public:
+  Patience() : whole_end_(WaitClock::now() + std::chrono::seconds(kWholeExchangeSeconds)) {}
+  WaitClock::time_point whole_end() const { return whole_end_; }
+  // A new request gets the wait anew, within the whole exchange's.
+  void NextRequest() {
+    std::lock_guard lock(mutex_);
+    request_end_ = std::min(whole_end_, WaitClock::now() + std::chrono::seconds(kWaitSeconds));
+  }
+  int MsLeft() {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::max<int64_t>(
+        0, std::chrono::duration_cast<std::chrono::milliseconds>(request_end_ - WaitClock::now()).count()));
+  }
+  bool KeepWaiting() {
+    std::lock_guard lock(mutex_);
+    if (!abandoned_ && WaitClock::now() < request_end_) return true;
+    timed_out_ = true;
+    return false;
+  }
+  bool timed_out() {
+    std::lock_guard lock(mutex_);
+    return timed_out_;
+  }
+  // The program has stopped waiting and told the user.
+  void Abandon() {
+    std::lock_guard lock(mutex_);
+    abandoned_ = timed_out_ = true;
+  }
+  bool abandoned() {
+    std::lock_guard lock(mutex_);
+    return abandoned_;
+  }
+
+  // The outcome, once the exchange is over.
+  std::mutex mutex_;
+  std::condition_variable over_;
+  bool done_ = false;
+  int code_ = 0;
+  std::string trouble_;
+
+ private:
+  const WaitClock::time_point whole_end_;
+  WaitClock::time_point request_end_ = whole_end_;
+  bool timed_out_ = false, abandoned_ = false;
+};
+constexpr double kAskEverySeconds = 0.25;
+
+extern "C" int KeepWaiting(http_t*, void* patience) {
+  return static_cast<Patience*>(patience)->KeepWaiting() ? 1 : 0;
+}
+
+std::string Where(const CupsApi& cups) {
+  const std::string server = cups.server();
+  // A local socket is named by its path, a host with its port.
+  return !server.empty() && server[0] == '/' ? server : server + ":" + std::to_string(cups.port());
+}
+
+std::string Silent(const std::string& where) {
+  return WrapWords("Система печати CUPS (" + where + ") не отвечает: ответа нет уже " +
+                   std::to_string(kWaitSeconds) + " секунд. Печать прекращена.");
 }
 
 // Whether nothing listens where the scheduler should be (libcups tells a refused connection no
 // differently from a host that cannot be reached): its socket is missing or refuses, or every address
 // of its host refuses the connection.
-bool NothingListens(const std::string& server, int port) {
-  auto refused = [](int fd, const sockaddr* address, socklen_t length) {
+bool NothingListens(const std::string& server, int port, int wait_ms) {
+  auto refused = [wait_ms](int fd, const sockaddr* address, socklen_t length) {
     if (fd < 0) return false;
     int error = connect(fd, address, length) == 0 ? 0 : errno;
     if (error == EINPROGRESS) {
       struct pollfd p = {fd, POLLOUT, 0};
       socklen_t size = sizeof error;
-      if (poll(&p, 1, kWaitSeconds * 1000) != 1 || getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
+      if (poll(&p, 1, wait_ms) != 1 || getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
         error = ETIMEDOUT;
     }
     close(fd);
@@ -154,69 +225,108 @@ int CupsPrinter::PrintPicture(const GraphicsScreen& picture) {
   return Submit(png, "image/png", "Колвента: схема");
 }
 
-int CupsPrinter::Submit(const std::string& data, const char* format, const char* title) {
+namespace {
+
+struct Outcome {
+  int code = 0;
+  std::string trouble;
+};
+
+// The whole exchange with the scheduler for one job, in a thread of its own.
+Outcome Exchange(Patience& patience, const CupsApi& cups, const std::string& queue, const std::string& data,
+                 const char* format, const char* title) {
   constexpr int kNotReached = err::kDeviceUnavailable;
-  std::string why;
-  const CupsApi* cups = LoadCups(why);
-  if (!cups) return Fail(kNotReached, WrapWords(why));
-  const std::string server = cups->server();
-  const int port = cups->port();
-  // A local socket is named by its path, a host with its port.
-  const std::string where =
-      !server.empty() && server[0] == '/' ? server : server + ":" + std::to_string(port);
+  auto fail = [](const std::string& text) { return Outcome{kNotReached, WrapWords(text)}; };
+  const std::string server = cups.server();
+  const int port = cups.port();
+  const std::string where = Where(cups);
   // Our own connection, closed after the job: nothing stays open between jobs.
-  http_t* http = cups->connect(server.c_str(), port, nullptr, AF_UNSPEC, cups->encryption(), 1,
-                               kWaitSeconds * 1000, nullptr);
+  patience.NextRequest();
+  http_t* http = cups.connect(server.c_str(), port, nullptr, AF_UNSPEC, cups.encryption(), 1,
+                              patience.MsLeft(), nullptr);
   if (!http) {
-    if (NothingListens(server, port))
-      return Fail(kNotReached,
-                  WrapWords("Принтер не найден: система печати CUPS (" + where + ") не запущена."));
-    return Fail(kNotReached, WrapWords("Принтер не найден: нет связи с системой печати CUPS (" + where +
-                                       "): " + Reason(*cups)));
+    // Refused or not: asked within what is left of the connection's wait (a refusal comes at once).
+    if (NothingListens(server, port, std::max(patience.MsLeft(), 200)))
+      return fail("Принтер не найден: система печати CUPS (" + where + ") не запущена.");
+    return fail("Принтер не найден: нет связи с системой печати CUPS (" + where + "): " + Reason(cups));
   }
   struct Connection {
     const CupsApi& cups;
     http_t* http;
     ~Connection() { cups.close(http); }
-  } connection{*cups, http};
-  // Every request gives up when the scheduler has been silent for the wait.
-  bool timed_out = false;
-  cups->set_timeout(http, kWaitSeconds, GiveUpWaiting, &timed_out);
-  const std::string silent = "Система печати CUPS (" + where + ") не отвечает: ответа нет уже " +
-                             std::to_string(kWaitSeconds) + " секунд. Печать прекращена.";
+  } connection{cups, http};
+  cups.set_timeout(http, kAskEverySeconds, KeepWaiting, &patience);
+  const Outcome silent{kNotReached, Silent(where)};
 
-  cups_dest_t* dest = cups->get_named_dest(http, queue_.empty() ? nullptr : queue_.c_str(), nullptr);
-  if (!dest && timed_out) return Fail(kNotReached, WrapWords(silent));
+  patience.NextRequest();
+  cups_dest_t* dest = cups.get_named_dest(http, queue.empty() ? nullptr : queue.c_str(), nullptr);
+  if (!dest && patience.timed_out()) return silent;
   if (!dest) {
-    const std::string which = queue_.empty() ? "" : " «" + queue_ + "»";
-    return Fail(kNotReached, WrapWords("Принтер" + which + " не найден: " + Reason(*cups)));
+    const std::string which = queue.empty() ? "" : " «" + queue + "»";
+    return fail("Принтер" + which + " не найден: " + Reason(cups));
   }
   struct Dest {
     const CupsApi& cups;
     cups_dest_t* dest;
     ~Dest() { cups.free_dests(1, dest); }
-  } owned{*cups, dest};
+  } owned{cups, dest};
   const std::string name = dest->name;
   auto refused = [&] {
-    if (timed_out) return Fail(kNotReached, WrapWords(silent));
-    return Fail(kNotReached, WrapWords("Принтер «" + name + "» не принял задание: " + Reason(*cups)));
+    if (patience.timed_out()) return silent;
+    return fail("Принтер «" + name + "» не принял задание: " + Reason(cups));
   };
 
   // The user's options for the destination go with the job, as with lp.
-  const int job = cups->create_job(http, dest->name, title, dest->num_options, dest->options);
+  patience.NextRequest();
+  const int job = cups.create_job(http, dest->name, title, dest->num_options, dest->options);
   if (job <= 0) return refused();
-  if (cups->start_document(http, dest->name, job, title, format, 1) != HTTP_STATUS_CONTINUE ||
-      cups->write_request_data(http, data.data(), data.size()) != HTTP_STATUS_CONTINUE) {
-    const int code = refused();
-    cups->cancel_job(http, dest->name, job, 1);
-    return code;
+  // A job that was not printed whole, or that the program gave up waiting for, leaves nothing queued:
+  // it is cancelled (the answer waited for within what is left of the exchange).
+  auto cancelled = [&](Outcome outcome) {
+    patience.NextRequest();
+    cups.cancel_job(http, dest->name, job, 1);
+    return outcome;
+  };
+  if (patience.abandoned()) return cancelled(silent);
+  patience.NextRequest();
+  if (cups.start_document(http, dest->name, job, title, format, 1) != HTTP_STATUS_CONTINUE ||
+      cups.write_request_data(http, data.data(), data.size()) != HTTP_STATUS_CONTINUE)
+    return cancelled(refused());
+  patience.NextRequest();
+  // A server that took the document and then fell silent has not printed it.
+  if (cups.finish_document(http, dest->name) > IPP_STATUS_OK_CONFLICTING || patience.timed_out())
+    return cancelled(refused());
+  return {};
+}
+
+}  // namespace
+
+int CupsPrinter::Submit(const std::string& data, const char* format, const char* title) {
+  std::string why;
+  const CupsApi* cups = LoadCups(why);
+  if (!cups) return Fail(err::kDeviceUnavailable, WrapWords(why));
+  // libcups waits for some answers on connections of its own, past any limit of ours: the exchange runs
+  // in a thread, which is left to finish alone (and cancel its job) once the whole wait is over.
+  auto patience = std::make_shared<Patience>();
+  std::thread exchange([patience, cups, queue = queue_, data, format, title] {
+    Outcome outcome = Exchange(*patience, *cups, queue, data, format, title);
+    std::lock_guard lock(patience->mutex_);
+    patience->code_ = outcome.code;
+    patience->trouble_ = std::move(outcome.trouble);
+    patience->done_ = true;
+    patience->over_.notify_all();
+  });
+  std::unique_lock lock(patience->mutex_);
+  const bool over = patience->over_.wait_until(lock, patience->whole_end() + std::chrono::milliseconds(500),
+                                               [&] { return patience->done_; });
+  lock.unlock();
+  if (!over) {
+    patience->Abandon();
+    exchange.detach();
+    return Fail(err::kDeviceUnavailable, Silent(Where(*cups)));
   }
-  if (cups->finish_document(http, dest->name) > IPP_STATUS_OK_CONFLICTING) {
-    const int code = refused();
-    cups->cancel_job(http, dest->name, job, 1);
-    return code;
-  }
-  return 0;
+  exchange.join();
+  return patience->code_ == 0 ? 0 : Fail(patience->code_, patience->trouble_);
 }
 
 }  // namespace kv

@@ -176,14 +176,13 @@ int PortPrinter::PrintPicture(const GraphicsScreen& picture) {
 
 // Writes the job; a printer that takes nothing for a while counts as not answering.
 int PortPrinter::Send(const std::string& bytes) {
-  constexpr auto kPatience = std::chrono::seconds(20);
   const std::string& dev = device_;
-  auto deadline = std::chrono::steady_clock::now() + kPatience;
+  auto deadline = std::chrono::steady_clock::now() + patience_;
   for (size_t done = 0; done < bytes.size();) {
     const ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<size_t>(n);
-      deadline = std::chrono::steady_clock::now() + kPatience;
+      deadline = std::chrono::steady_clock::now() + patience_;
       continue;
     }
     const int error = n < 0 ? errno : EIO;

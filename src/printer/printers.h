@@ -3,6 +3,7 @@
 // job becomes a new file; a device under /dev, which takes the raw bytes of a dot-matrix printer.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,7 +45,9 @@ class DirectoryPrinter : public Printer {
 // rows. Its status (off line, out of paper) is asked at every line; the job is written at its end.
 class PortPrinter : public Printer {
  public:
-  explicit PortPrinter(std::string device) : device_(std::move(device)) {}
+  // A printer that takes nothing for `patience` counts as not answering.
+  explicit PortPrinter(std::string device, std::chrono::milliseconds patience = std::chrono::seconds(20))
+      : device_(std::move(device)), patience_(patience) {}
   ~PortPrinter() override { Close(); }
   PortPrinter(const PortPrinter&) = delete;
   PortPrinter& operator=(const PortPrinter&) = delete;
@@ -58,6 +61,7 @@ class PortPrinter : public Printer {
   int Send(const std::string& bytes);
   void Close();
   std::string device_;
+  std::chrono::milliseconds patience_;
   int fd_ = -1;
   std::vector<std::string> lines_;
 };

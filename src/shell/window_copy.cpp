@@ -1,10 +1,12 @@
 #include "shell/window_copy.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <string>
 
 #include "base/cp866.h"
@@ -61,6 +63,8 @@ std::string Trouble(const std::string& path, int error) {
       return "Диск переполнен.";
     case EFBIG:
       return "Файл " + path + " слишком велик.";
+    case EWOULDBLOCK:
+      return "Файл " + path + " занят другой программой.";
     case ENOENT:
     case ENOTDIR:
       return "Нет каталога для файла " + path + ".";
@@ -72,6 +76,26 @@ std::string Trouble(const std::string& path, int error) {
 int Failed(const std::string& path, int error, std::string* why) {
   if (why) *why = Trouble(path, error);
   return err::kDeviceUnavailable;
+}
+
+}  // namespace
+
+void (*g_before_append)(const std::string& path) = nullptr;
+
+namespace {
+
+// Another instance appending to the same file waits for this one's copy, or its undo, to be done. A
+// lock held elsewhere for longer than a copy takes is given up on: nothing is written then.
+bool LockForAppending(int fd) {
+  for (int tries = 0; tries < 200; ++tries) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EINTR) continue;
+    // A file system without locks: the undo below still touches only this copy's own bytes.
+    if (errno != EWOULDBLOCK) return true;
+    struct timespec nap = {0, 10 * 1000 * 1000};
+    nanosleep(&nap, nullptr);
+  }
+  return false;
 }
 
 }  // namespace
@@ -88,7 +112,15 @@ int AppendToFile(const std::string& path, const std::string& bytes, std::string*
     close(fd);
     return Failed(path, EISDIR, why);
   }
+  if (!LockForAppending(fd)) {
+    close(fd);
+    return Failed(path, EWOULDBLOCK, why);
+  }
+  if (g_before_append) g_before_append(path);
+  // The copy in one write where the file takes it whole; each write lands at the file's end, and where
+  // the first one landed is this copy's start.
   int error = 0;
+  off_t start = -1, end = -1;
   for (size_t done = 0; error == 0 && done < bytes.size();) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
@@ -96,11 +128,18 @@ int AppendToFile(const std::string& path, const std::string& bytes, std::string*
       error = n < 0 ? errno : EIO;
     } else {
       done += static_cast<size_t>(n);
+      end = lseek(fd, 0, SEEK_CUR);
+      if (start < 0 && end >= 0) start = end - n;
     }
   }
-  // Whatever part of the copy went in comes out again (the error is reported either way).
-  const int undone = error != 0 ? ftruncate(fd, before.st_size) : 0;
-  (void)undone;
+  // Whatever part of the copy went in comes out again (the error is reported either way), and only
+  // that part: when the file no longer ends with it, someone wrote after it and it stays.
+  struct stat after;
+  if (error != 0 && start >= 0 && fstat(fd, &after) == 0 && after.st_size == end) {
+    const int undone = ftruncate(fd, start);
+    (void)undone;
+  }
+  flock(fd, LOCK_UN);
   if (close(fd) != 0 && errno != EINTR && error == 0) error = errno;
   return error == 0 ? 0 : Failed(path, error, why);
 }

@@ -19,6 +19,10 @@ std::string WindowCopyText(Desktop& desktop, Form& form);
 // never holds half a copy.
 int AppendToFile(const std::string& path, const std::string& bytes, std::string* why = nullptr);
 
+// For tests: when set, called once the file's size is known and before the copy goes in, the moment
+// another program's copy may land.
+extern void (*g_before_append)(const std::string& path);
+
 // The copy of the window appended to the file at `path`: 0 or the error of AppendToFile.
 int AppendWindowCopy(Desktop& desktop, Form& form, const std::string& path, std::string* why = nullptr);
 

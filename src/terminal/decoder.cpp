@@ -516,6 +516,13 @@ void TerminalDecoder::Ss3Byte(unsigned char b) {
 }
 
 void TerminalDecoder::StringByte(unsigned char b) {
+  // Ctrl+C and Ctrl+\ end a string whose end never comes (an answer cut off), as they end a paste,
+  // and act; the string is dropped.
+  if (b == 0x03 || b == 0x1C) {
+    Reset();
+    Ground(b);
+    return;
+  }
   if (state_ == State::kStringEsc) {
     if (b == '\\') {
       Reset();  // ST: the string is complete; none of them is acted on

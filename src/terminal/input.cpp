@@ -169,10 +169,16 @@ void TerminalInput::Handle(const TermEvent& e, Desktop& desktop, bool fits) {
       break;
     case InputTranslator::Action::kSuspend:
       terminal_.Suspend();
+      TakeTypedAhead();
       break;
     case InputTranslator::Action::kNone:
       break;
   }
+}
+
+void TerminalInput::TakeTypedAhead() {
+  const std::string ahead = terminal_.TypedAhead();
+  if (!ahead.empty()) decoder_.Feed(ahead, NowMs());
 }
 
 InputEvent TerminalInput::Next(Desktop& desktop) {
@@ -182,6 +188,7 @@ InputEvent TerminalInput::Next(Desktop& desktop) {
     while (pending_.empty()) {
       if (!desktop.running()) return InputEvent{};
       if (terminal_.Service()) {
+        TakeTypedAhead();
         pictures_.Invalidate();
         AskGraphicsSizeAgain(desktop);
         Show(desktop);

@@ -40,6 +40,8 @@ class TerminalInput : public EventSource {
   bool Read(int timeout_ms);
   // `fits`: whether the terminal shows the program; else only the keys that end or suspend it count.
   void Handle(const TermEvent& e, Desktop& desktop, bool fits);
+  // What was typed behind a Ctrl+Z, read on after `fg`.
+  void TakeTypedAhead();
   void Show(Desktop& desktop);
   // Before the first picture: the terminal's answer to the device attributes query, waited for up
   // to `ms` when it has not come yet. Keys that come meanwhile are kept.

@@ -118,7 +118,6 @@ std::string At(int row, int col) {
 
 constexpr const char* kWhiteOnBlack = "\033[0;1;37;40m";
 constexpr const char* kClear = "\033[H\033[2J";
-constexpr const char* kHideCursor = "\033[?25l";
 
 // Braille dots by column and row within a cell.
 constexpr int kBrailleBit[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
@@ -172,7 +171,7 @@ std::string CellsOutput(const GraphicsScreen& g, const TerminalAbilities& t, con
       ++c;
     }
   }
-  std::string out = std::string(kWhiteOnBlack) + kClear + kHideCursor;
+  std::string out = std::string(kWhiteOnBlack) + kClear + t.hide_cursor;
   for (int r = 0; r < a.rows; ++r) {
     std::u32string& line = rows[r];
     while (!line.empty() && line.back() == U' ') line.pop_back();
@@ -282,7 +281,7 @@ std::string PictureOutput(const GraphicsScreen& picture, const TerminalAbilities
     const std::string file(png.begin(), png.end());
     image = t.way == GraphicsWay::kKitty ? KittyImage(file, a) : ItermImage(file, a);
   }
-  return std::string(kWhiteOnBlack) + kClear + kHideCursor + image + "\033[0m";
+  return std::string(kWhiteOnBlack) + kClear + t.hide_cursor + image + "\033[0m";
 }
 
 std::string PictureErase(const TerminalAbilities& t) {

@@ -43,6 +43,9 @@ struct TerminalAbilities {
   // 1000x1000 unless set); 0: no limit known.
   int most_width = 0;
   int most_height = 0;
+  // How the terminal hides the cursor over the picture (terminfo's civis): nothing where it cannot,
+  // since it is shown again by the same means.
+  std::string hide_cursor = "\033[?25l";
 };
 
 // The cells the picture takes from the top left corner: as much of the terminal as the 4:3 screen

@@ -11,6 +11,7 @@
 
 #include "png/picture_png.h"
 #include "terminal/terminal.h"
+#include "terminal/terminfo.h"
 #include "toolkit/keys.h"
 #include "toolkit/picture_image.h"
 
@@ -69,6 +70,8 @@ TerminalAbilities PictureScreen::Abilities(const GraphicsReplies& replies, int r
   t.linux_console = term && std::string(term).rfind("linux", 0) == 0;
   t.cols = cols;
   t.rows = rows;
+  // Hidden only where it can be shown again as the program shows it at the end.
+  t.hide_cursor = terminfo::String("cnorm").empty() ? "" : terminfo::String("civis");
   bool cell_known = false;
   struct winsize ws {};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
@@ -126,7 +129,7 @@ bool PictureScreen::Present(const GraphicsScreen* picture, Terminal& terminal, c
       }
     } else {
       // Too small to draw in: only the bottom row, until the terminal grows.
-      bytes = PictureErase(now) + "\033[?25l";
+      bytes = PictureErase(now) + now.hide_cursor;
     }
     too_small_ = !PictureFits(now);
     held_small_ =

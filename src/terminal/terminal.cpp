@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -74,7 +75,8 @@ constexpr const char* kPasteOff = "\033[?2004l";
 // xterm's "meta sends escape" and "alt sends escape": Alt+key as ESC and the key, not as the key's
 // eighth bit. The user's own setting is saved first and put back at the end; a terminal that cannot
 // save it is left with the default (off).
-constexpr const char* kAltOn = "\033[?1036s\033[?1039s\033[?1036h\033[?1039h";
+constexpr const char* kAltSave = "\033[?1036s\033[?1039s";
+constexpr const char* kAltOn = "\033[?1036h\033[?1039h";
 constexpr const char* kAltOff = "\033[?1036l\033[?1039l\033[?1036r\033[?1039r";
 
 void WriteAll(const char* p, size_t left) {
@@ -137,7 +139,8 @@ void InstallSignalHandlers() {
   sigemptyset(&sa.sa_mask);
   // Signals that end the program: the terminal is put back first. One ignored by whoever started
   // the program (nohup) stays ignored.
-  std::vector<int> ending = {SIGINT,  SIGTERM, SIGHUP,    SIGUSR1, SIGUSR2,
+  // SIGQUIT among them: Ctrl+\ ends the program with 131 wherever it comes, as a key or as a signal.
+  std::vector<int> ending = {SIGINT,  SIGQUIT, SIGTERM,   SIGHUP,  SIGUSR1, SIGUSR2,
                              SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGIO};
 #ifdef SIGPWR
   ending.push_back(SIGPWR);
@@ -154,7 +157,7 @@ void InstallSignalHandlers() {
   }
   // Those that dump core keep doing so once the terminal is back.
   sa.sa_handler = OnFatalSignal;
-  for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL, SIGTRAP, SIGSYS, SIGQUIT, SIGXCPU, SIGXFSZ})
+  for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ})
     sigaction(sig, &sa, nullptr);
   sa.sa_flags = SA_RESTART;
   sa.sa_handler = OnResize;
@@ -303,7 +306,10 @@ void Terminal::TakeScreen() {
   g_active = 1;
   // The program's own screen, the keypad's cursor keys, then the paste and mouse modes.
   std::string s = terminfo::String("smcup") + terminfo::String("smkx") + kPasteOn;
-  if (xterm_mouse_) s += std::string(kMouseOn) + kAltOn;
+  // The user's own Alt modes are saved only while they are the user's: taken again without having been
+  // given back (continued after a stop the program did not see), the modes are the program's.
+  if (xterm_mouse_) s += std::string(kMouseOn) + (alt_saved_ ? "" : kAltSave) + kAltOn;
+  alt_saved_ = xterm_mouse_;
   WriteToTerminal(s);
 }
 
@@ -333,6 +339,7 @@ void Terminal::Restore(bool keep_output) {
   // Written while the keys still raise no signals, so that no signal key can drop it; the same bytes
   // are what an ending signal writes from now on, when one drops them.
   WriteToTerminal(ResetString(false));
+  alt_saved_ = false;
   PrepareEmergencyReset(false);
   g_restored = 1;
   g_active = 0;
@@ -345,13 +352,58 @@ void Terminal::Restore(bool keep_output) {
   open_ = false;
 }
 
+void Terminal::SignalKeys(bool raise_signals) {
+  if (!open_ || !g_have_tty) return;
+  struct termios t = program_tty_;
+  if (raise_signals) {
+    // The program's own keys, whatever the user's settings; the output is kept (NOFLSH), so that the
+    // restoring bytes the handler writes follow whole sequences. Ctrl+Z waits in the input as a key.
+    t.c_lflag |= ISIG | NOFLSH;
+    t.c_cc[VINTR] = 0x03;
+    t.c_cc[VQUIT] = 0x1c;
+    t.c_cc[VSUSP] = _POSIX_VDISABLE;
+  }
+  tcsetattr(STDIN_FILENO, TCSANOW, &t);
+}
+
 void Terminal::Resume() {
   if (open_ || !loaded_) return;
   TakeScreen();
 }
 
+void Terminal::WaitForForeground() {
+  // Continued in the background (`bg`): the terminal is not ours to change until `fg`.
+  for (int tries = 0; tries < 100 && !Foreground(); ++tries) raise(SIGTTOU);
+  g_continued = 0;
+}
+
+void Terminal::TakeTypedAhead() {
+  char buffer[4096];
+  for (;;) {
+    struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+    if (poll(&p, 1, 0) != 1 || !(p.revents & POLLIN)) return;
+    const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n <= 0) return;
+    for (ssize_t i = 0; i < n; ++i) {
+      // As if it had come a moment later, when it raises its signal.
+      if (buffer[i] == 0x03) raise(SIGINT);
+      if (buffer[i] == 0x1c) raise(SIGQUIT);
+    }
+    typed_ahead_.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+std::string Terminal::TypedAhead() {
+  return std::exchange(typed_ahead_, std::string());
+}
+
 void Terminal::Suspend() {
   if (!open_) return;
+  // What was typed behind Ctrl+Z is still input the program has not read, which the shell would read at
+  // its prompt: with the signal keys raising signals from now on, a signal key among it acts now and
+  // the rest is kept for `fg`.
+  SignalKeys(true);
+  TakeTypedAhead();
   // Until the shell takes the terminal, a signal key must not drop the restoring bytes it has not shown
   // yet: while the program is stopped no handler of ours could write them again.
   Restore(/*keep_output=*/true);
@@ -367,9 +419,7 @@ void Terminal::Suspend() {
   raise(SIGTSTP);  // the shell has the terminal until `fg`
   sigprocmask(SIG_SETMASK, &before, nullptr);
   sigaction(SIGTSTP, &ours, nullptr);
-  // Continued in the background (`bg`): the terminal is not ours to change until `fg`.
-  for (int tries = 0; tries < 100 && !Foreground(); ++tries) raise(SIGTTOU);
-  g_continued = 0;
+  WaitForForeground();
   g_stop = 0;
   Resume();
   UpdateSize();
@@ -385,7 +435,10 @@ bool Terminal::Service() {
   if (g_continued) {
     // Stopped by a signal that cannot be caught, and continued: the shell may have changed the modes.
     g_continued = 0;
-    if (open_ && Foreground()) {
+    if (open_) {
+      // Continued in the background (`bg`): stopped again until `fg`, as after Ctrl+Z, which then
+      // continues the program and the screen is drawn at once.
+      if (!Foreground()) WaitForForeground();
       TakeScreen();
       redraw = true;
     }
@@ -524,8 +577,9 @@ void Terminal::SetUpColours() {
   t.reverse = terminfo::String("rev");
   t.underline = terminfo::String("smul");
   t.default_colours = terminfo::String("op");
-  t.hide_cursor = terminfo::String("civis");
   t.show_cursor = terminfo::String("cnorm");
+  // A cursor that could not be shown again is never hidden.
+  t.hide_cursor = t.show_cursor.empty() ? "" : terminfo::String("civis");
   t.last_cell_scrolls = terminfo::Flag("am") && !terminfo::Flag("xenl");
   if (charset_) {
     // The box characters a set lacks come from the terminal's line-drawing set where it has one.
@@ -619,6 +673,35 @@ void TerminalServices::Bell() {
 
 namespace {
 
+// The printer the windows see: each job handed over (where a server or a port may keep the program
+// waiting) can be ended by Ctrl+C or Ctrl+\.
+class PrinterEndedBySignalKeys : public Printer {
+ public:
+  PrinterEndedBySignalKeys(Terminal& terminal, std::unique_ptr<Printer> printer)
+      : terminal_(terminal), printer_(std::move(printer)) {}
+  int PrintLine(const std::string& cp866_line) override {
+    return During([&] { return printer_->PrintLine(cp866_line); });
+  }
+  int EndPrinting() override {
+    return During([&] { return printer_->EndPrinting(); });
+  }
+  void CancelPrinting() override { printer_->CancelPrinting(); }
+  int PrintPicture(const GraphicsScreen& picture) override {
+    return During([&] { return printer_->PrintPicture(picture); });
+  }
+
+ private:
+  template <class Job>
+  int During(Job job) {
+    terminal_.SignalKeys(true);
+    const int code = job();
+    terminal_.SignalKeys(false);
+    return code == 0 ? 0 : Fail(code, printer_->Trouble());
+  }
+  Terminal& terminal_;
+  std::unique_ptr<Printer> printer_;
+};
+
 std::string ExecFailure(const std::string& program, int error) {
   std::string start = "Программа \"" + program + "\" не может быть запущена: ";
   switch (error) {
@@ -638,7 +721,8 @@ std::string ExecFailure(const std::string& program, int error) {
 TerminalServices::TerminalServices(Terminal& terminal, bool decimal_comma)
     : terminal_(terminal),
       decimal_comma_(decimal_comma),
-      printer_(MakePrinter(ChoosePrinter(std::getenv("KOLVENTA_PRINTER")))) {}
+      printer_(std::make_unique<PrinterEndedBySignalKeys>(
+          terminal, MakePrinter(ChoosePrinter(std::getenv("KOLVENTA_PRINTER"))))) {}
 
 bool TerminalServices::HandOver(const std::string& program, std::string& why) {
   if (!IsHandOverName(program)) {

@@ -87,6 +87,11 @@ class Terminal {
   // The exit status the program is to end with (Ctrl+C, Ctrl+\ end it with 130 and 131).
   void RequestEnd(int status) { end_status_ = status; }
   int end_status() const { return end_status_; }
+  // While the program waits for something other than a key (a printer), Ctrl+C and Ctrl+\ raise their
+  // signals, which end the program wherever it waits; otherwise they are keys like the others.
+  void SignalKeys(bool raise_signals);
+  // The keys typed behind a Ctrl+Z that the program had not read when it stopped, for after `fg`.
+  std::string TypedAhead();
 
  private:
   void SetUpColours();
@@ -99,6 +104,9 @@ class Terminal {
   void TakeScreen();
   void ReadSize();
   void UpdateSize();
+  // Stops the program while another job has the terminal.
+  void WaitForForeground();
+  void TakeTypedAhead();
 
   bool loaded_ = false;  // the terminal description
   bool open_ = false;
@@ -106,6 +114,7 @@ class Terminal {
   int colour_count_ = 0;      // 16, 8 or 0 (no colours)
   bool xterm_mouse_ = false;  // xterm's modes: the mouse, Alt as ESC and the key
   bool alternate_screen_ = false;
+  bool alt_saved_ = false;  // the user's Alt modes are saved in the terminal and the program's are on
   int end_status_ = 0;
   int rows_ = kScreenRows, cols_ = kScreenCols;
   struct termios program_tty_ {};
@@ -113,6 +122,7 @@ class Terminal {
   std::optional<EightBitCharset> charset_;
   std::shared_ptr<const CellCharset> cell_charset_;  // with the terminal's line-drawing set
   std::string frame_;
+  std::string typed_ahead_;
   TerminalReplies replies_;
 };
 

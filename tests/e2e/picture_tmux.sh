@@ -12,8 +12,7 @@ E2E_SOCKET=kolventa-picture
 . "$(dirname "$0")/lib/pane.sh"
 
 printf 'set -g status off\n' >"$WORK/tmux.conf"
-t -f "$WORK/tmux.conf" new-session -d -s kv -x 80 -y 25 -c "$WORK" \
-  "env TERM=tmux-256color LC_ALL=C.UTF-8 '$KOLVENTA'" || fail "tmux does not start"
+new_pane "env TERM=tmux-256color LC_ALL=C.UTF-8 '$KOLVENTA'"
 expect "Колвента (страница 1)" "main window"
 keys M-ч
 expect "Простейшие фазовращатели" "the menu"
@@ -26,7 +25,7 @@ keys Enter
 typed ".1"
 keys Tab Tab
 expect "Фазовый сдвиг F : 115.7162" "the phase"
-sleep 0.3
+poll settled || fail "the window does not settle"
 pane >"$WORK/before"
 
 keys Enter

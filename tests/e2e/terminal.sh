@@ -56,28 +56,23 @@ mouse() {
 
 start_session() {
   TERM_UNDER_TEST=$1
-  t kill-session -t kv >/dev/null 2>&1
-  t -f "$WORK/tmux.conf" new-session -d -s kv -x 80 -y 25 -c "$WORK" \
-    "env TERM=$1 LC_ALL=C.UTF-8 PS1='$ ' /bin/sh" || fail "tmux does not start"
+  new_pane "env TERM=$1 LC_ALL=C.UTF-8 PS1='$ ' /bin/sh"
   t set -g window-size manual >/dev/null
   expect '^\$' "shell prompt"
 }
 
 # Starts the program from the shell; the shell reports its exit status afterwards.
 run_kolventa() {
-  typed "sh -c 'echo \$\$ >kolventa.pid; exec \"\$0\"' '$KOLVENTA'; echo \"exit-status-\$?\""
-  keys Enter
+  run_in_shell "sh -c 'echo \$\$ >kolventa.pid; exec \"\$0\"' '$KOLVENTA'; echo \"exit-status-\$?\""
   expect "Колвента (страница 1)" "main window"
 }
 
 # The program has ended with the given status and the terminal works as before.
 expect_back() {
   expect "^exit-status-$1" "$2: exit status"
-  typed "sh check.sh"
-  keys Enter
+  run_in_shell "sh check.sh"
   expect "^TTY-SANE" "$2: terminal state"
-  typed "clear"
-  keys Enter
+  run_in_shell "clear"
   expect_gone "exit-status" "$2: clear"
 }
 
@@ -237,21 +232,17 @@ check_signals() {
 
 check_refusals() {
   # In the language of the locale: English under C.UTF-8, Russian under a Russian one.
-  typed "TERM=no-such-terminal '$KOLVENTA'; echo \"exit-status-\$?\""
-  keys Enter
+  run_in_shell "TERM=no-such-terminal '$KOLVENTA'; echo \"exit-status-\$?\""
   expect 'The terminal "no-such-terminal" is not supported' "unknown terminal type"
   expect_back 1 "unknown terminal type"
-  typed "TERM=no-such-terminal LC_ALL=ru_RU.UTF-8 '$KOLVENTA'; echo \"exit-status-\$?\""
-  keys Enter
+  run_in_shell "TERM=no-such-terminal LC_ALL=ru_RU.UTF-8 '$KOLVENTA'; echo \"exit-status-\$?\""
   expect 'Терминал "no-such-terminal" не поддерживается' "unknown terminal type, in Russian"
   expect_back 1 "unknown terminal type, in Russian"
   # A terminal without cursor addressing is refused the same way.
-  typed "TERM=dumb '$KOLVENTA'; echo \"exit-status-\$?\""
-  keys Enter
+  run_in_shell "TERM=dumb '$KOLVENTA'; echo \"exit-status-\$?\""
   expect 'The terminal "dumb" is not supported: it cannot put' "TERM=dumb"
   expect_back 1 "TERM=dumb"
-  typed "TERM=dumb LC_ALL=ru_RU.UTF-8 '$KOLVENTA'; echo \"exit-status-\$?\""
-  keys Enter
+  run_in_shell "TERM=dumb LC_ALL=ru_RU.UTF-8 '$KOLVENTA'; echo \"exit-status-\$?\""
   expect 'Терминал "dumb" не поддерживается' "TERM=dumb, in Russian"
   expect_back 1 "TERM=dumb, in Russian"
 }
@@ -310,18 +301,15 @@ check_input() {
 clipboard_is() { [ "$(t show-buffer 2>/dev/null)" = "$1" ]; }
 
 check_suspend() {
-  typed "'$KOLVENTA'"
-  keys Enter
+  run_in_shell "'$KOLVENTA'"
   expect "Колвента (страница 1)" "main window"
   poll modes_are "$(program_modes)" || fail "modes at start: $(modes)"
   keys C-z
   expect "Stopped" "Ctrl+Z"
   poll modes_are "0 0 0 0" || fail "Ctrl+Z: terminal modes left on: $(modes)"
-  typed "sh check.sh"
-  keys Enter
+  run_in_shell "sh check.sh"
   expect "^TTY-SANE" "Ctrl+Z: terminal state"
-  typed "fg"
-  keys Enter
+  run_in_shell "fg"
   expect "Колвента (страница 1)" "fg: the main window drawn again"
   poll modes_are "$(program_modes)" || fail "fg: modes not back: $(modes)"
   # Dragging by the title bar works again, and so does the paste.
@@ -339,8 +327,7 @@ check_suspend() {
   expect_gone "Падение напряжения" "fg: Esc closes the window"
   keys Escape
   poll modes_are "0 0 0 0" || fail "fg: the program has not ended: $(modes)"
-  typed "echo \"exit-status-\$?\""
-  keys Enter
+  run_in_shell "echo \"exit-status-\$?\""
   expect_back 0 "after Ctrl+Z and fg"
 }
 

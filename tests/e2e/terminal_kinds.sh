@@ -27,17 +27,14 @@ expect_gone() { poll lacks "$1" || fail "$2: \"$1\" still shown"; }
 # Starts a shell in a pane of the given terminal type and locale.
 start_session() {
   TERM_UNDER_TEST=$1
-  t kill-session -t kv >/dev/null 2>&1
-  t -f "$WORK/tmux.conf" new-session -d -s kv -x 80 -y 25 -c "$WORK" \
-    "env TERM=$1 LOCPATH='$WORK/locales' LC_ALL=$2 PS1='$ ' /bin/sh" || fail "tmux does not start"
+  new_pane "env TERM=$1 LOCPATH='$WORK/locales' LC_ALL=$2 PS1='$ ' /bin/sh"
   t set -g window-size manual >/dev/null
   expect '^\$' "shell prompt"
 }
 # The program under script(1), which logs every byte it writes; the shell says when it has ended.
 run_logged() {
   rm -f "$LOG"
-  typed "script -qfc '$KOLVENTA' '$LOG'; echo \"exit-status-\$?\""
-  keys Enter
+  run_in_shell "script -qfc '$KOLVENTA' '$LOG'; echo \"exit-status-\$?\""
 }
 
 # xterm: "meta sends escape" and "alt sends escape", the user's setting saved first and put back.
@@ -80,8 +77,7 @@ count_is "$ALT_OFF" 1 || fail "the end does not put the Alt modes back"
 # A monochrome terminal: the access letters underlined, the input fields and the focused field in
 # reverse, the active window's title bold.
 start_session vt100 C.UTF-8
-typed "'$KOLVENTA'; echo \"exit-status-\$?\""
-keys Enter
+run_in_shell "'$KOLVENTA'; echo \"exit-status-\$?\""
 expect "Колвента (страница 1)" "main window on vt100"
 keys M-р
 expect "Закон Ома и мощность" "the menu on vt100"
@@ -113,13 +109,11 @@ iconv -f KOI8-R -t UTF-8 "$WORK/err" | grep -q "^kolventa: программа р
 
 start_session xterm-256color ru_RU.KOI8-R
 TERM_UNDER_TEST="KOI8-R"
-typed "TERM=dumb '$KOLVENTA' 2>err; echo \"exit-status-\$?\""
-keys Enter
+run_in_shell "TERM=dumb '$KOLVENTA' 2>err; echo \"exit-status-\$?\""
 expect "^exit-status-1" "KOI8-R: TERM=dumb refused"
 iconv -f KOI8-R -t UTF-8 "$WORK/err" | grep -q "^kolventa: Терминал \"dumb\" не поддерживается" ||
   fail "the refused TERM=dumb is not in KOI8-R: $(cat "$WORK/err")"
-typed "clear"
-keys Enter
+run_in_shell "clear"
 expect_gone "exit-status" "clear"
 run_logged
 poll log_has KOI8-R "Колвента (страница 1)" || fail "the main window is not written in KOI8-R"

@@ -21,11 +21,9 @@ click() {
 
 # Opens the transformer window, types 220 V and one secondary of 12 V 1 A, and presses "Печать".
 print_report() {
-  t kill-session -t kv >/dev/null 2>&1
   # The server stays up between the sessions (a new one could meet the old server exiting).
   printf 'set -g status off\nset -g exit-empty off\n' >"$WORK/tmux.conf"
-  t -f "$WORK/tmux.conf" new-session -d -s kv -x 80 -y 25 -c "$WORK" \
-    "env TERM=xterm-256color $1 '$KOLVENTA'; echo PROGRAM-ENDED; sleep 600" || fail "tmux does not start"
+  new_pane "env TERM=xterm-256color $1 '$KOLVENTA'; echo PROGRAM-ENDED; sleep 600"
   expect "Колвента (страница 1)" "start-up"
   t send-keys -t kv M-Р
   expect "Расчет маломощного" "the menu"

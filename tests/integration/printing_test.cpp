@@ -10,18 +10,22 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "base/cp866.h"
 #include "png/picture_png.h"
+#include "printer/printers.h"
+#include "support/fake_scheduler.h"
 #include "support/replay_harness.h"
 #include "toolkit/graphics.h"
 
@@ -216,6 +220,52 @@ TEST_F(PrintToPort, TheReportAndThePictureAsTheDotMatrixPrinterTakesThem) {
   EXPECT_EQ(Received(expected.size()), expected);
 }
 
+TEST(PrintToPortTest, ASlowPrinterIsWaitedForAsLongAsItTakesBytes) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string device = ptsname(master);
+  struct termios raw;
+  ASSERT_EQ(tcgetattr(master, &raw), 0);
+  cfmakeraw(&raw);
+  ASSERT_EQ(tcsetattr(master, TCSANOW, &raw), 0);
+  // The port's buffer full of what it has not printed yet: the job goes in as the printer takes bytes.
+  const int busy = open(device.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(busy, 0);
+  const std::string chunk(1024, 'b');
+  size_t before = 0;
+  for (ssize_t n; (n = write(busy, chunk.data(), chunk.size())) > 0;) before += static_cast<size_t>(n);
+  std::atomic<bool> printing = true;
+  int code = -1;
+  std::string job;
+  // A second of patience; the printer takes 1 KB every tenth of a second, for some seconds.
+  PortPrinter printer(device, std::chrono::seconds(1));
+  std::thread print([&] {
+    for (int i = 0; i < 300; ++i) printer.PrintLine(std::string(70, 'x'));
+    code = printer.EndPrinting();
+    printing = false;
+  });
+  std::string received;
+  char buffer[1024];
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  // Read on until the job is over and nothing more comes.
+  while (std::chrono::steady_clock::now() < deadline) {
+    const bool over = !printing;
+    struct pollfd p = {master, POLLIN, 0};
+    const ssize_t n = poll(&p, 1, 100) == 1 ? read(master, buffer, sizeof buffer) : 0;
+    if (n > 0) received.append(buffer, static_cast<size_t>(n));
+    if (n <= 0 && over) break;
+    if (!over) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  print.join();
+  close(busy);
+  close(master);
+  EXPECT_EQ(code, 0) << printer.Trouble();
+  EXPECT_EQ(received.size(), before + 300 * 72);
+  EXPECT_GT(before + 300 * 72, 20u * sizeof buffer);  // the job waited for many reads
+}
+
 TEST(PrintToPortTest, NoDeviceAndNoDeviceFileAreTold) {
   char tmpl[] = "/tmp/kolventa-file-XXXXXX";
   const int fd = mkstemp(tmpl);
@@ -321,6 +371,9 @@ TEST(PrintToCupsTest, ASchedulerThatIsSilentOrNotRunningIsToldAndPrintingGoesOn)
       {silent_at,
        "Система печати CUPS (" + silent_at + ") не отвечает: ответа нет уже 5 секунд. Печать прекращена."},
       {closed_at, "Принтер не найден: система печати CUPS (" + closed_at + ") не запущена."},
+      // A local socket that is not there.
+      {"/tmp/kolventa-no-such-directory/cups.sock",
+       "Принтер не найден: система печати CUPS (/tmp/kolventa-no-such-directory/cups.sock) не запущена."},
   };
   for (const auto& c : cases) {
     std::chrono::duration<double> took{};
@@ -335,153 +388,10 @@ TEST(PrintToCupsTest, ASchedulerThatIsSilentOrNotRunningIsToldAndPrintingGoesOn)
   }
 }
 
-// A scheduler on a loopback port with one queue "q" that takes the job and then breaks it: each
-// document sent is answered with an error. It records the IPP operations it was asked for.
-class BreakingScheduler {
- public:
-  static constexpr int kJob = 7;
-  static constexpr uint16_t kCancelJob = 0x0008;
-
-  BreakingScheduler() {
-    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    struct sockaddr_in a {};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof a;
-    if (bind(fd_, reinterpret_cast<sockaddr*>(&a), size) != 0 || listen(fd_, 8) != 0 ||
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size) != 0)
-      ADD_FAILURE() << "no listening socket";
-    port_ = ntohs(a.sin_port);
-    accepter_ = std::thread([this] {
-      for (;;) {
-        const int c = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (c < 0) return;
-        std::lock_guard lock(mutex_);
-        connections_.emplace_back([this, c] { Serve(c); });
-      }
-    });
-  }
-  ~BreakingScheduler() {
-    shutdown(fd_, SHUT_RDWR);
-    accepter_.join();
-    for (auto& t : connections_) t.join();
-    close(fd_);
-  }
-  int port() const { return port_; }
-  std::vector<uint16_t> Operations() {
-    std::lock_guard lock(mutex_);
-    return operations_;
-  }
-
- private:
-  // One connection: requests in turn until the client closes it.
-  void Serve(int c) {
-    std::string in;
-    for (;;) {
-      std::string body;
-      if (!ReadRequest(c, in, body) || body.size() < 8) break;
-      const uint16_t op = static_cast<uint16_t>((static_cast<unsigned char>(body[2]) << 8) |
-                                                static_cast<unsigned char>(body[3]));
-      {
-        std::lock_guard lock(mutex_);
-        operations_.push_back(op);
-      }
-      const std::string response = Response(op, body.substr(4, 4));
-      const std::string http = "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: " +
-                               std::to_string(response.size()) + "\r\n\r\n" + response;
-      if (write(c, http.data(), http.size()) != static_cast<ssize_t>(http.size())) break;
-    }
-    close(c);
-  }
-
-  static bool Fill(int c, std::string& in) {
-    char buffer[4096];
-    const ssize_t n = read(c, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    in.append(buffer, static_cast<size_t>(n));
-    return true;
-  }
-
-  // An HTTP request's body, with or without chunks, taken from the front of `in`.
-  static bool ReadRequest(int c, std::string& in, std::string& body) {
-    size_t end;
-    while ((end = in.find("\r\n\r\n")) == std::string::npos)
-      if (!Fill(c, in)) return false;
-    std::string head = in.substr(0, end);
-    in.erase(0, end + 4);
-    for (char& ch : head) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (head.find("expect: 100-continue") != std::string::npos) {
-      const std::string go = "HTTP/1.1 100 Continue\r\n\r\n";
-      if (write(c, go.data(), go.size()) != static_cast<ssize_t>(go.size())) return false;
-    }
-    if (head.find("transfer-encoding: chunked") != std::string::npos) {
-      for (;;) {
-        size_t line;
-        while ((line = in.find("\r\n")) == std::string::npos)
-          if (!Fill(c, in)) return false;
-        const size_t size = std::stoul(in.substr(0, line), nullptr, 16);
-        while (in.size() < line + 2 + size + 2)
-          if (!Fill(c, in)) return false;
-        body += in.substr(line + 2, size);
-        in.erase(0, line + 2 + size + 2);
-        if (size == 0) return true;
-      }
-    }
-    size_t length = 0;
-    if (const size_t at = head.find("content-length:"); at != std::string::npos)
-      length = std::stoul(head.substr(at + 15));
-    while (in.size() < length)
-      if (!Fill(c, in)) return false;
-    body = in.substr(0, length);
-    in.erase(0, length);
-    return true;
-  }
-
-  static std::string Attribute(char tag, const std::string& name, const std::string& value) {
-    std::string a(1, tag);
-    a += static_cast<char>(name.size() >> 8);
-    a += static_cast<char>(name.size() & 0xFF);
-    a += name;
-    a += static_cast<char>(value.size() >> 8);
-    a += static_cast<char>(value.size() & 0xFF);
-    return a + value;
-  }
-  static std::string Integer(int v) {
-    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-            static_cast<char>(v)};
-  }
-
-  static std::string Response(uint16_t op, const std::string& request_id) {
-    constexpr uint16_t kSendDocument = 0x0006, kCreateJob = 0x0005;
-    const uint16_t status = op == kSendDocument ? 0x0500 : 0x0000;
-    std::string r = std::string("\x02\x00", 2) + static_cast<char>(status >> 8) +
-                    static_cast<char>(status & 0xFF) + request_id;
-    r += '\x01';
-    r += Attribute('\x47', "attributes-charset", "utf-8");
-    r += Attribute('\x48', "attributes-natural-language", "en");
-    if (op == kSendDocument) r += Attribute('\x41', "status-message", "The document broke.");
-    if (op == kCreateJob) {
-      r += '\x02';
-      r += Attribute('\x21', "job-id", Integer(kJob));
-    } else if (op != kSendDocument && op != kCancelJob) {
-      r += '\x04';
-      r += Attribute('\x42', "printer-name", "q");
-      r += Attribute('\x45', "printer-uri-supported", "ipp://localhost/printers/q");
-      r += Attribute('\x23', "printer-state", Integer(3));
-      r += Attribute('\x22', "printer-is-accepting-jobs", std::string(1, '\x01'));
-    }
-    return r + '\x03';
-  }
-
-  int fd_ = -1, port_ = 0;
-  std::thread accepter_;
-  std::mutex mutex_;
-  std::vector<std::thread> connections_;
-  std::vector<uint16_t> operations_;
-};
+using Answer = FakeScheduler::Answer;
 
 TEST(PrintToCupsTest, AJobThatBreaksAfterItWasCreatedIsCancelled) {
-  BreakingScheduler scheduler;
+  FakeScheduler scheduler({{FakeScheduler::kSendDocument, Answer::kBroken}});
   setenv("CUPS_SERVER", ("127.0.0.1:" + std::to_string(scheduler.port())).c_str(), 1);
   Played run;
   std::thread([&run] { run = Play(kReport, ReplayOptions{.printer = "q"}); }).join();
@@ -491,8 +401,96 @@ TEST(PrintToCupsTest, AJobThatBreaksAfterItWasCreatedIsCancelled) {
   EXPECT_EQ(Unwrapped(run.Messages()[0]["text"]), "Принтер «q» не принял задание: The document broke.");
   const std::vector<uint16_t> ops = scheduler.Operations();
   ASSERT_FALSE(ops.empty());
-  EXPECT_EQ(ops.back(), BreakingScheduler::kCancelJob) << ::testing::PrintToString(ops);
+  EXPECT_EQ(ops.back(), FakeScheduler::kCancelJob) << ::testing::PrintToString(ops);
   EXPECT_TRUE(run.IsOpen(kReportForm));
+}
+
+// How a scheduler answers and what the user is told: the message (none where empty), and whether the
+// job is cancelled at the end.
+struct Exchange {
+  std::string name;
+  std::map<uint16_t, Answer> answers;
+  std::string message;  // its start; "silent": that the scheduler does not answer
+  bool cancelled;
+};
+
+void PrintTo(const Exchange& exchange, std::ostream* out) {
+  *out << exchange.name;
+}
+
+class PrintToCupsExchange : public ::testing::TestWithParam<Exchange> {};
+
+TEST_P(PrintToCupsExchange, IsToldAsItWentWithinTheWait) {
+  const Exchange& c = GetParam();
+  FakeScheduler scheduler(c.answers);
+  setenv("CUPS_SERVER", scheduler.where().c_str(), 1);
+  Played run;
+  const auto start = std::chrono::steady_clock::now();
+  std::thread([&run] { run = Play(kReport, ReplayOptions{.printer = "q"}); }).join();
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  unsetenv("CUPS_SERVER");
+  const std::string silent = "Система печати CUPS (" + scheduler.where() +
+                             ") не отвечает: ответа нет уже 5 секунд. Печать прекращена.";
+  const std::string expected = c.message == "silent" ? silent : c.message;
+  if (expected.empty()) {
+    EXPECT_EQ(run.Messages().size(), 0u) << run.Messages();
+  } else {
+    ASSERT_EQ(run.Messages().size(), 1u);
+    EXPECT_EQ(Unwrapped(run.Messages()[0]["text"]).substr(0, expected.size()), expected);
+  }
+  const std::vector<uint16_t> ops = scheduler.Operations();
+  ASSERT_FALSE(ops.empty());
+  EXPECT_EQ(ops.back() == FakeScheduler::kCancelJob, c.cancelled) << ::testing::PrintToString(ops);
+  EXPECT_TRUE(run.IsOpen(kReportForm));
+  // The bound, not a speed: a server answering a byte every 4 s held the program without limit.
+  EXPECT_LT(took.count(), 20.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PrintToCupsExchange,
+    ::testing::Values(
+        Exchange{"TheQueueTrickledAByteEvery4s",
+                 {{FakeScheduler::kOther, Answer::kOneByteEvery4s}},
+                 "silent",
+                 false},
+        Exchange{"NoAnswerToTheNewJob", {{FakeScheduler::kCreateJob, Answer::kNever}}, "silent", false},
+        Exchange{
+            "NoAnswerOnceTheDocumentIsIn", {{FakeScheduler::kSendDocument, Answer::kNever}}, "silent", true},
+        Exchange{"DoneWithAttributesIgnored",
+                 {{FakeScheduler::kSendDocument, Answer::kIgnoredAttributes}},
+                 "",
+                 false},
+        Exchange{"TheDocumentRefusedBeforeItIsSent",
+                 {{FakeScheduler::kSendDocument, Answer::kRefusedBeforeBody}},
+                 "Принтер «q» не принял задание: ",
+                 true}),
+    [](const ::testing::TestParamInfo<Exchange>& param) { return param.param.name; });
+
+TEST(PrintToCupsTest, ASchedulerThatNeverTakesTheConnectionIsGivenUpOnAfterTheWait) {
+  // A listening socket whose queue of connections is full: the next connection is never taken.
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  struct sockaddr_in a {};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof a;
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), size), 0);
+  ASSERT_EQ(listen(fd, 0), 0);
+  ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size), 0);
+  std::vector<int> queued;
+  for (int i = 0; i < 4; ++i) {
+    queued.push_back(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    connect(queued.back(), reinterpret_cast<sockaddr*>(&a), size);
+  }
+  const std::string where = "127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+  std::chrono::duration<double> took{};
+  Played run = PrintThroughCups(where, took);
+  for (int q : queued) close(q);
+  close(fd);
+  ASSERT_EQ(run.Messages().size(), 1u);
+  const std::string told = "Принтер не найден: нет связи с системой печати CUPS (" + where + "): ";
+  EXPECT_EQ(Unwrapped(run.Messages()[0]["text"]).substr(0, told.size()), told);
+  // The connection's wait once, not twice (it used to take 10 s).
+  EXPECT_LT(took.count(), 8.0);
 }
 
 }  // namespace

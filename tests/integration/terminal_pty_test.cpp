@@ -23,6 +23,9 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include "support/fake_scheduler.h"
 
 namespace kv {
 namespace {
@@ -47,6 +50,41 @@ std::map<int, bool> ModesAfter(const std::string& out) {
   return modes;
 }
 
+// xterm's modes `modes` as the bytes written leave them, with its saving (CSI ? n s) and restoring
+// (CSI ? n r): "1036=0 1039=1". A mode never set nor saved is off, as is one restored without a save.
+std::string XtermModesAfter(const std::string& out, const std::vector<int>& modes) {
+  std::map<int, bool> now, saved;
+  for (size_t at = out.find("\033[?"); at != std::string::npos; at = out.find("\033[?", at + 1)) {
+    size_t end = at + 3;
+    while (end < out.size() && (std::isdigit(static_cast<unsigned char>(out[end])) || out[end] == ';')) ++end;
+    if (end >= out.size() || std::string("hlsr").find(out[end]) == std::string::npos) continue;
+    const std::string params = out.substr(at + 3, end - at - 3);
+    for (size_t p = 0; p < params.size();) {
+      size_t q = params.find(';', p);
+      if (q == std::string::npos) q = params.size();
+      if (q > p) {
+        const int mode = std::stoi(params.substr(p, q - p));
+        switch (out[end]) {
+          case 'h':
+          case 'l':
+            now[mode] = out[end] == 'h';
+            break;
+          case 's':
+            saved[mode] = now[mode];
+            break;
+          default:
+            now[mode] = saved[mode];
+        }
+      }
+      p = q + 1;
+    }
+  }
+  std::string shown;
+  for (int mode : modes)
+    shown += (shown.empty() ? "" : " ") + std::to_string(mode) + "=" + (now[mode] ? "1" : "0");
+  return shown;
+}
+
 // The modes the program turns on: the alternate screen, the mouse and the paste.
 std::string ModesOn(const std::string& out) {
   std::string on;
@@ -61,7 +99,39 @@ std::string ModesOn(const std::string& out) {
 // and tells the test of each stop and of the end through a pipe; the test continues the program.
 struct PtyOptions {
   bool ignore_hangup = false;  // as under nohup
+  std::string cups_server;     // where set, the program prints to the queue "q" there
+  std::string term = "xterm-256color";
+  // The shell leaves the terminal to the program when it stops (a shell slow to take it back).
+  bool leave_terminal = false;
+  // Taking the terminal back, the shell reads what was typed ahead, as a shell at its prompt does.
+  bool reads_typed_ahead = false;
 };
+
+PtyOptions NoHangup() {
+  PtyOptions options;
+  options.ignore_hangup = true;
+  return options;
+}
+PtyOptions PrintingTo(const std::string& cups_server) {
+  PtyOptions options;
+  options.cups_server = cups_server;
+  return options;
+}
+PtyOptions LeavingTheTerminal() {
+  PtyOptions options;
+  options.leave_terminal = true;
+  return options;
+}
+PtyOptions ReadingTypedAhead() {
+  PtyOptions options;
+  options.reads_typed_ahead = true;
+  return options;
+}
+PtyOptions UnderTerm(const std::string& term) {
+  PtyOptions options;
+  options.term = term;
+  return options;
+}
 
 class PtyRun {
  public:
@@ -166,8 +236,10 @@ class PtyRun {
     return what;
   }
   // The program continued in the foreground (the shell's fg).
-  void Continue() {
-    const char c = 'C';
+  void Continue() { Resume('C'); }
+  // The program continued in the background (the shell's bg).
+  void ContinueInBackground() { Resume('B'); }
+  void Resume(char c) {
     if (write(resume_, &c, 1) != 1) ADD_FAILURE() << "the shell is gone";
   }
   // Polls until the shell has something to report or the output from byte `from` on contains `text`:
@@ -231,7 +303,11 @@ class PtyRun {
       signal(SIGINT, SIG_DFL);
       signal(SIGQUIT, SIG_DFL);
       if (options.ignore_hangup) signal(SIGHUP, SIG_IGN);
-      setenv("TERM", "xterm-256color", 1);
+      if (!options.cups_server.empty()) {
+        setenv("CUPS_SERVER", options.cups_server.c_str(), 1);
+        setenv("KOLVENTA_PRINTER", "q", 1);
+      }
+      setenv("TERM", options.term.c_str(), 1);
       setenv("LC_ALL", "C.UTF-8", 1);
       unsetenv("TMUX");
       if (*KOLVENTA_PROGRAM_EMULATOR)
@@ -249,6 +325,13 @@ class PtyRun {
     for (;;) {
       int status = 0;
       if (waitpid(program, &status, WUNTRACED) != program) _exit(1);
+      if (WIFSTOPPED(status) && options.leave_terminal) {
+        const char stopped = 'S';
+        char go = 0;
+        if (write(report, &stopped, 1) != 1 || read(resume, &go, 1) != 1) _exit(1);
+        kill(-program, SIGCONT);
+        continue;
+      }
       if (WIFSTOPPED(status)) {
         tcsetpgrp(STDIN_FILENO, getpgrp());
         // The shell's own modes keep what the program wrote: a signal key at the shell's prompt that
@@ -256,9 +339,14 @@ class PtyRun {
         struct termios prompt = cooked;
         prompt.c_lflag |= NOFLSH;
         tcsetattr(STDIN_FILENO, TCSADRAIN, &prompt);
+        if (options.reads_typed_ahead) tcflush(STDIN_FILENO, TCIFLUSH);
         const char stopped = 'S';
         char go = 0;
         if (write(report, &stopped, 1) != 1 || read(resume, &go, 1) != 1) _exit(1);
+        if (go == 'B') {
+          kill(-program, SIGCONT);
+          continue;
+        }
         tcsetpgrp(STDIN_FILENO, program);
         kill(-program, SIGCONT);
         continue;
@@ -314,12 +402,95 @@ TEST(TerminalInPty, CtrlZThenASignalKeyAtAnyMomentLeavesTheTerminalRestored) {
     }
     const int status = pty.RunToEnd();
     EXPECT_EQ(ModesOn(pty.Output()), "") << why;
-    // Ended by the key: as the key's own signal, or as the program ends for it.
-    const bool by_key = (WIFEXITED(status) && WEXITSTATUS(status) == (quit ? 131 : 130)) ||
-                        (WIFSIGNALED(status) && WTERMSIG(status) == (quit ? SIGQUIT : SIGINT));
-    EXPECT_TRUE(by_key) << why << ": wait status " << status;
+    // Ended by the key as the program ends for it, also when the key raised its signal.
+    EXPECT_EQ(status, (quit ? 131 : 130) << 8) << why;
     const struct termios t = pty.Modes();
     EXPECT_TRUE((t.c_lflag & ICANON) && (t.c_lflag & ECHO) && (t.c_lflag & ISIG)) << why;
+  }
+}
+
+// A busy terminal with a whole screen unread: what the program writes next waits behind it in the
+// line discipline's buffer, which a signal key flushes.
+void FillTheTerminal(PtyRun& pty) {
+  pty.Hold(true);
+  const auto deadline = Clock::now() + std::chrono::seconds(30);
+  int unread = 0;
+  for (unsigned short cols = 100; Clock::now() < deadline; cols = cols == 100 ? 80 : 100) {
+    struct winsize size = {30, cols, 0, 0};
+    ioctl(pty.master(), TIOCSWINSZ, &size);  // drawn whole again
+    // Until the drawing has come, or stopped short of the full buffer.
+    const int before = unread;
+    for (auto until = Clock::now() + std::chrono::seconds(2); Clock::now() < until;) {
+      if (ioctl(pty.master(), FIONREAD, &unread) == 0 && unread >= 4095) return;
+      if (unread > before) until = std::min(until, Clock::now() + std::chrono::milliseconds(100));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  ADD_FAILURE() << "the terminal's buffer did not fill: " << unread << " bytes unread";
+}
+
+// A signal key at a terminal that has not read the restoring bytes yet drops them unless they are kept.
+TEST(TerminalInPty, ASignalKeyWhileStoppedKeepsTheRestoringBytes) {
+  PtyRun pty(LeavingTheTerminal());
+  ASSERT_TRUE(pty.Shows(kMainWindow));
+  FillTheTerminal(pty);
+  pty.Type("\x1a");
+  ASSERT_EQ(pty.Next(Clock::now() + std::chrono::seconds(30)), 'S');
+  // Stopped, the terminal still the program's: the key's signal waits, its flush would not.
+  pty.Type("\x03");
+  pty.Hold(false);
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  while (!ModesOn(pty.Output()).empty() && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_EQ(ModesOn(pty.Output()), "");
+  pty.Continue();
+  EXPECT_EQ(pty.RunToEnd(), 130 << 8);
+}
+
+TEST(TerminalInPty, ASignalKeyAsTheProgramEndsHasTheRestoringBytesWrittenAgain) {
+  // The program stopped between giving the terminal back and its end, and a signal key then: tried
+  // until the stop comes before the end.
+  bool caught = false;
+  for (int attempt = 0; attempt < 20 && !caught; ++attempt) {
+    PtyRun pty(LeavingTheTerminal());
+    ASSERT_TRUE(pty.Shows(kMainWindow));
+    FillTheTerminal(pty);
+    pty.Type("\033");
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (!(pty.Modes().c_lflag & ICANON) && Clock::now() < deadline) {
+    }
+    kill(pty.program(), SIGSTOP);
+    const char what = pty.Next(Clock::now() + std::chrono::seconds(30));
+    ASSERT_NE(what, 0);
+    if (what != 'S') continue;  // it had ended
+    caught = true;
+    pty.Type("\x03");  // drops what the terminal has not read
+    pty.Hold(false);
+    pty.Continue();
+    const int status = pty.RunToEnd();
+    EXPECT_EQ(status, 130 << 8);
+    EXPECT_EQ(ModesOn(pty.Output()), "");
+  }
+  EXPECT_TRUE(caught) << "the program always ended first";
+}
+
+TEST(TerminalInPty, ASignalKeyTypedRightAfterCtrlZIsNotLeftToTheShell) {
+  for (int run = 0; run < 8; ++run) {
+    const bool quit = run % 2 == 1;
+    PtyRun pty(ReadingTypedAhead());
+    ASSERT_TRUE(pty.Shows(kMainWindow));
+    // More than the program reads at once: the signal key is still in the input when it hands the
+    // terminal over.
+    pty.Type("\x1a" + std::string(4095, '7') + (quit ? "\x1c" : "\x03"));
+    const char what = pty.Next(Clock::now() + std::chrono::seconds(30));
+    ASSERT_NE(what, 0) << "run " << run;
+    if (what == 'S') {
+      pty.Continue();
+      ASSERT_EQ(pty.Next(Clock::now() + std::chrono::seconds(10)), 'E')
+          << "run " << run << ": not ended at fg";
+    }
+    EXPECT_EQ(pty.RunToEnd(), (quit ? 131 : 130) << 8) << "run " << run;
+    EXPECT_EQ(ModesOn(pty.Output()), "") << "run " << run;
   }
 }
 
@@ -344,8 +515,58 @@ TEST(TerminalInPty, StoppedAndContinuedWithoutCtrlZTheProgramTakesTheTerminalBac
   EXPECT_EQ(ModesOn(pty.Output()), "");
 }
 
+TEST(TerminalInPty, StoppedThenContinuedInTheBackgroundTheProgramIsDrawnAgainAtFg) {
+  PtyRun pty;
+  ASSERT_TRUE(pty.Shows(kMainWindow));
+  kill(pty.program(), SIGSTOP);
+  ASSERT_EQ(pty.Next(Clock::now() + std::chrono::seconds(30)), 'S');
+  // bg: the program stops again rather than run on without the terminal.
+  pty.ContinueInBackground();
+  ASSERT_EQ(pty.Next(Clock::now() + std::chrono::seconds(30)), 'S') << "running in the background";
+  const size_t before = pty.OutputSize();
+  pty.Continue();
+  // fg: drawn whole at once, no key needed.
+  EXPECT_TRUE(pty.Shows(kMainWindow, before));
+  EXPECT_FALSE(pty.Modes().c_lflag & (ICANON | ECHO | ISIG));
+  pty.Type("\x03");
+  EXPECT_EQ(pty.RunToEnd(), 130 << 8);
+  EXPECT_EQ(ModesOn(pty.Output()), "");
+}
+
+TEST(TerminalInPty, AContinueWithoutAStopLeavesTheUsersAltModesToBePutBack) {
+  PtyRun pty;
+  ASSERT_TRUE(pty.Shows(kMainWindow));
+  const size_t before = pty.OutputSize();
+  kill(pty.program(), SIGCONT);
+  // Taken again: the screen drawn whole.
+  ASSERT_TRUE(pty.Shows(kMainWindow, before));
+  EXPECT_EQ(XtermModesAfter(pty.Output(), {1036, 1039}), "1036=1 1039=1");
+  pty.Type("\x03");
+  EXPECT_EQ(pty.RunToEnd(), 130 << 8);
+  EXPECT_EQ(XtermModesAfter(pty.Output(), {1036, 1039}), "1036=0 1039=0");
+}
+
+TEST(TerminalInPty, UnderATerminalThatCannotHideTheCursorAPictureLeavesItShown) {
+  for (const char* term : {"vt100", "ansi"}) {
+    PtyRun pty(UnderTerm(term));
+    ASSERT_TRUE(pty.Shows("Колвента")) << term;
+    // The simple phase shifters' picture, then a key back to the window.
+    pty.Type("\033\xd0\xa7");
+    pty.Type("\xd1\x80");
+    ASSERT_TRUE(pty.Shows("фазовращател")) << term;
+    pty.Type("1000\r1000\r.1\t\t\r");
+    ASSERT_TRUE(pty.Shows("\033[0;1;37;40m")) << term << ": no picture";
+    const size_t shown = pty.OutputSize();
+    pty.Type("x");
+    ASSERT_TRUE(pty.Shows("фазовращател", shown)) << term;
+    pty.Type("\x03");
+    EXPECT_EQ(pty.RunToEnd(), 130 << 8) << term;
+    EXPECT_EQ(pty.Output().find("\033[?25l"), std::string::npos) << term;
+  }
+}
+
 TEST(TerminalInPty, AHangupIgnoredByWhoStartedTheProgramStaysIgnored) {
-  PtyRun pty(PtyRun::Options{.ignore_hangup = true});
+  PtyRun pty(NoHangup());
   ASSERT_TRUE(pty.Shows(kMainWindow));
   kill(pty.program(), SIGHUP);
   // Signals are taken before the next key is: once F1 is answered the hangup has come and gone.
@@ -441,6 +662,33 @@ TEST(TerminalInPty, APasteWithoutItsEndEndsWhenTheTerminalFallsSilent) {
   EXPECT_TRUE(pty.Shows("36", before));
   pty.Type("\x03");
   EXPECT_EQ(pty.RunToEnd(), 130 << 8);
+}
+
+TEST(TerminalInPty, CtrlCAndCtrlBackslashEndTheProgramWhileItWaitsForAPrintServer) {
+  for (const bool quit : {false, true}) {
+    // A server that answers a byte every 4 s: the program waits for it, up to its limit.
+    testing::FakeScheduler scheduler(
+        {{testing::FakeScheduler::kOther, testing::FakeScheduler::Answer::kOneByteEvery4s}});
+    PtyRun pty(PrintingTo(scheduler.where()));
+    ASSERT_TRUE(pty.Shows(kMainWindow));
+    // The transformer of 220 V with one secondary of 12 V 1 A, then a click on "Печать".
+    pty.Type("\033\xd0\xa0");
+    pty.Type("\xd1\x80");
+    ASSERT_TRUE(pty.Shows("силового трансформатора"));
+    pty.Type("220\r12\r1\r");
+    pty.Type("\033[<0;48;19M\033[<0;48;19m");
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (!scheduler.Asked() && Clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(scheduler.Asked()) << "the report was not sent";
+    pty.Type(quit ? "\x1c" : "\x03");
+    EXPECT_EQ(pty.RunToEnd(), (quit ? 131 : 130) << 8) << quit;
+    // Ended while waiting, not once the wait was over.
+    EXPECT_EQ(pty.Output().find("не отвечает"), std::string::npos) << quit;
+    EXPECT_EQ(ModesOn(pty.Output()), "") << quit;
+    const struct termios t = pty.Modes();
+    EXPECT_TRUE((t.c_lflag & ICANON) && (t.c_lflag & ECHO) && (t.c_lflag & ISIG)) << quit;
+  }
 }
 
 }  // namespace

@@ -35,7 +35,9 @@ TEST(CellCharset, TheSetsOwnBytesThenTheLineDrawingSetThenAscii) {
       {"KOI8-R", "", U'•', {'*', false}},
       {"ISO-8859-5", kAcsc, U'Ж', {'\xb6', false}},
       {"ISO-8859-5", kAcsc, U'┌', {'l', true}},
-      {"ISO-8859-5", kAcsc, U'╝', {'j', true}},   // double lines drawn single
+      {"ISO-8859-5", kAcsc, U'╝', {'j', true}},  // double lines drawn single
+      {"ISO-8859-5", kAcsc, U'└', {'m', true}},
+      {"CP1251", kAcsc, U'┘', {'j', true}},
       {"ISO-8859-5", kAcsc, U'█', {'#', false}},  // xterm's pairs have no solid block
       {"ISO-8859-5", "", U'┌', {'+', false}},
       {"ISO-8859-5", "", U'═', {'=', false}},

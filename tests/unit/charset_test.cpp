@@ -60,6 +60,9 @@ TEST(EightBitCharset, TextIsWrittenInTheSet) {
   EXPECT_EQ(dash.find_first_of("\xe2\x80\x94"), std::string::npos);
   EXPECT_EQ(koi8->FromUtf8("漢x"), "?x");
   EXPECT_EQ(koi8->FromUtf8("x\xd0"), "x?");  // a character cut off
+  // Longer than iconv's output buffer, nothing lost where it fills.
+  const std::string long_text = std::string(300, 'a') + "Ом" + std::string(300, 'b');
+  EXPECT_EQ(koi8->FromUtf8(long_text), std::string(300, 'a') + "\xef\xcd" + std::string(300, 'b'));
 }
 
 }  // namespace

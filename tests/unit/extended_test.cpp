@@ -147,6 +147,7 @@ std::vector<std::pair<Extended, Extended>> HardPairs() {
       {1, Bits(3, -65)},                                  // 1 + 3 * 2^-65 rounds to 1 + 2^-63
       {1, Bits(1, -200)},                                 // far below the last place
       {1, -Bits(1, -200)},                                // just below 1 after the borrow
+      {1, Bits(0x8000000000000001u, -128)},               // 1 - (2^-65 + 2^-128): the borrow, to 1 - 2^-64
       {Bits(0xffffffffu, 0) * 1, Bits(0x100000001u, 0)},  // product 2^64 - 1: exact
       {Bits(0x100000001u, 0), Bits(0x100000001u, 0)},     // product 2^64 + 2^33 + 1: 65 bits, a tie
       {Bits(0x100000003u, 0), Bits(0x100000001u, 0)},
@@ -330,6 +331,8 @@ TEST_F(ExtendedTest, PowerIsCorrectlyRounded) {
       {-2, 3},
       {-2, 2},
       {-8, 1.0 / 3},
+      {8, 0.25},  // an odd power of two: no exact root
+      {2, 0.75},
       {0, -1},
       {-0.0, -3},
       {-0.0, 3},

@@ -228,6 +228,8 @@ TEST(NumberReaderTest, ReadsAPieceAtATimeWhatReadNumberReadsWhole) {
                                     ".e5",
                                     "1e400",
                                     "1e-400",
+                                    "&HFFFFFFFFFFFFFFFF",
+                                    "&1777777777777777777777",
                                     "&HFFFFFFFFFFFFFFFFF",
                                     "1" + std::string(900, '0') + "1e-900",
                                     "2.5" + std::string(1000, '0') + "1",
@@ -310,6 +312,7 @@ TEST(Fixed4Test, FromDoubleRoundsToNearestTiesToEven) {
 TEST(Fixed4Test, FromDoubleOutsideTheRangeIsOverflow) {
   for (Extended x :
        {922337203685477.625_ext, -922337203685477.625_ext, 922337203685478.0_ext, 1e15_ext, -1e300_ext,
+        Extended(0x1p63) / 10000,  // 2^63 ten-thousandths: one beyond the largest
         ExtendedMax(), Extended::Infinity(), -Extended::Infinity(), Extended::NaN()}) {
     SCOPED_TRACE(static_cast<double>(x));
     EXPECT_EQ(ErrorCode([&] { Fixed4::FromDouble(x); }), err::kOverflow);

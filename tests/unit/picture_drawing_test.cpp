@@ -327,14 +327,30 @@ TEST(PictureDrawingTest, TextsMeetNoOtherTextAndNoLineTheyKeepClearOfOnTheScreen
 }
 
 TEST(PictureDrawingTest, TextsLeftOutLeaveTheirPlacesDark) {
-  const GraphicsScreen g = PhaseShifters();
-  const PictureBitmap b = DrawPictureAt(g, 160, 120, PictureTexts::kLeftOut);
-  for (const GraphicsText& t : g.texts()) {
-    const int length = static_cast<int>(FromUtf8(t.text).size());
-    for (int y = (t.row - 1) * 4; y < t.row * 4; ++y)
-      for (int x = (t.col - 1) * 2; x < (t.col - 1 + length) * 2; ++x) EXPECT_FALSE(b.Lit(x, y)) << t.text;
+  GraphicsScreen at_50_hz;
+  DrawPhaseShiftersPicture(at_50_hz, 50, 1000, 1.59e-7, 2.0196);
+  struct Case {
+    const GraphicsScreen& picture;
+    int width, height;
+  };
+  // 92 x 72: the Linux console's halves of cells at 92x37, where a line runs on past "F= 50 Гц".
+  const GraphicsScreen shifters = PhaseShifters();
+  for (const Case& c : std::vector<Case>{{shifters, 160, 120}, {at_50_hz, 92, 72}}) {
+    const PictureBitmap b = DrawPictureAt(c.picture, c.width, c.height, PictureTexts::kLeftOut);
+    const double sx = c.width / 640.0, sy = c.height / 480.0;
+    for (const GraphicsText& t : c.picture.texts()) {
+      const int length = static_cast<int>(FromUtf8(t.text).size());
+      const int y0 = static_cast<int>(std::ceil((t.row - 1) * 16 * sy)),
+                y1 = static_cast<int>(t.row * 16 * sy);
+      const int x0 = static_cast<int>(std::ceil((t.col - 1) * 8 * sx));
+      const int x1 = std::min(static_cast<int>((t.col - 1 + length) * 8 * sx), c.width);
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+          EXPECT_FALSE(b.Lit(x, y)) << t.text << " " << c.width << "x" << c.height;
+    }
   }
   // The lines are there: the top of the bridge, from x = 80 to 160 at y = 70.
+  const PictureBitmap b = DrawPictureAt(shifters, 160, 120, PictureTexts::kLeftOut);
   for (int x = 20; x <= 40; ++x) EXPECT_TRUE(b.Lit(x, 17)) << x;
 }
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/utf8.h"
@@ -196,6 +198,37 @@ TEST(PictureOutputTest, TheLinuxConsoleGetsHalvesOfCellsItsFontHas) {
   EXPECT_NE(all.find(U"R1-R3 = 10000  Ом"), std::u32string::npos);
   EXPECT_NE(all.find_first_of(U"▀▄█"), std::u32string::npos);
   for (char32_t ch : all) EXPECT_FALSE(ch >= 0x2800 && ch <= 0x28FF) << static_cast<unsigned>(ch);
+  // Each cell's upper and lower half are the two dots of its column.
+  const PictureArea a = PictureAreaFor(t);
+  const PictureBitmap dots = DrawPictureAt(g, a.cols, a.rows * 2, PictureTexts::kLeftOut);
+  for (int r = 0; r < a.rows; ++r)
+    for (int c = 0; c < a.cols; ++c) {
+      const char32_t ch = c < static_cast<int>(rows[r].size()) ? rows[r][c] : U' ';
+      if (std::u32string_view(U" ▀▄█").find(ch) == std::u32string_view::npos) continue;  // a text's
+      const bool top = dots.Lit(c, r * 2), bottom = dots.Lit(c, r * 2 + 1);
+      EXPECT_EQ(ch, top && bottom ? U'█' : top ? U'▀' : bottom ? U'▄' : U' ') << r << "," << c;
+    }
+}
+
+TEST(PictureOutputTest, OnTheLinuxConsoleNoHalfCellFollowsAText) {
+  // At 92x37 the dots in the last cell of "F= 50 Гц" are those its place leaves dark.
+  GraphicsScreen g;
+  DrawPhaseShiftersPicture(g, 50, 1000, 1.59e-7, 2.0196);
+  TerminalAbilities t;
+  t.linux_console = true;
+  t.cols = 92;
+  t.rows = 37;
+  std::string why;
+  const std::vector<std::u32string> rows = CellRows(PictureOutput(g, t, why), 37);
+  const std::u32string text = U"F= 50 Гц";
+  for (const std::u32string& row : rows) {
+    const size_t at = row.find(text);
+    if (at == std::u32string::npos) continue;
+    const size_t after = at + text.size();
+    EXPECT_TRUE(after >= row.size() || row[after] == U' ') << ToUtf8(row);
+  }
+  EXPECT_TRUE(
+      std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return row.find(text) != row.npos; }));
 }
 
 TEST(PictureOutputTest, PixelWaysWriteTheirImageSequences) {
@@ -218,6 +251,13 @@ TEST(PictureOutputTest, PixelWaysWriteTheirImageSequences) {
     EXPECT_NE(out.find(c.begins), std::string::npos) << GraphicsWayName(c.way);
     EXPECT_GT(out.size(), 1000u) << GraphicsWayName(c.way);
     EXPECT_EQ(PictureErase(t), c.erase);
+    if (c.way == GraphicsWay::kKitty) {
+      // Placed over the picture's cells: c= its columns, r= its rows.
+      const PictureArea a = PictureAreaFor(t);
+      ASSERT_NE(a.cols, a.rows);
+      EXPECT_NE(out.find("c=" + std::to_string(a.cols) + ",r=" + std::to_string(a.rows) + ","),
+                std::string::npos);
+    }
   }
 }
 

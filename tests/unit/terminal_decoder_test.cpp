@@ -173,6 +173,13 @@ TEST(TerminalDecoder, AnswersAndControlStringsAreNeverTyped) {
       // Sequences nobody sends as keys: recognised as whole sequences and dropped.
       {"\033[5;5;5x\033[1 q\033[?25h\033[999999999999~\033Oz7", "\"7\""},
       {"\033[12;40;99;99;99;99;99;99;99;99;99;99;99;99;99;99;99;99;99;99;99;99;99;99;99;99;99A7", "\"7\""},
+      // Ctrl+C and Ctrl+\ end a string cut off (the answer's end lost) and act; the string is dropped.
+      {"\033]abc\x03"
+       "7",
+       "C-C \"7\""},
+      {"\033P1$r0m\x1c"
+       "7\033_Gi=1\033\x03",
+       "C-code220 \"7\" C-C"},
   });
 }
 
@@ -217,8 +224,11 @@ TEST(TerminalDecoder, BytesThatAreNoUtf8AreEightBitAlt) {
        "7\033\xd1",
        "Esc A-BS \"7\" Esc A-\"C\" \"7\" Esc A-\"Q\""},
   });
-  // Inside a paste they type nothing.
+  // Inside a paste they type nothing, an overlong "/" neither.
   EXPECT_EQ(Decode("\033[200~1\xe8\xff"
+                   "2\033[201~"),
+            "p\"1\" p\"2\"");
+  EXPECT_EQ(Decode("\033[200~1\xe0\x80\xaf"
                    "2\033[201~"),
             "p\"1\" p\"2\"");
 }

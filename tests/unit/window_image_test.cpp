@@ -1,6 +1,10 @@
 // The text image of a window and the copy of it in a file: rows as drawn wherever the window stands,
 // code page 866 with CR LF, appended in one write.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -123,6 +127,64 @@ TEST_F(WindowCopyTest, AFileThatCannotBeOpenedIsDeviceUnavailable) {
   struct stat st;
   ASSERT_EQ(stat("fifo", &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// Another instance's copy that lands between this one's look at the file and its write, which then fails
+// part-way (the file may grow no larger than `limit`, as on a nearly full disk).
+class InterleavedCopy {
+ public:
+  static constexpr rlim_t kLimit = 2000;
+  static inline std::string other_copy;
+
+  InterleavedCopy() {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    const struct rlimit small = {kLimit, before_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &small);
+    signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
+    g_before_append = [](const std::string& path) {
+      const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+      if (fd < 0 ||
+          write(fd, other_copy.data(), other_copy.size()) != static_cast<ssize_t>(other_copy.size()))
+        ADD_FAILURE() << "the other copy was not written";
+      if (fd >= 0) close(fd);
+      g_before_append = nullptr;
+    };
+  }
+  ~InterleavedCopy() {
+    g_before_append = nullptr;
+    signal(SIGXFSZ, SIG_DFL);
+    setrlimit(RLIMIT_FSIZE, &before_);
+  }
+
+ private:
+  struct rlimit before_ {};
+};
+
+TEST_F(WindowCopyTest, AFailedCopyTakesBackOnlyItsOwnBytes) {
+  const std::string first(300, 'a'), mine(1520, 'm');
+  InterleavedCopy::other_copy = std::string(1520, 'o');
+  ASSERT_EQ(AppendToFile("copy.txt", first), 0);
+  std::string reason;
+  {
+    InterleavedCopy other;
+    EXPECT_EQ(AppendToFile("copy.txt", mine, &reason), err::kDeviceUnavailable);
+  }
+  EXPECT_EQ(reason, "Файл copy.txt слишком велик.");
+  // The other's copy, which it reported as saved, stays whole; of this one nothing is left.
+  EXPECT_EQ(Bytes("copy.txt"), first + InterleavedCopy::other_copy);
+}
+
+TEST_F(WindowCopyTest, AFileLockedByAnotherWriterIsNotWritten) {
+  ASSERT_EQ(AppendToFile("copy.txt", "one\r\n"), 0);
+  const int other = open("copy.txt", O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_EQ(flock(other, LOCK_EX), 0);
+  std::string reason;
+  EXPECT_EQ(AppendToFile("copy.txt", "two\r\n", &reason), err::kDeviceUnavailable);
+  EXPECT_EQ(reason, "Файл copy.txt занят другой программой.");
+  close(other);
+  EXPECT_EQ(Bytes("copy.txt"), "one\r\n");
+  EXPECT_EQ(AppendToFile("copy.txt", "two\r\n"), 0);
+  EXPECT_EQ(Bytes("copy.txt"), "one\r\ntwo\r\n");
 }
 
 }  // namespace
