@@ -75,15 +75,19 @@ int DigitValue(int c, int base) {
   return v < base ? v : -1;
 }
 
+// After the ampersand: the base its letter names ("H" hexadecimal, "O" or none octal), the letter read.
+int ReadBaseLetter(TextCursor& cur) {
+  if (cur.Peek() == 'H') {
+    cur.Advance();
+    return 16;
+  }
+  if (cur.Peek() == 'O') cur.Advance();
+  return 8;
+}
+
 // "&H..." hexadecimal, "&O..." or "&..." octal: an unsigned whole number.
 double ReadBased(TextCursor& cur) {
-  int base = 8;
-  if (cur.Peek() == 'H') {
-    base = 16;
-    cur.Advance();
-  } else if (cur.Peek() == 'O') {
-    cur.Advance();
-  }
+  const int base = ReadBaseLetter(cur);
   uint64_t value = 0;
   for (int v; (v = DigitValue(cur.Peek(), base)) >= 0; cur.Advance()) {
     if (value >
@@ -297,13 +301,7 @@ std::optional<bool> UnfinishedStart(std::string_view text) {
   TextCursor cur(text);
   if (cur.Peek() == '&') {
     cur.Advance();
-    int base = 8;
-    if (cur.Peek() == 'H') {
-      base = 16;
-      cur.Advance();
-    } else if (cur.Peek() == 'O') {
-      cur.Advance();
-    }
+    const int base = ReadBaseLetter(cur);
     bool digits = false;
     for (; DigitValue(cur.Peek(), base) >= 0; cur.Advance()) digits = true;
     if (cur.Peek() != -1) return std::nullopt;
