@@ -79,7 +79,7 @@ class NumberReader {
     bool based_overflow = false;
   };
   // Where a cut can start reading again: every this many bytes given.
-  static constexpr size_t kCheckpointBytes = 256;
+  static constexpr size_t kCheckpointBytes = 64;
   struct Checkpoint {
     size_t at;
     Counts counts;
