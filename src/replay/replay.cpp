@@ -11,6 +11,7 @@
 #include "toolkit/cell_screen.h"
 #include "toolkit/desktop.h"
 #include "toolkit/graphics.h"
+#include "toolkit/picture_image.h"
 
 namespace kv {
 
@@ -119,6 +120,11 @@ class ReplaySource : public EventSource {
           WritePicture(t);
           break;
         case ScriptToken::Type::kKey:
+          // F2 on a picture saves it as the terminal does, and the picture stays.
+          if (const GraphicsScreen* p = desktop.picture(); p && IsSavePictureKey(t.key)) {
+            SavePicture(desktop, *p);
+            break;
+          }
           return InputEvent::Key(t.key);
         case ScriptToken::Type::kClick:
           pending_release_ = true;
@@ -150,6 +156,14 @@ class ReplaySource : public EventSource {
     if (same || differed_) return;
     differed_ = true;
     out_ << "--- redraw differs\n" << drawn_.Text() << "--- painted whole\n" << whole.Text() << "---\n";
+  }
+
+  // As the terminal saves it: the next free numbered name in the current directory. A picture that
+  // cannot be saved is not recorded.
+  static void SavePicture(Desktop& desktop, const GraphicsScreen& picture) {
+    std::string why;
+    const std::string name = SavePictureNumbered(picture, "", why);
+    if (!name.empty()) desktop.TellPictureSaved(name);
   }
 
   void WritePicture(const ScriptToken& t) {

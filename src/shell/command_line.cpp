@@ -161,6 +161,8 @@ Script:
   <Click R C>   clicks at screen row R, column C (from 0)
   <WheelUp R C>, <WheelDown R C>
                 turns the mouse wheel a notch there
+  <F2>          on a picture: saves it as kolventa does (picture-NNNN.png here)
+                and the picture stays
   <Picture FILE>
                 writes the picture shown last to FILE (PNG, must not exist)
   <Screen>      prints the screen

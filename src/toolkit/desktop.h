@@ -66,6 +66,10 @@ class Desktop : public FormEvents {
   // What the desktop shows beside the windows (message boxes, please-wait windows, the bell) is told to
   // the observer, if one is attached; null detaches it.
   void Watch(DesktopObserver* observer) { observer_ = observer; }
+  // Tells the observer that F2 saved the picture shown (the front ends save it, each its own way).
+  void TellPictureSaved(const std::string& name) {
+    if (observer_) observer_->PictureSaved(name);
+  }
 
   // Runs until no window is loaded (or Quit).
   void Run(EventSource& source);

@@ -97,6 +97,7 @@ bool PageInput::Translate(const PageEvent& e, Desktop& desktop, InputEvent& out)
         const std::string name = NumberedPictureName(host_.NextPictureNumber());
         host_.DownloadPicture(name, PictureRgba(*picture, PictureInk::kScreen));
         host_.Status(PictureSavedMessage(name));
+        desktop.TellPictureSaved(name);
         status_shown_ = true;
         return false;
       }

@@ -1,9 +1,13 @@
 // The phase-shift oscillators, typed as a user types them, and their pictures.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "support/case_name.h"
+#include "support/fresh_directory.h"
 #include "support/replay_harness.h"
 
 namespace kv::testing {
@@ -102,6 +106,38 @@ TEST(GsfsTest, ThePictureShowsBothTypesCutDown) {
   EXPECT_TRUE(run.state["printed"].empty());
   EXPECT_TRUE(run.Messages().empty());
   EXPECT_TRUE(run.IsOpen(kForm));
+}
+
+// F2 on a picture saves it under the next free number in the current directory, as the terminal does,
+// and the picture stays until another key; the state names what was saved.
+TEST(GsfsTest, F2SavesThePictureWhichStays) {
+  FreshDirectory dir;
+  std::ofstream(dir.path() + "/picture-0001.png") << "taken";
+  std::ostringstream out;
+  Replay(ParseScript(std::string(kOpen) + "\"10000\" <Enter> \"10000\" " + kClickShow +
+                     "<F2> <State> <F2> <State> \"x\" <State> <F2> <State>"),
+         out);
+  std::vector<Json> states;
+  std::istringstream in(out.str());
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] == '{') states.push_back(Json::parse(line));
+  ASSERT_GE(states.size(), 4u);
+  EXPECT_TRUE(states[0]["picture"].is_object());
+  EXPECT_EQ(states[0]["saved"], Json::parse(R"(["picture-0002.png"])"));
+  EXPECT_TRUE(states[1]["picture"].is_object());
+  EXPECT_EQ(states[1]["saved"], Json::parse(R"(["picture-0002.png", "picture-0003.png"])"));
+  // "x" ends the picture; F2 without one is a key of the window and saves nothing.
+  EXPECT_TRUE(states[2]["picture"].is_null());
+  EXPECT_EQ(states[3]["saved"].size(), 2u);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() + "/picture-0003.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/picture-0004.png"));
+}
+
+// A run that saved no picture has no "saved" in its state.
+TEST(GsfsTest, NoSavedPicturesNoSavedInTheState) {
+  Played run = Play(std::string(kOpen) + "\"10000\" <Enter> \"10000\" " + kClickShow + "<State> \"x\"");
+  ASSERT_EQ(run.states.size(), 1u);
+  EXPECT_FALSE(run.states[0].contains("saved"));
 }
 
 TEST(GsfsTest, EnterOnPrintRemindsFirstAClickDoesNot) {

@@ -310,7 +310,8 @@ class PageTest(unittest.TestCase):
             phase_shifters = f.read()
         with open(os.path.join(GOLDEN, "oscillators.keys"), encoding="utf-8") as f:
             oscillators = f.read()
-        # No F2 (on a picture the page saves it, the replay tool has <Picture FILE> instead), and no Esc,
+        # No F2 (both save the picture and keep it, but the page numbers its pictures over the whole visit
+        # and the replay tool by the files in its directory), and no Esc,
         # which may end the run (the page then offers another, the replay tool ends).
         tokens = ['"1"', '"5"', '"0"', '"."', '"x"', "<Enter>", "<Enter>", "<Tab>", "<S-Tab>", "<Up>", "<Down>",
                   "<BS>", "<Space>", "<Click 14 15>", "<Click 14 15>", "<C-F6>"]
