@@ -120,6 +120,11 @@ class ReplaySource : public EventSource {
           WritePicture(t);
           break;
         case ScriptToken::Type::kKey:
+          // Ctrl+Insert copies as the terminal does: the state lists what was copied.
+          if (IsCopyKey(t.key)) {
+            desktop.CopyFocusedText();
+            break;
+          }
           // F2 on a picture saves it as the terminal does, and the picture stays.
           if (const GraphicsScreen* p = desktop.picture(); p && IsSavePictureKey(t.key)) {
             SavePicture(desktop, *p);

@@ -161,6 +161,7 @@ Script:
   <Click R C>   clicks at screen row R, column C (from 0)
   <WheelUp R C>, <WheelDown R C>
                 turns the mouse wheel a notch there
+  <C-Ins>       copies the focused field's text as kolventa does
   <F2>          on a picture: saves it as kolventa does (picture-NNNN.png here)
                 and the picture stays
   <Picture FILE>

@@ -164,6 +164,12 @@ std::string StateJson(Application& app, const DesktopRecorder& records) {
     for (size_t i = 0; i < lines.size(); ++i) o += (i ? "," : "") + Quote(lines[i]);
   }
   o += "]";
+  // The texts Ctrl+Insert copied, once it has copied one.
+  if (!records.copied().empty()) {
+    o += ",\"copied\":[";
+    for (size_t i = 0; i < records.copied().size(); ++i) o += (i ? "," : "") + Quote(records.copied()[i]);
+    o += "]";
+  }
   // The names F2 saved pictures under, once it has saved one.
   if (!records.saved().empty()) {
     o += ",\"saved\":[";

@@ -24,8 +24,8 @@ int64_t NowMs() {
 InputTranslator::Action InputTranslator::Translate(const TermEvent& e, InputEvent& out) {
   if (e.kind == TermEvent::Kind::kKey) {
     const KeyInput& k = e.key;
+    if (!e.pasted && IsCopyKey(k)) return Action::kCopy;
     if (!e.pasted && k.shift == kCtrlMask) {
-      if (k.code == key::kInsert) return Action::kCopy;
       if (k.code == 'C') return Action::kInterrupt;
       if (k.code == 220) return Action::kQuit;  // Ctrl+backslash
       if (k.code == 'Z') return Action::kSuspend;
@@ -158,8 +158,7 @@ void TerminalInput::Handle(const TermEvent& e, Desktop& desktop, bool fits) {
       break;
     case InputTranslator::Action::kCopy: {
       if (!fits) break;
-      Control* c = desktop.FocusedControl();
-      if (c && c->kind() == Kind::kTextBox) terminal_.CopyToClipboard(c->Text());
+      if (const std::optional<std::string> text = desktop.CopyFocusedText()) terminal_.CopyToClipboard(*text);
       break;
     }
     case InputTranslator::Action::kInterrupt:

@@ -205,6 +205,13 @@ void Desktop::Dispatch(const InputEvent& e) {
   }
 }
 
+std::optional<std::string> Desktop::CopyFocusedText() {
+  const Control* c = FocusedControl();
+  if (!c || c->kind() != Kind::kTextBox) return std::nullopt;
+  if (observer_) observer_->TextCopied(c->Text());
+  return c->Text();
+}
+
 // ---- Drawing ----
 
 void Desktop::Render(CellScreen& s) const {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -66,6 +67,9 @@ class Desktop : public FormEvents {
   // What the desktop shows beside the windows (message boxes, please-wait windows, the bell) is told to
   // the observer, if one is attached; null detaches it.
   void Watch(DesktopObserver* observer) { observer_ = observer; }
+  // Ctrl+Insert: the text the clipboard takes, that of the focused text box (none elsewhere); the
+  // observer is told of it. Each front end puts it on its clipboard.
+  std::optional<std::string> CopyFocusedText();
   // Tells the observer that F2 saved the picture shown (the front ends save it, each its own way).
   void TellPictureSaved(const std::string& name) {
     if (observer_) observer_->PictureSaved(name);

@@ -18,6 +18,8 @@ class DesktopObserver {
   // A please-wait window shown, by its form name.
   virtual void WaitShown(std::string_view form) {}
   virtual void Bell() {}
+  // Ctrl+Insert copied this text to the clipboard.
+  virtual void TextCopied(const std::string& text) {}
   // F2 saved the picture shown under this name.
   virtual void PictureSaved(const std::string& name) {}
 
@@ -36,17 +38,20 @@ class DesktopRecorder : public DesktopObserver {
   void WaitShown(std::string_view form) override { waits_.emplace_back(form); }
   void Bell() override { ++bells_; }
   void PictureSaved(const std::string& name) override { saved_.push_back(name); }
+  void TextCopied(const std::string& text) override { copied_.push_back(text); }
 
   const std::vector<MessageRecord>& messages() const { return messages_; }
   const std::vector<std::string>& waits() const { return waits_; }
   int bells() const { return bells_; }
   const std::vector<std::string>& saved() const { return saved_; }
+  const std::vector<std::string>& copied() const { return copied_; }
 
  private:
   std::vector<MessageRecord> messages_;
   std::vector<std::string> waits_;
   int bells_ = 0;
   std::vector<std::string> saved_;
+  std::vector<std::string> copied_;
 };
 
 }  // namespace kv

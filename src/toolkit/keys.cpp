@@ -41,6 +41,10 @@ constexpr std::array<PunctKey, 32> kPunctuation{{
 
 }  // namespace
 
+bool IsCopyKey(const KeyInput& k) {
+  return k.code == key::kInsert && k.shift == kCtrlMask;
+}
+
 char32_t UpperLetter(char32_t ch) {
   if (ch >= U'a' && ch <= U'z') return ch - 32;
   if (ch >= U'а' && ch <= U'я') return ch - 32;

@@ -38,6 +38,10 @@ inline constexpr int kAltMask = 4;
 
 // One key press. `code` is the PC key code; `ch` the character it types (0 for none: arrows, F-keys,
 // Ctrl or Alt combinations). Enter, Esc and Backspace type the characters 13, 27 and 8.
+struct KeyInput;
+// Ctrl+Insert: copies the focused field's text to the clipboard.
+bool IsCopyKey(const KeyInput& k);
+
 struct KeyInput {
   int code = 0;
   char32_t ch = 0;

@@ -88,9 +88,8 @@ bool PageInput::Translate(const PageEvent& e, Desktop& desktop, InputEvent& out)
     case PageEvent::Type::kKey: {
       const std::optional<KeyInput> k = BrowserKey(e.key, e.code, e.modifiers);
       if (!k) return false;
-      if (k->code == key::kInsert && k->shift == kCtrlMask) {
-        Control* c = desktop.FocusedControl();
-        if (c && c->kind() == Kind::kTextBox) host_.CopyToClipboard(c->Text());
+      if (IsCopyKey(*k)) {
+        if (const std::optional<std::string> text = desktop.CopyFocusedText()) host_.CopyToClipboard(*text);
         return false;
       }
       if (const GraphicsScreen* picture = desktop.picture(); picture && IsSavePictureKey(*k)) {

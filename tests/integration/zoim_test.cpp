@@ -164,6 +164,17 @@ TEST(Zoim, ALongFieldCutAtItsEndStaysInView) {
   }
 }
 
+// Ctrl+Insert copies the focused field's text, as the terminal and the page put it on the clipboard;
+// the state lists what was copied, and nothing is copied from an option button.
+TEST(Zoim, CtrlInsertCopiesTheFocusedFieldsText) {
+  Played run =
+      Play(std::string(kOpen) + "<C-Ins> <State> <Enter> \"4.5\" <C-Ins> <Enter> \"16\" <C-Ins> <State>");
+  ASSERT_EQ(run.states.size(), 2u);
+  EXPECT_FALSE(run.states[0].contains("copied"));
+  EXPECT_EQ(run.states[1]["copied"], Json::parse(R"(["4.5", "16"])"));
+  EXPECT_EQ(run.Text("Z_O_I_M", "Text1", 2), "4.5");
+}
+
 TEST(Zoim, EnterWrapsOverEnabledFieldsOnly) {
   // Option "U,I": fields 2 and 3 are the inputs; Enter in 3 wraps to 2.
   Played run = Play(std::string(kOpen) + "<Enter> <Enter> <Enter> <State> <Enter>");
